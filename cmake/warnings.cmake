@@ -1,0 +1,20 @@
+# Project-wide compile settings: warnings for our own targets and the optional sanitizers.
+add_library(wb_settings INTERFACE)
+target_compile_options(wb_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                             -Wno-missing-field-initializers)
+if(WB_WERROR)
+  target_compile_options(wb_settings INTERFACE -Werror)
+endif()
+
+if(WB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# wb_module(NAME SOURCES...) makes an engine or game library whose public headers are
+# included as "engine/<module>/x.hpp" from the repository root.
+function(wb_module name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC wb_settings)
+endfunction()

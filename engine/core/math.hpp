@@ -1,0 +1,63 @@
+#pragma once
+// Vector and rotation math with the semantics the game relies on.
+//
+// Space: Y is up, forward is +Z, right is +X. Rotations are unit quaternions.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <random>
+
+namespace wb {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+inline constexpr Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
+
+inline Quat identity_rotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+
+// Straight-line distance between two points.
+float distance(const Vec3& a, const Vec3& b);
+
+// The rotation whose forward (+Z) points along `direction` and whose up is as close to
+// `up` as the direction allows. A zero direction gives the identity rotation; a
+// direction parallel to `up` keeps a stable, arbitrary roll.
+Quat look_rotation(const Vec3& direction, const Vec3& up = kWorldUp);
+
+// Spherical interpolation from `from` to `to`, the factor clamped to 0..1, along the
+// shorter arc.
+Quat slerp_clamped(const Quat& from, const Quat& to, float t);
+
+// Linear interpolation from `a` to `b` with the factor clamped to 0..1.
+Vec3 lerp_clamped(const Vec3& a, const Vec3& b, float t);
+float lerp_clamped(float a, float b, float t);
+
+// Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last).
+Quat euler_degrees(const Vec3& degrees);
+Vec3 to_euler_degrees(const Quat& rotation);
+
+// The one seedable generator of a run: `--seed N` makes a run repeatable.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1);
+  void reseed(std::uint64_t seed);
+
+  // Uniform integer in [min, max) — the upper bound is NOT included. max <= min gives min.
+  std::int32_t range_int(std::int32_t min, std::int32_t max_exclusive);
+  // Uniform real in [min, max] — both ends possible. max < min swaps them.
+  float range_real(float min, float max);
+  // Uniform point inside the unit sphere (length <= 1).
+  Vec3 inside_unit_sphere();
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+}  // namespace wb

@@ -1,0 +1,80 @@
+#pragma once
+// Runtime descriptions of component and behaviour types: their name, fields and
+// operations. Scene files, buttons, event lists, delayed calls and the runner all reach
+// fields and operations by name through these.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/value.hpp"
+
+namespace wb {
+
+class Component;
+
+// Which hooks a type overrides, so the frame loop only visits components that need it.
+enum HookBits : std::uint32_t {
+  kHookFrame = 1u << 0,
+  kHookAfterFrame = 1u << 1,
+  kHookPhysicsStep = 1u << 2,
+  kHookTriggerEntry = 1u << 3,
+};
+
+struct FieldInfo {
+  std::string name;
+  ValueType type;
+  std::function<Value(const Component&)> get;
+  // Stores a value already checked against `type`; values of another shape are ignored.
+  std::function<void(Component&, const Value&)> set;
+};
+
+struct OperationInfo {
+  std::string name;
+  bool takes_int = false;  // the one optional argument is a 32-bit integer
+  std::function<void(Component&, std::int32_t)> call;
+};
+
+class TypeInfo {
+ public:
+  TypeInfo(std::string name, std::function<std::unique_ptr<Component>()> factory,
+           std::uint32_t hooks, std::vector<FieldInfo> fields,
+           std::vector<OperationInfo> operations);
+
+  const std::string& name() const { return name_; }
+  std::uint32_t hooks() const { return hooks_; }
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<OperationInfo>& operations() const { return operations_; }
+
+  // nullptr when the type has no field / operation of that name.
+  const FieldInfo* find_field(std::string_view name) const;
+  const OperationInfo* find_operation(std::string_view name) const;
+
+  std::unique_ptr<Component> create() const { return factory_(); }
+
+ private:
+  std::string name_;
+  std::function<std::unique_ptr<Component>()> factory_;
+  std::uint32_t hooks_;
+  std::vector<FieldInfo> fields_;
+  std::vector<OperationInfo> operations_;
+};
+
+// Name → type for every type a program knows. Each module offers a
+// `register_..._types(TypeRegistry&)` function that adds its types.
+class TypeRegistry {
+ public:
+  // Adds a type; a second type with the same name replaces nothing and returns false.
+  bool add(const TypeInfo& type);
+  const TypeInfo* find(std::string_view name) const;
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  std::map<std::string, const TypeInfo*, std::less<>> types_;
+};
+
+}  // namespace wb

@@ -1,0 +1,233 @@
+#pragma once
+// The world: every live scene object, the frame loop, time, delayed calls, wait routines,
+// scene loading and the find indexes.
+//
+// One frame (World::frame), in this order:
+//   1. a scene load requested last frame: the old scene's objects are disabled and
+//      removed (kept-across-loads objects stay); the new scene's are created (creation,
+//      then enable hooks, per active object in file order); systems hear on_scene_loaded;
+//   2. fixed physics steps: as many 0.02 s steps as the scaled time allows; each runs the
+//      physics-step hooks, then the systems' physics step (which dispatches trigger
+//      entries after stepping); none while the scale is 0;
+//   3. scene-start hooks of live components that have not started;
+//   4. per-frame hooks of live, started components; then the systems' frame update;
+//   5. delayed calls whose time has come, then wait routines whose wait is over, each in
+//      the order they became due;
+//   6. after-frame hooks; then the systems' after-frame update (animation is sampled here);
+//   7. removals requested this frame take effect; the main-thread queue is drained.
+// Rendering, where there is a window, follows.
+//
+// Main thread only, except main_thread_queue().post().
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/main_thread_queue.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+
+namespace wb {
+
+// An engine facility that takes part in the frame (physics, navigation, animation, UI).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void on_physics_step(World& world, float step) { (void)world, (void)step; }
+  virtual void on_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
+  virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
+  // After a scene's objects have been created (navigation builds its walkable mesh here).
+  virtual void on_scene_loaded(World& world) { (void)world; }
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Runs one frame whose real length was `real_seconds`.
+  void frame(double real_seconds);
+
+  // --- objects -----------------------------------------------------------------------
+  // Makes an object that is not yet awake: no hook runs until awaken() (or until it is
+  // parented under an awake object and that object's tree is awoken). Build a tree, then
+  // awaken its root. With a parent that is already awake, the object is awake at once.
+  Object& create_object(std::string name, Object* parent = nullptr);
+  // Wakes a tree made with create_object: creation and enable hooks for its active objects,
+  // in depth-first order.
+  void awaken(Object& root);
+  // Builds a copy of a template at a position and rotation and wakes it. nullptr when the
+  // template could not be built.
+  Object* spawn(const Template& templ, const Vec3& position, const Quat& rotation);
+  // Removes the object and its subtree at the end of this frame, or after `delay` seconds of
+  // scaled time (then at the end of the frame in which the delay runs out).
+  void remove(Object& object, double delay = 0.0);
+  // Marks the object's root to survive scene loads.
+  void keep_across_loads(Object& object);
+  // Root objects in creation order (scene objects and kept objects alike).
+  const std::vector<Object*>& roots() const { return roots_; }
+  // Resolves a handle; nullptr when the object no longer exists.
+  Object* resolve(ObjectId id) const;
+  // "/Canvas/Menu/Play" → the object, searching the roots by name.
+  Object* find_path(std::string_view path) const;
+
+  // --- find --------------------------------------------------------------------------
+  // The first component of exactly this type on an active object, or nullptr. O(1).
+  Component* find(const TypeInfo& type) const;
+  template <typename T>
+  T* find() const {
+    return static_cast<T*>(find(T::static_type()));
+  }
+  // Every component of this type on an active object, in the order they became active.
+  const std::vector<Component*>& find_all(const TypeInfo& type) const;
+  template <typename T>
+  const std::vector<Component*>& find_all() const {
+    return find_all(T::static_type());
+  }
+  // The first active object with this tag, or nullptr. O(1).
+  Object* find_with_tag(std::string_view tag) const;
+  const std::vector<Object*>& find_all_with_tag(std::string_view tag) const;
+
+  // --- scenes ------------------------------------------------------------------------
+  BuildList& build_list() { return build_list_; }
+  const BuildList& build_list() const { return build_list_; }
+  // Requests a load that takes effect at the start of the next frame, replacing the
+  // current scene. A scene that is not in the build list logs an error, returns false and
+  // leaves the current scene running. The latest request of a frame wins.
+  bool load_scene(int build_number);
+  bool load_scene(std::string_view name);
+  const ActiveScene& active_scene() const { return active_scene_; }
+  bool scene_load_pending() const { return pending_load_.has_value(); }
+
+  // --- time --------------------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  MainThreadQueue& main_thread_queue() { return queue_; }
+
+  // Delayed calls of an operation by name, on a component; they keep waiting while the
+  // object is inactive and die with the component. False (and an error line) when the
+  // component's type has no such operation.
+  bool call_later(Component& target, std::string_view operation, double delay,
+                  std::int32_t arg = 0);
+  void cancel_calls(Component& target, std::string_view operation);
+  // Number of pending delayed calls of `operation` on `target` (tests, the console).
+  int pending_calls(const Component& target, std::string_view operation) const;
+  void start_routine(Component& owner, Routine routine, std::string_view name = {});
+  void stop_routines(Component& owner);
+  int running_routines(const Component& owner) const;
+
+  // --- systems -----------------------------------------------------------------------
+  template <typename T>
+  T& add_system(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_by_type_[std::type_index(typeid(T))] = system.get();
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <typename T>
+  T* system() const {
+    auto it = systems_by_type_.find(std::type_index(typeid(T)));
+    return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Called by the physics system after a step for each contact that began: trigger-entry
+  // hooks of both objects' live components, each told the other object.
+  void dispatch_trigger_entry(Object& a, Object& b);
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  struct Slot {
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 1;
+  };
+  struct DelayedCall {
+    ComponentRef<Component> target;
+    const OperationInfo* operation;
+    std::int32_t arg;
+    std::uint64_t sequence;
+  };
+  struct RunningRoutine {
+    ComponentRef<Component> owner;
+    std::string name;
+    Routine routine;
+    double due;
+    std::uint64_t wait_frame;
+    std::uint64_t sequence;
+  };
+  struct PendingRemoval {
+    ObjectRef object;
+    double due;
+  };
+
+  // Activity bookkeeping, called by Object and Component.
+  void component_attached(Component& component);
+  void refresh_live(Component& component);
+  void object_activity_changed(Object& object);
+  void tag_changed(Object& object, const std::string& old_tag);
+  void root_added(Object& object);
+  void root_removed(Object& object);
+
+  void perform_scene_load();
+  void run_physics_steps();
+  void run_starts();
+  void run_hook_list(int list);
+  void run_due_calls();
+  void run_due_routines();
+  void apply_removals();
+  void destroy_tree(Object& object);
+  void wake(Object& object);
+  void compact_hook_lists();
+
+  void add_to_hook_lists(Component& c);
+  void remove_from_hook_lists(Component& c);
+  void add_to_find_index(Component& c);
+  void remove_from_find_index(Component& c);
+  void add_to_tag_index(Object& o);
+  void remove_from_tag_index(Object& o);
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_slots_;
+  std::vector<Object*> roots_;
+
+  // Per-hook lists (frame, after-frame, physics step); removed entries are nulled and the
+  // lists compacted at the end of the frame so that hooks keep their creation order.
+  std::vector<Component*> hook_lists_[3];
+  bool hook_lists_dirty_ = false;
+  std::vector<ComponentRef<Component>> start_queue_;
+
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> find_index_;
+  std::unordered_map<std::string, std::vector<Object*>> tag_index_;
+
+  BuildList build_list_;
+  std::optional<int> pending_load_;  // build number
+  ActiveScene active_scene_;
+
+  Time time_;
+  Random random_;
+  MainThreadQueue queue_;
+
+  std::multimap<std::pair<double, std::uint64_t>, DelayedCall> calls_;
+  std::vector<RunningRoutine> routines_;
+  std::uint64_t next_sequence_ = 1;
+  std::vector<PendingRemoval> removals_;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systems_by_type_;
+};
+
+}  // namespace wb

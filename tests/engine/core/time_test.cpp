@@ -1,0 +1,239 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "recorder.hpp"
+
+namespace wb::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Waiter : public Component {
+  WB_TYPE(Waiter)
+ public:
+  Journal* journal = nullptr;
+  Routine wait_then_note(double seconds) {
+    journal->add("began");
+    co_await wait_seconds(seconds);
+    journal->add("waited");
+    co_await next_frame();
+    journal->add("next frame");
+  }
+};
+const TypeInfo& Waiter::static_type() {
+  static const TypeInfo info = describe<Waiter>("Waiter").build();
+  return info;
+}
+
+void run_seconds(World& world, double seconds) {
+  int frames = static_cast<int>(seconds * 60.0 + 0.5);
+  for (int i = 0; i < frames; ++i) {
+    world.frame(kDt);
+  }
+}
+
+TEST(Time, FrameTimeIsTheCappedRealLengthTimesTheScale) {
+  World world;
+  world.frame(0.1);
+  EXPECT_FLOAT_EQ(world.time().frame_time(), 0.1f);
+  world.frame(5.0);
+  EXPECT_FLOAT_EQ(world.time().frame_time(), 1.0f / 3.0f);
+  world.time().set_scale(0.5f);
+  world.frame(0.1);
+  EXPECT_FLOAT_EQ(world.time().frame_time(), 0.05f);
+  world.time().set_scale(0.0f);
+  world.frame(0.1);
+  EXPECT_FLOAT_EQ(world.time().frame_time(), 0.0f);
+}
+
+TEST(Time, NoPhysicsStepRunsWhileTheScaleIsZero) {
+  World world;
+  Journal j;
+  add_recorder(world, j, "a");
+  world.frame(kDt);
+  j.take();
+  world.time().set_scale(0.0f);
+  for (int i = 0; i < 30; ++i) {
+    world.frame(kDt);
+  }
+  for (const std::string& line : j.take()) {
+    EXPECT_NE(line, "a step");
+  }
+  world.time().set_scale(2.0f);
+  world.frame(0.1);  // 0.2 s of scaled time: ten steps
+  int steps = 0;
+  for (const std::string& line : j.take()) {
+    steps += line == "a step";
+  }
+  EXPECT_EQ(steps, 10);
+}
+
+TEST(Time, DelayedCallStandsStillAtScaleZeroAndResumes) {
+  World world;
+  Journal j;
+  Recorder& r = add_recorder(world, j, "a");
+  world.frame(kDt);
+  j.take();
+  ASSERT_TRUE(r.call_later("ping", 1.0));
+  run_seconds(world, 0.5);
+  world.time().set_scale(0.0f);
+  run_seconds(world, 10.0);
+  EXPECT_EQ(world.pending_calls(r, "ping"), 1);
+  world.time().set_scale(1.0f);
+  run_seconds(world, 0.45);
+  EXPECT_EQ(world.pending_calls(r, "ping"), 1);
+  run_seconds(world, 0.1);
+  EXPECT_EQ(world.pending_calls(r, "ping"), 0);
+  int pings = 0;
+  for (const std::string& line : j.take()) {
+    pings += line == "a ping";
+  }
+  EXPECT_EQ(pings, 1);
+}
+
+TEST(Time, DelayedCallsRunAfterFrameHooksAndBeforeAfterFrameHooks) {
+  World world;
+  Journal j;
+  Recorder& r = add_recorder(world, j, "a");
+  world.frame(kDt);
+  j.take();
+  r.call_later("ping_with", 0.0, 7);
+  world.frame(kDt);
+  EXPECT_THAT(j.take_no_steps(), ElementsAre("a frame", "a ping 7", "a after"));
+  r.call_later("ping_with", kDt / 2, 8);
+  world.frame(kDt);
+  EXPECT_THAT(j.take_no_steps(), ElementsAre("a frame", "a ping 8", "a after"));
+}
+
+TEST(Time, UnknownOperationIsRefusedWithAnError) {
+  World world;
+  Journal j;
+  Recorder& r = add_recorder(world, j, "a");
+  LogCapture log;
+  EXPECT_FALSE(r.call_later("no_such_thing", 1.0));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0].text, ::testing::HasSubstr("no_such_thing"));
+}
+
+TEST(Time, CancelWithdrawsEveryPendingCallOfThatName) {
+  World world;
+  Journal j;
+  Recorder& r = add_recorder(world, j, "a");
+  r.call_later("ping", 0.5);
+  r.call_later("ping", 0.7);
+  r.call_later("ping_with", 0.6, 1);
+  r.cancel_calls("ping");
+  run_seconds(world, 1.0);
+  int pings = 0, with = 0;
+  for (const std::string& line : j.take()) {
+    pings += line == "a ping";
+    with += line == "a ping 1";
+  }
+  EXPECT_EQ(pings, 0);
+  EXPECT_EQ(with, 1);
+}
+
+TEST(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {
+  World world;
+  Journal j;
+  Recorder& inactive = add_recorder(world, j, "inactive");
+  Recorder& removed = add_recorder(world, j, "removed");
+  inactive.call_later("ping", 0.2);
+  removed.call_later("ping", 0.2);
+  inactive.object().set_active(false);
+  world.remove(removed.object());
+  run_seconds(world, 0.5);
+  auto lines = j.take();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "inactive ping"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "removed ping"), lines.end());
+}
+
+TEST(Time, WaitRoutineCountsScaledTimeAndStandsStillAtScaleZero) {
+  World world;
+  Journal j;
+  Object& o = world.create_object("o");
+  Waiter& w = o.add<Waiter>();
+  w.journal = &j;
+  world.awaken(o);
+  w.start_routine(w.wait_then_note(1.0));
+  EXPECT_THAT(j.take(), ElementsAre("began"));
+  run_seconds(world, 0.5);
+  world.time().set_scale(0.0f);
+  run_seconds(world, 5.0);
+  EXPECT_TRUE(j.take().empty());
+  world.time().set_scale(1.0f);
+  int frames = 0;
+  while (j.lines.empty() && frames < 100) {
+    world.frame(kDt);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 30, 1);  // the remaining 0.5 s
+  EXPECT_THAT(j.take(), ElementsAre("waited"));
+  world.frame(kDt);
+  EXPECT_THAT(j.take(), ElementsAre("next frame"));
+  EXPECT_EQ(world.running_routines(w), 0);
+}
+
+TEST(Time, WaitingZeroSecondsResumesOnAFollowingFrame) {
+  World world;
+  Journal j;
+  Object& o = world.create_object("o");
+  Waiter& w = o.add<Waiter>();
+  w.journal = &j;
+  world.awaken(o);
+  w.start_routine(w.wait_then_note(0.0));
+  j.take();
+  world.frame(kDt);
+  EXPECT_THAT(j.take(), ElementsAre("waited"));
+}
+
+TEST(Time, RoutineStopsWhenItsObjectIsSwitchedOffAndDoesNotComeBack) {
+  World world;
+  Journal j;
+  Object& o = world.create_object("o");
+  Waiter& w = o.add<Waiter>();
+  w.journal = &j;
+  world.awaken(o);
+  w.start_routine(w.wait_then_note(0.1));
+  o.set_active(false);
+  EXPECT_EQ(world.running_routines(w), 0);
+  o.set_active(true);
+  run_seconds(world, 1.0);
+  EXPECT_THAT(j.take(), ElementsAre("began"));
+}
+
+TEST(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
+  World world;
+  Journal j;
+  Object& o = world.create_object("o");
+  Waiter& w = o.add<Waiter>();
+  w.journal = &j;
+  world.awaken(o);
+  w.start_routine(w.wait_then_note(0.1));
+  w.set_enabled(false);
+  run_seconds(world, 0.5);
+  EXPECT_THAT(j.take(), ElementsAre("began", "waited", "next frame"));
+}
+
+TEST(Time, MainThreadQueueRunsPostedWorkAtTheEndOfAFrameInOrder) {
+  World world;
+  std::vector<int> seen;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) {
+      world.main_thread_queue().post([&seen, i] { seen.push_back(i); });
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(seen.empty());
+  world.frame(kDt);
+  ASSERT_EQ(seen.size(), 100u);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(seen[i], i);
+  }
+}
+
+}  // namespace
+}  // namespace wb::test
