@@ -1,0 +1,28 @@
+#pragma once
+// The one place that lists every engine module and game subsystem of the program.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/type_info.hpp"
+#include "engine/core/world.hpp"
+
+namespace app {
+
+struct EngineOptions {
+  std::filesystem::path content_dir;  // the content folder (scenes, templates, assets)
+  std::filesystem::path data_dir;     // where the preference store lives; empty: the default
+  std::string platform = "android";   // running platform reported to the game
+  std::uint64_t seed = 1;             // the run's random seed
+  bool headless = true;               // no window, no renderer
+};
+
+// Adds every component and behaviour type of the engine and the game.
+void register_all_types(wb::TypeRegistry& registry);
+
+// Adds the engine's systems and services (physics, navigation, animation, UI, preference
+// store, platform services) to a world.
+void install_engine_systems(wb::World& world, const EngineOptions& options);
+
+}  // namespace app
