@@ -51,9 +51,6 @@ void BM_FramePerBehaviour(benchmark::State& state) {
   for (auto _ : state) {
     world.frame(1.0 / 60.0);
   }
-  state.counters["ns_per_behaviour"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
   state.counters["ns_per_behaviour"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -81,9 +81,11 @@ class Component {
 
 // Declares the type() override of a component class; the class then defines
 // `static const wb::TypeInfo& static_type();` (see describe.hpp).
-#define WB_TYPE(T)                                                 \
- public:                                                           \
-  static const ::wb::TypeInfo& static_type();                      \
-  const ::wb::TypeInfo& type() const override { return static_type(); }
+#define WB_TYPE(T)                              \
+ public:                                        \
+  static const ::wb::TypeInfo& static_type();   \
+  const ::wb::TypeInfo& type() const override { \
+    return static_type();                       \
+  }
 
 }  // namespace wb

@@ -33,9 +33,7 @@ class EventList {
 template <>
 struct FieldTraits<EventList> {
   static ValueType type() { return {ValueKind::event_list}; }
-  static Value to_value(const EventList& v) {
-    return Value(std::make_shared<const EventList>(v));
-  }
+  static Value to_value(const EventList& v) { return Value(std::make_shared<const EventList>(v)); }
   static bool from_value(const Value& v, EventList& out) {
     if (auto* p = v.as<std::shared_ptr<const EventList>>()) {
       out = *p ? **p : EventList{};

@@ -6,7 +6,9 @@
 
 namespace wb {
 
-float distance(const Vec3& a, const Vec3& b) { return glm::length(b - a); }
+float distance(const Vec3& a, const Vec3& b) {
+  return glm::length(b - a);
+}
 
 Quat look_rotation(const Vec3& direction, const Vec3& up) {
   float len = glm::length(direction);
@@ -64,7 +66,9 @@ Vec3 to_euler_degrees(const Quat& rotation) {
 
 Random::Random(std::uint64_t seed) : engine_(seed) {}
 
-void Random::reseed(std::uint64_t seed) { engine_.seed(seed); }
+void Random::reseed(std::uint64_t seed) {
+  engine_.seed(seed);
+}
 
 std::int32_t Random::range_int(std::int32_t min, std::int32_t max_exclusive) {
   if (max_exclusive <= min) {

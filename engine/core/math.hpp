@@ -21,7 +21,9 @@ inline constexpr Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
-inline Quat identity_rotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identity_rotation() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Straight-line distance between two points.
 float distance(const Vec3& a, const Vec3& b);

@@ -11,9 +11,13 @@ ObjectRef::ObjectRef(const Object* object) {
   }
 }
 
-Object* ObjectRef::get() const { return world_ ? world_->resolve(id_) : nullptr; }
+Object* ObjectRef::get() const {
+  return world_ ? world_->resolve(id_) : nullptr;
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) {
@@ -29,7 +33,9 @@ bool Component::call_later(std::string_view name, double delay, std::int32_t arg
   return world().call_later(*this, name, delay, arg);
 }
 
-void Component::cancel_calls(std::string_view name) { world().cancel_calls(*this, name); }
+void Component::cancel_calls(std::string_view name) {
+  world().cancel_calls(*this, name);
+}
 
 void Component::start_routine(Routine routine, std::string_view name) {
   world().start_routine(*this, std::move(routine), name);

@@ -77,8 +77,12 @@ struct WaitSeconds {
 };
 
 // Waits `seconds` of scaled time (at least until a following frame).
-inline WaitSeconds wait_seconds(double seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait_seconds(double seconds) {
+  return WaitSeconds{seconds};
+}
 // Waits until a following frame.
-inline WaitSeconds next_frame() { return WaitSeconds{0.0}; }
+inline WaitSeconds next_frame() {
+  return WaitSeconds{0.0};
+}
 
 }  // namespace wb

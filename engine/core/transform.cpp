@@ -10,7 +10,9 @@ namespace {
 std::uint64_t g_transform_clock = 1;
 }
 
-void Transform::touched() { own_version_ = ++g_transform_clock; }
+void Transform::touched() {
+  own_version_ = ++g_transform_clock;
+}
 
 std::uint64_t Transform::version() const {
   std::uint64_t v = own_version_;
@@ -79,6 +81,8 @@ void Transform::set_rotation(const Quat& r) {
   set_local_rotation(glm::inverse(parent->transform().rotation()) * r);
 }
 
-void Transform::translate_local(const Vec3& v) { set_position(position() + rotation() * v); }
+void Transform::translate_local(const Vec3& v) {
+  set_position(position() + rotation() * v);
+}
 
 }  // namespace wb

@@ -89,7 +89,9 @@ void EventList::raise() const {
   }
 }
 
-bool TypeRegistry::add(const TypeInfo& type) { return types_.emplace(type.name(), &type).second; }
+bool TypeRegistry::add(const TypeInfo& type) {
+  return types_.emplace(type.name(), &type).second;
+}
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   auto it = types_.find(name);

@@ -41,9 +41,9 @@ struct Value;
 using ValueList = std::vector<Value>;
 
 struct Value {
-  using Data = std::variant<std::monostate, std::int64_t, double, bool, std::string, Vec3, ObjectRef,
-                            AnyComponentRef, AssetPtr, ValueList,
-                            std::shared_ptr<const EventList>>;
+  using Data =
+      std::variant<std::monostate, std::int64_t, double, bool, std::string, Vec3, ObjectRef,
+                   AnyComponentRef, AssetPtr, ValueList, std::shared_ptr<const EventList>>;
   Data data;
 
   Value() = default;
@@ -75,10 +75,10 @@ std::string_view to_string(ValueKind kind);
 // What a field holds, in enough detail to parse and check a value for it.
 struct ValueType {
   ValueKind kind = ValueKind::integer;
-  const TypeInfo* component_type = nullptr;      // kind == component
-  std::string_view asset_kind;                   // kind == asset: "material", "template", ...
-  std::vector<std::string> enum_names;           // kind == enumeration: member names by value
-  std::shared_ptr<const ValueType> element;      // kind == list
+  const TypeInfo* component_type = nullptr;  // kind == component
+  std::string_view asset_kind;               // kind == asset: "material", "template", ...
+  std::vector<std::string> enum_names;       // kind == enumeration: member names by value
+  std::shared_ptr<const ValueType> element;  // kind == list
 
   // Human-readable, for error messages: "list of Image", "asset (material)".
   std::string describe() const;

@@ -151,8 +151,7 @@ void World::run_due_routines() {
   const double now = time_.scaled_time_ + kTimeEpsilon;
   std::vector<std::pair<std::pair<double, std::uint64_t>, std::uint64_t>> due;
   for (const RunningRoutine& r : routines_) {
-    if (r.routine.valid() && r.wait_frame < time_.frame_count_ && r.due <= now &&
-        r.owner.get()) {
+    if (r.routine.valid() && r.wait_frame < time_.frame_count_ && r.due <= now && r.owner.get()) {
       due.push_back({{r.due, r.sequence}, r.sequence});
     }
   }
@@ -280,7 +279,9 @@ void World::remove(Object& object, double delay) {
   removals_.push_back({object.ref(), time_.scaled_time_ + std::max(0.0, delay)});
 }
 
-void World::keep_across_loads(Object& object) { object.root().kept_across_loads_ = true; }
+void World::keep_across_loads(Object& object) {
+  object.root().kept_across_loads_ = true;
+}
 
 Object* World::resolve(ObjectId id) const {
   if (id.index >= slots_.size()) {
@@ -424,9 +425,13 @@ void World::tag_changed(Object& o, const std::string& old_tag) {
   add_to_tag_index(o);
 }
 
-void World::root_added(Object& o) { roots_.push_back(&o); }
+void World::root_added(Object& o) {
+  roots_.push_back(&o);
+}
 
-void World::root_removed(Object& o) { std::erase(roots_, &o); }
+void World::root_removed(Object& o) {
+  std::erase(roots_, &o);
+}
 
 void World::add_to_hook_lists(Component& c) {
   const std::uint32_t hooks = c.type().hooks();
@@ -613,8 +618,8 @@ void World::start_routine(Component& owner, Routine routine, std::string_view na
     return;
   }
   const double due = time_.scaled_time_ + routine.wait_seconds();
-  routines_.push_back({ref, std::string(name), std::move(routine), due, time_.frame_count_,
-                       sequence});
+  routines_.push_back(
+      {ref, std::string(name), std::move(routine), due, time_.frame_count_, sequence});
 }
 
 void World::stop_routines(Component& owner) {

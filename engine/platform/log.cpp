@@ -97,7 +97,9 @@ LogCapture::LogCapture() : state_(std::make_shared<State>()) {
   });
 }
 
-LogCapture::~LogCapture() { remove_log_sink(sink_id_); }
+LogCapture::~LogCapture() {
+  remove_log_sink(sink_id_);
+}
 
 std::vector<LogLine> LogCapture::lines() const {
   std::lock_guard lock(state_->mutex);
@@ -109,7 +111,9 @@ std::vector<LogLine> LogCapture::take() {
   return std::exchange(state_->lines, {});
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+  return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
   std::lock_guard lock(state_->mutex);

@@ -39,11 +39,11 @@ TEST(FrameOrder, HooksOfSeveralObjectsFollowTheFrameSequence) {
   EXPECT_THAT(j.take(), ElementsAre("a create", "a enable", "b create", "b enable"));
 
   world.frame(0.02);  // a physics step, but nothing has started yet
-  EXPECT_THAT(j.take(), ElementsAre("a start", "b start", "a frame", "b frame", "a after",
-                                    "b after"));
+  EXPECT_THAT(j.take(),
+              ElementsAre("a start", "b start", "a frame", "b frame", "a after", "b after"));
   world.frame(0.02);
-  EXPECT_THAT(j.take(), ElementsAre("a step", "b step", "a frame", "b frame", "a after",
-                                    "b after"));
+  EXPECT_THAT(j.take(),
+              ElementsAre("a step", "b step", "a frame", "b frame", "a after", "b after"));
 }
 
 TEST(FrameOrder, PhysicsHooksWaitForTheirFirstStartAndRunPerFixedStep) {
@@ -71,12 +71,12 @@ TEST(FrameOrder, ObjectsSpawnedOrSwitchedOnMidFrameStartOnTheNextFrame) {
   EXPECT_TRUE(j.take().empty());
 
   world.frame(0.01);
-  EXPECT_THAT(j.take(), ElementsAre("spawner frame", "born create", "born enable",
-                                    "sleeper create", "sleeper enable"));
+  EXPECT_THAT(j.take(), ElementsAre("spawner frame", "born create", "born enable", "sleeper create",
+                                    "sleeper enable"));
   world.frame(0.01);
   // Hooks keep creation order: the sleeper was made before the spawned object.
-  EXPECT_THAT(j.take(), ElementsAre("born start", "sleeper start", "sleeper frame",
-                                    "born frame", "sleeper after", "born after"));
+  EXPECT_THAT(j.take(), ElementsAre("born start", "sleeper start", "sleeper frame", "born frame",
+                                    "sleeper after", "born after"));
 }
 
 TEST(FrameOrder, SceneLoadMidFrameTakesEffectAtTheStartOfTheNextFrame) {
@@ -97,9 +97,9 @@ TEST(FrameOrder, SceneLoadMidFrameTakesEffectAtTheStartOfTheNextFrame) {
   ASSERT_TRUE(world.load_scene("Second"));
   EXPECT_EQ(world.active_scene().name, "First");
   world.frame(0.01);
-  EXPECT_THAT(j.take(), ElementsAre("first disable", "first remove", "second create",
-                                    "second enable", "second start", "second frame",
-                                    "second after"));
+  EXPECT_THAT(j.take(),
+              ElementsAre("first disable", "first remove", "second create", "second enable",
+                          "second start", "second frame", "second after"));
   EXPECT_EQ(world.active_scene().build_number, 1);
   EXPECT_EQ(world.active_scene().name, "Second");
 }
@@ -205,8 +205,8 @@ TEST(FrameOrder, SwitchingBehavioursAndObjectsRunsTheirHooks) {
   child.set_enabled(false);  // no hook: the object is inactive
   child.set_enabled(true);
   parent.set_active(true);
-  EXPECT_THAT(j.take(), ElementsAre("child disable", "child enable", "child disable",
-                                    "child enable"));
+  EXPECT_THAT(j.take(),
+              ElementsAre("child disable", "child enable", "child disable", "child enable"));
 }
 
 TEST(FrameOrder, TriggerEntriesReachLiveComponentsOfBothObjects) {

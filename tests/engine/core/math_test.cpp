@@ -41,7 +41,9 @@ TEST(Math, InterpolationFactorsAreClampedToZeroAndOne) {
   EXPECT_NEAR(to_euler_degrees(half).y, 45.0f, 1e-3);
 }
 
-TEST(Math, DistanceIsEuclidean) { EXPECT_FLOAT_EQ(distance({0, 0, 0}, {3, 4, 12}), 13.0f); }
+TEST(Math, DistanceIsEuclidean) {
+  EXPECT_FLOAT_EQ(distance({0, 0, 0}, {3, 4, 12}), 13.0f);
+}
 
 TEST(Random, IntegerUpperBoundIsExcludedAndRealBoundsAreIncluded) {
   Random r(7);

@@ -119,8 +119,8 @@ TEST(Objects, SpawnBuildsAFreshCopyOfATemplateAtAPose) {
   EXPECT_NEAR(first->transform().position().z, 2.0f, 1e-5);
   EXPECT_NEAR(first->transform().forward().z, -1.0f, 1e-5);
   EXPECT_NE(second->find_child("drop"), nullptr);
-  EXPECT_THAT(j.take(),
-              ::testing::ElementsAre("blood create", "blood enable", "blood create", "blood enable"));
+  EXPECT_THAT(j.take(), ::testing::ElementsAre("blood create", "blood enable", "blood create",
+                                               "blood enable"));
 }
 
 TEST(Objects, SlotsAreReusedWithoutRevivingOldHandles) {
