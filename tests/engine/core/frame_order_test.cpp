@@ -104,6 +104,45 @@ TEST(FrameOrder, SceneLoadMidFrameTakesEffectAtTheStartOfTheNextFrame) {
   EXPECT_EQ(world.active_scene().name, "Second");
 }
 
+class Loader : public Component {
+  WB_TYPE(Loader)
+ public:
+  void on_frame() override {
+    if (!asked) {
+      asked = true;
+      world().load_scene(1);
+    }
+  }
+  bool asked = false;
+};
+const TypeInfo& Loader::static_type() {
+  static const TypeInfo info = describe<Loader>("Loader").build();
+  return info;
+}
+
+TEST(FrameOrder, LoadRequestedByAHookLetsTheFrameFinishFirst) {
+  World world;
+  Journal j;
+  world.build_list().add({0, "First", [&](World& w) {
+                            w.create_object("loader").add<Loader>();
+                            add_recorder(w, j, "first", nullptr, false);
+                            return true;
+                          }});
+  world.build_list().add({1, "Second", [&](World& w) {
+                            add_recorder(w, j, "second", nullptr, false);
+                            return true;
+                          }});
+  world.load_scene(0);
+  world.frame(0.01);
+  EXPECT_THAT(j.take(), ElementsAre("first create", "first enable", "first start", "first frame",
+                                    "first after"));
+  EXPECT_TRUE(world.scene_load_pending());
+  world.frame(0.01);
+  EXPECT_THAT(j.take_no_steps(),
+              ElementsAre("first disable", "first remove", "second create", "second enable",
+                          "second start", "second frame", "second after"));
+}
+
 TEST(FrameOrder, LoadOfASceneOutsideTheBuildListIsRefusedAndTheSceneRunsOn) {
   World world;
   Journal j;
