@@ -1,0 +1,23 @@
+#pragma once
+// The promotion link of the menu: its button opens the store page of a promoted game
+// through the platform's open-address service.
+
+#include <string>
+
+#include "engine/core/component.hpp"
+
+namespace game {
+
+class Gamepromo : public wb::Component {
+  WB_TYPE(Gamepromo)
+ public:
+  // The promoted game's app-store details page; the app's package id is in the query key
+  // `id`. Set in the scene.
+  std::string store_page = "https://play.google.com/store/apps/details?id=com.wildbite.rivers";
+
+  // Opens `store_page` through the platform, which refuses (and logs) any address that is
+  // not a plain https or store address.
+  void Brant_promo();
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/state/progress.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/world.hpp"
+#include "engine/platform/preferences.hpp"
+#include "game/state/keys.hpp"
+
+namespace game {
+
+std::string unlock_key(std::int32_t skin_index) {
+  return std::string(keys::unlock) + std::to_string(skin_index);
+}
+
+wb::Preferences* preferences(const wb::World& world) {
+  return world.system<wb::Preferences>();
+}
+
+std::int32_t read_int(const wb::World& world, std::string_view key) {
+  const wb::Preferences* prefs = preferences(world);
+  return prefs ? prefs->get_int(key) : 0;
+}
+
+void write_int(wb::World& world, std::string_view key, std::int32_t value) {
+  if (wb::Preferences* prefs = preferences(world)) {
+    prefs->set_int(key, value);
+  }
+}
+
+void save(wb::World& world) {
+  if (wb::Preferences* prefs = preferences(world)) {
+    prefs->save();
+  }
+}
+
+std::int32_t change_balance(wb::World& world, std::string_view key, std::int64_t delta) {
+  constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+  // Clamp the step first so that the sum itself cannot overflow 64 bits.
+  const std::int64_t step = std::clamp(delta, lowest - highest, highest - lowest);
+  const std::int64_t sum = static_cast<std::int64_t>(read_int(world, key)) + step;
+  const auto result = static_cast<std::int32_t>(std::clamp(sum, lowest, highest));
+  write_int(world, key, result);
+  return result;
+}
+
+void clear_event(wb::World& world) {
+  change_balance(world, keys::coins, kClearReward);
+  write_int(world, keys::unlocklevel, world.active_scene().build_number);
+}
+
+}  // namespace game
