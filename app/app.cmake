@@ -2,3 +2,4 @@
 add_library(wb_app_modules STATIC modules.cpp)
 target_include_directories(wb_app_modules PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wb_app_modules PUBLIC wb_settings wb_core)
+target_link_libraries(wb_app_modules PUBLIC wb_platform)
