@@ -471,6 +471,13 @@ void Preferences::save() {
   } else if (sqlite3_column_int(checkpoint.get(), 0) != 0) {
     log_warning("preferences: could not save {} completely: the file is busy", path_.string());
   }
+  // The folder's entry for a newly made file must reach the disk too.
+  int dir_fd = ::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
 }
 
 }  // namespace wb
