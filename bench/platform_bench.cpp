@@ -1,0 +1,82 @@
+// Cost of the preference store (labels read "coins" every frame; every write is a durable
+// commit) and of a cached reachability query.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/platform_services.hpp"
+#include "engine/platform/preferences.hpp"
+
+namespace {
+
+// A store in a fresh temporary folder, removed afterwards.
+class BenchStore {
+ public:
+  BenchStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wb_bench_XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) {
+      dir_ = made;
+    }
+    prefs_ = wb::Preferences::open(dir_);
+    for (const char* key : {"coins", "unlocklevel", "unlock1", "unlock2", "unlock3", "skin",
+                            "IntoCut", "clear", "firecount"}) {
+      prefs_->set_int(key, 1);
+    }
+  }
+  ~BenchStore() {
+    prefs_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  wb::Preferences& prefs() { return *prefs_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<wb::Preferences> prefs_;
+};
+
+void BM_PreferenceRead(benchmark::State& state) {
+  BenchStore store;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.prefs().get_int("coins"));
+  }
+}
+BENCHMARK(BM_PreferenceRead);
+
+void BM_PreferenceWrite(benchmark::State& state) {
+  BenchStore store;
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    store.prefs().set_int("coins", ++value);
+  }
+}
+BENCHMARK(BM_PreferenceWrite);
+
+void BM_PreferenceSave(benchmark::State& state) {
+  BenchStore store;
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    store.prefs().set_int("coins", ++value);
+    store.prefs().save();
+  }
+}
+BENCHMARK(BM_PreferenceSave)->Unit(benchmark::kMicrosecond);
+
+void BM_ReachabilityCached(benchmark::State& state) {
+  wb::PlatformServices services;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(services.reachability());
+  }
+}
+BENCHMARK(BM_ReachabilityCached);
+
+void BM_ReachabilityMeasured(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(wb::measure_reachability());
+  }
+}
+BENCHMARK(BM_ReachabilityMeasured)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
