@@ -1,0 +1,404 @@
+#include "engine/anim/clip_animation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/describe.hpp"
+#include "engine/core/object.hpp"
+
+namespace wb {
+
+const TypeInfo& ClipAnimation::static_type() {
+  static const TypeInfo info = describe<ClipAnimation>("ClipAnimation")
+                                   .field("clips", &ClipAnimation::clips)
+                                   .field("play_on_start", &ClipAnimation::play_on_start)
+                                   .op("stop_all", &ClipAnimation::stop_all)
+                                   .build();
+  return info;
+}
+
+// --- states ------------------------------------------------------------------------------
+
+void ClipAnimation::sync() const {
+  bool same = synced_.size() == clips.size();
+  for (std::size_t i = 0; same && i < clips.size(); ++i) {
+    same = synced_[i] == clips[i].get();
+  }
+  if (same) {
+    return;
+  }
+  std::vector<State> old = std::move(states_);
+  states_.clear();
+  synced_.clear();
+  for (const auto& clip : clips) {
+    synced_.push_back(clip.get());
+    if (!clip) {
+      continue;
+    }
+    bool duplicate = std::any_of(states_.begin(), states_.end(),
+                                 [&](const State& s) { return s.clip->name() == clip->name(); });
+    if (duplicate) {
+      continue;  // the first clip of a name is the one played
+    }
+    auto kept =
+        std::find_if(old.begin(), old.end(), [&](const State& s) { return s.clip == clip; });
+    State s;
+    if (kept != old.end()) {
+      s = std::move(*kept);
+    } else {
+      s.clip = clip;
+      s.wrap = clip->default_wrap();
+    }
+    s.track_target.clear();
+    for (const Track& track : clip->tracks()) {
+      auto t = std::find_if(targets_.begin(), targets_.end(),
+                            [&](const Target& x) { return x.path == track.path; });
+      if (t == targets_.end()) {
+        targets_.push_back(Target{});
+        targets_.back().path = track.path;
+        t = targets_.end() - 1;
+      }
+      s.track_target.push_back(static_cast<int>(t - targets_.begin()));
+    }
+    states_.push_back(std::move(s));
+  }
+}
+
+ClipAnimation::State* ClipAnimation::find_state(std::string_view name) {
+  sync();
+  for (State& s : states_) {
+    if (s.clip->name() == name) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+const ClipAnimation::State* ClipAnimation::find_state(std::string_view name) const {
+  sync();
+  for (const State& s : states_) {
+    if (s.clip->name() == name) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+void ClipAnimation::halt(State& s) {
+  s.playing = false;
+  s.weight = 0.0f;
+  s.time = 0.0f;
+  s.fade_rate = 0.0f;
+  s.fade_target = 1.0f;
+}
+
+// --- control -----------------------------------------------------------------------------
+
+bool ClipAnimation::play(std::string_view name) {
+  State* s = find_state(name);
+  if (!s) {
+    return false;
+  }
+  for (State& other : states_) {
+    if (&other != s && other.layer == s->layer) {
+      halt(other);
+    }
+  }
+  if (!s->playing) {
+    s->time = 0.0f;
+  }
+  s->playing = true;
+  s->weight = 1.0f;
+  s->fade_rate = 0.0f;
+  s->fade_target = 1.0f;
+  return true;
+}
+
+bool ClipAnimation::cross_fade(std::string_view name, float fade, FadeMode mode) {
+  State* s = find_state(name);
+  if (!s) {
+    return false;
+  }
+  for (State& other : states_) {
+    if (&other == s || !other.playing) {
+      continue;
+    }
+    if (mode == FadeMode::same_layer && other.layer != s->layer) {
+      continue;
+    }
+    if (fade <= 0.0f || other.weight <= 0.0f) {
+      halt(other);
+    } else {
+      other.fade_target = 0.0f;
+      other.fade_rate = 1.0f / fade;
+    }
+  }
+  if (!s->playing) {
+    s->playing = true;
+    s->time = 0.0f;
+    s->weight = 0.0f;
+  }
+  s->fade_target = 1.0f;
+  if (fade <= 0.0f || s->weight >= 1.0f) {
+    s->weight = 1.0f;
+    s->fade_rate = 0.0f;
+  } else {
+    s->fade_rate = 1.0f / fade;
+  }
+  return true;
+}
+
+bool ClipAnimation::stop(std::string_view name) {
+  State* s = find_state(name);
+  if (!s) {
+    return false;
+  }
+  halt(*s);
+  return true;
+}
+
+void ClipAnimation::stop_all() {
+  sync();
+  for (State& s : states_) {
+    halt(s);
+  }
+}
+
+bool ClipAnimation::set_layer(std::string_view name, int layer) {
+  State* s = find_state(name);
+  if (s) {
+    s->layer = layer;
+  }
+  return s != nullptr;
+}
+
+bool ClipAnimation::set_wrap(std::string_view name, WrapMode mode) {
+  State* s = find_state(name);
+  if (s) {
+    s->wrap = mode;
+  }
+  return s != nullptr;
+}
+
+bool ClipAnimation::set_speed(std::string_view name, float speed) {
+  State* s = find_state(name);
+  if (s) {
+    s->speed = speed;
+  }
+  return s != nullptr;
+}
+
+// --- queries -----------------------------------------------------------------------------
+
+bool ClipAnimation::has_clip(std::string_view name) const {
+  return find_state(name) != nullptr;
+}
+
+bool ClipAnimation::is_playing(std::string_view name) const {
+  const State* s = find_state(name);
+  return s && s->playing;
+}
+
+float ClipAnimation::weight(std::string_view name) const {
+  const State* s = find_state(name);
+  return s ? s->weight : 0.0f;
+}
+
+float ClipAnimation::time(std::string_view name) const {
+  const State* s = find_state(name);
+  return s ? s->time : 0.0f;
+}
+
+int ClipAnimation::layer(std::string_view name) const {
+  const State* s = find_state(name);
+  return s ? s->layer : 0;
+}
+
+WrapMode ClipAnimation::wrap(std::string_view name) const {
+  const State* s = find_state(name);
+  return s ? s->wrap : WrapMode::loop;
+}
+
+float ClipAnimation::speed(std::string_view name) const {
+  const State* s = find_state(name);
+  return s ? s->speed : 1.0f;
+}
+
+// --- frame -------------------------------------------------------------------------------
+
+void ClipAnimation::on_start() {
+  if (!play_on_start.empty()) {
+    play(play_on_start);
+  }
+}
+
+void ClipAnimation::update(float frame_time) {
+  if (!live()) {
+    return;
+  }
+  sync();
+  advance(frame_time);
+  write_pose();
+}
+
+void ClipAnimation::advance(float dt) {
+  for (State& s : states_) {
+    if (!s.playing) {
+      continue;
+    }
+    if (s.fade_rate > 0.0f) {
+      if (s.fade_target > s.weight) {
+        s.weight = std::min(s.fade_target, s.weight + s.fade_rate * dt);
+      } else {
+        s.weight = std::max(s.fade_target, s.weight - s.fade_rate * dt);
+      }
+      if (s.weight == s.fade_target) {
+        s.fade_rate = 0.0f;
+        if (s.fade_target <= 0.0f) {
+          halt(s);
+          continue;
+        }
+      }
+    }
+    s.time += dt * s.speed;
+    float length = s.clip->length();
+    if (s.wrap == WrapMode::once) {
+      if (s.time >= length || s.time < 0.0f) {
+        halt(s);
+      }
+    } else if (length > 0.0f) {
+      s.time = std::fmod(s.time, length);
+      if (s.time < 0.0f) {
+        s.time += length;
+      }
+    } else {
+      s.time = 0.0f;
+    }
+  }
+}
+
+Object* ClipAnimation::resolve(Target& t) {
+  Object* o = t.object.get();
+  if (!o) {
+    o = object().find_path(t.path);
+    t.object = o ? o->ref() : ObjectRef();
+    if (o && !t.has_rest) {
+      t.has_rest = true;
+      t.rest_position = o->transform().local_position();
+      t.rest_rotation = o->transform().local_rotation();
+      t.rest_scale = o->transform().local_scale();
+    }
+  }
+  return o;
+}
+
+namespace {
+
+void gather(Vec3& acc, float& total, const Vec3& value, float w) {
+  acc += value * w;
+  total += w;
+}
+
+void gather(Quat& acc, float& total, const Quat& value, float w) {
+  if (total <= 0.0f) {
+    acc = value;
+  } else {
+    acc = slerp_clamped(acc, value, w / (total + w));
+  }
+  total += w;
+}
+
+}  // namespace
+
+void ClipAnimation::write_pose() {
+  order_.resize(states_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    order_[i] = static_cast<int>(i);
+  }
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    return states_[a].layer != states_[b].layer ? states_[a].layer > states_[b].layer : a < b;
+  });
+  for (Target& t : targets_) {
+    t.position = Vec3(0.0f);
+    t.scale = Vec3(0.0f);
+    t.rotation = identity_rotation();
+    t.position_weight = t.rotation_weight = t.scale_weight = Channel{};
+  }
+
+  std::size_t i = 0;
+  while (i < order_.size()) {
+    int layer = states_[order_[i]].layer;
+    std::size_t end = i;
+    float layer_sum = 0.0f;
+    while (end < order_.size() && states_[order_[end]].layer == layer) {
+      const State& s = states_[order_[end]];
+      if (s.playing) {
+        layer_sum += s.weight;
+      }
+      ++end;
+    }
+    if (layer_sum > 0.0f) {
+      float norm = layer_sum > 1.0f ? 1.0f / layer_sum : 1.0f;
+      for (std::size_t k = i; k < end; ++k) {
+        const State& s = states_[order_[k]];
+        if (!s.playing || s.weight <= 0.0f) {
+          continue;
+        }
+        float w = s.weight * norm;
+        float at = s.wrap == WrapMode::once ? std::min(s.time, s.clip->length()) : s.time;
+        const std::vector<Track>& tracks = s.clip->tracks();
+        for (std::size_t n = 0; n < tracks.size(); ++n) {
+          const Track& track = tracks[n];
+          Target& t = targets_[s.track_target[n]];
+          if (!resolve(t)) {
+            continue;
+          }
+          if (!track.positions.empty()) {
+            gather(t.position, t.position_weight.total, sample(track.positions, at, Vec3(0.0f)),
+                   w * t.position_weight.remaining);
+            t.position_weight.layer += w;
+          }
+          if (!track.rotations.empty()) {
+            gather(t.rotation, t.rotation_weight.total,
+                   sample(track.rotations, at, identity_rotation()),
+                   w * t.rotation_weight.remaining);
+            t.rotation_weight.layer += w;
+          }
+          if (!track.scales.empty()) {
+            gather(t.scale, t.scale_weight.total, sample(track.scales, at, Vec3(1.0f)),
+                   w * t.scale_weight.remaining);
+            t.scale_weight.layer += w;
+          }
+        }
+      }
+      for (Target& t : targets_) {
+        for (Channel* c : {&t.position_weight, &t.rotation_weight, &t.scale_weight}) {
+          c->remaining *= std::max(0.0f, 1.0f - c->layer);
+          c->layer = 0.0f;
+        }
+      }
+    }
+    i = end;
+  }
+
+  for (Target& t : targets_) {
+    Object* o = t.object.get();
+    if (!o) {
+      continue;
+    }
+    Transform& tr = o->transform();
+    if (float w = t.position_weight.total; w > 0.0f) {
+      Vec3 p = t.position / w;
+      tr.set_local_position(w < 1.0f ? lerp_clamped(t.rest_position, p, w) : p);
+    }
+    if (float w = t.rotation_weight.total; w > 0.0f) {
+      tr.set_local_rotation(w < 1.0f ? slerp_clamped(t.rest_rotation, t.rotation, w) : t.rotation);
+    }
+    if (float w = t.scale_weight.total; w > 0.0f) {
+      Vec3 s = t.scale / w;
+      tr.set_local_scale(w < 1.0f ? lerp_clamped(t.rest_scale, s, w) : s);
+    }
+  }
+}
+
+}  // namespace wb
