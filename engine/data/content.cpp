@@ -1,0 +1,440 @@
+#include "engine/data/content.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <set>
+
+#include "engine/core/world.hpp"
+#include "engine/data/tree.hpp"
+#include "engine/data/yaml_read.hpp"
+#include "engine/platform/log.hpp"
+
+namespace wb {
+
+namespace {
+
+constexpr std::string_view kBuildFile = "build.yaml";
+
+class FolderFiles final : public ContentFiles {
+ public:
+  explicit FolderFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+  std::optional<std::string> read(const std::string& path) const override {
+    if (!is_safe_content_path(path)) {
+      return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::path full = root_ / std::filesystem::path(path);
+    if (!std::filesystem::is_regular_file(full, ec)) {
+      return std::nullopt;
+    }
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+      return std::nullopt;
+    }
+    // One byte past the limit is enough for the parser to report the file as too large.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+  }
+
+  std::vector<std::string> list() const override {
+    std::vector<std::string> out;
+    std::error_code ec;
+    auto it = std::filesystem::recursive_directory_iterator(
+        root_, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string leaf = it->path().filename().string();
+      if (!leaf.empty() && leaf.front() == '.') {
+        if (it->is_directory(ec)) {
+          it.disable_recursion_pending();
+        }
+        continue;
+      }
+      if (it->is_regular_file(ec)) {
+        out.push_back(std::filesystem::relative(it->path(), root_, ec).generic_string());
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+class MemoryFiles final : public ContentFiles {
+ public:
+  explicit MemoryFiles(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+  std::optional<std::string> read(const std::string& path) const override {
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+      return std::nullopt;
+    }
+    return it->second;
+  }
+  std::vector<std::string> list() const override {
+    std::vector<std::string> out;
+    for (const auto& [path, text] : files_) {
+      out.push_back(path);
+    }
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string known_folders(const AssetKinds& kinds) {
+  std::string out;
+  for (const AssetKinds::Kind& k : kinds.all()) {
+    out += (out.empty() ? "" : ", ") + k.folder;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<ContentFiles> ContentFiles::folder(std::filesystem::path root) {
+  return std::make_unique<FolderFiles>(std::move(root));
+}
+
+std::unique_ptr<ContentFiles> ContentFiles::memory(std::map<std::string, std::string> files) {
+  return std::make_unique<MemoryFiles>(std::move(files));
+}
+
+class Content::Impl final : public data::AssetSource {
+ public:
+  Impl(std::unique_ptr<ContentFiles> files, const TypeRegistry& types, const AssetKinds& kinds)
+      : files_(std::move(files)), types_(types), kinds_(kinds) {}
+
+  std::unique_ptr<ContentFiles> files_;
+  TypeRegistry types_;
+  AssetKinds kinds_;
+
+  // Errors by file, for every file read so far.
+  std::map<std::string, std::vector<LoadError>> file_errors_;
+  struct AssetState {
+    AssetPtr asset;
+    bool loading = false;
+    bool done = false;
+  };
+  std::map<std::string, AssetState, std::less<>> assets_;
+  std::map<std::string, std::shared_ptr<const data::Tree>, std::less<>> scenes_;
+  std::set<std::string, std::less<>> scene_failed_;
+  std::vector<BuildEntry> build_list_;
+  std::map<std::string, std::shared_ptr<const data::Tree>> build_trees_;
+  int nesting_ = 0;
+
+  ErrorSink sink_for(const std::string& file) {
+    return ErrorSink(file, file_errors_[file],
+                     [this](const std::string& path) { return files_->read(path); });
+  }
+
+  // Parses a file's YAML, reporting a missing file in the file itself.
+  std::optional<YAML::Node> read_yaml(const std::string& file, ErrorSink& errors) {
+    std::optional<std::string> text = files_->read(file);
+    if (!text) {
+      errors.error(1, 1, "expected a file " + file + ", found no such file");
+      return std::nullopt;
+    }
+    return parse_yaml(*text, errors);
+  }
+
+  AssetPtr load(std::string_view path, std::string_view kind, ErrorSink& errors,
+                const YAML::Node& at) override {
+    std::size_t slash = path.find('/');
+    if (!is_safe_content_path(path) || slash == std::string_view::npos ||
+        ends_with(path, ".yaml")) {
+      errors.error(at.Mark(), "expected an asset path such as " +
+                                  std::string(kind.empty() ? "folder" : kind) + "s/name, found '" +
+                                  std::string(path) + "'");
+      return nullptr;
+    }
+    const AssetKinds::Kind* k = kinds_.find_folder(path.substr(0, slash));
+    if (!k) {
+      errors.error(at.Mark(), "expected an asset in a known folder (" + known_folders(kinds_) +
+                                  "), found '" + std::string(path) + "'");
+      return nullptr;
+    }
+    if (!kind.empty() && k->kind != kind) {
+      errors.error(at.Mark(), "expected a " + std::string(kind) + " asset, found the " + k->kind +
+                                  " asset '" + std::string(path) + "'");
+      return nullptr;
+    }
+    auto it = assets_.find(path);
+    if (it == assets_.end()) {
+      it = assets_.emplace(std::string(path), AssetState{}).first;
+    }
+    if (it->second.loading) {
+      errors.error(at.Mark(), "expected an asset that does not contain itself, found '" +
+                                  std::string(path) + "' inside itself");
+      return nullptr;
+    }
+    const std::string file = std::string(path) + ".yaml";
+    if (!it->second.done) {
+      if (!files_->read(file)) {
+        errors.error(at.Mark(), "expected an asset file " + file + ", found no such file");
+        return nullptr;
+      }
+      if (nesting_ >= data::kMaxTemplateNesting) {
+        errors.error(at.Mark(), "expected assets nested at most " +
+                                    std::to_string(data::kMaxTemplateNesting) +
+                                    " deep, found deeper nesting");
+        return nullptr;
+      }
+      it->second.loading = true;
+      ++nesting_;
+      AssetPtr asset = load_file(*k, std::string(path), file);
+      --nesting_;
+      // The map may have grown while loading; its nodes stay put.
+      it->second.loading = false;
+      it->second.done = true;
+      it->second.asset = std::move(asset);
+    }
+    if (!it->second.asset) {
+      errors.error(at.Mark(), "expected a usable " + k->kind + " asset '" + std::string(path) +
+                                  "', found errors in " + file);
+    }
+    return it->second.asset;
+  }
+
+  AssetPtr load_file(const AssetKinds::Kind& kind, const std::string& path,
+                     const std::string& file) {
+    ErrorSink errors = sink_for(file);
+    std::optional<YAML::Node> root = read_yaml(file, errors);
+    if (!root) {
+      return nullptr;
+    }
+    std::shared_ptr<Asset> made;
+    if (!kind.loader) {
+      auto tree = std::make_shared<data::Tree>(data::parse_template(*root, types_, *this, errors));
+      made = std::make_shared<data::FileTemplate>(std::move(tree));
+    } else {
+      try {
+        AssetPtr loaded = kind.loader(*root, path, errors);
+        // Loaders make their assets; the path is ours to set before others see it.
+        made = std::const_pointer_cast<Asset>(loaded);
+      } catch (const YAML::Exception& e) {
+        errors.error(e.mark, "expected a readable " + kind.kind + ", found " + e.msg);
+      } catch (const std::exception& e) {
+        errors.error(1, 1, "expected a readable " + kind.kind + ", found " + e.what());
+      } catch (...) {
+        errors.error(1, 1, "expected a readable " + kind.kind + ", found a loader failure");
+      }
+    }
+    if (!made || errors.count() > 0) {
+      if (made == nullptr && errors.count() == 0) {
+        errors.error(1, 1, "expected a " + kind.kind + ", found nothing the loader could use");
+      }
+      return nullptr;
+    }
+    made->set_path(path);
+    return made;
+  }
+
+  // The parsed scene, or nullptr when its file has errors.
+  std::shared_ptr<const data::Tree> scene(const std::string& file) {
+    if (auto it = scenes_.find(file); it != scenes_.end()) {
+      return it->second;
+    }
+    if (scene_failed_.count(file)) {
+      return nullptr;
+    }
+    ErrorSink errors = sink_for(file);
+    std::shared_ptr<const data::Tree> tree;
+    if (std::optional<YAML::Node> root = read_yaml(file, errors)) {
+      tree = std::make_shared<const data::Tree>(data::parse_scene(*root, types_, *this, errors));
+    }
+    if (!tree || errors.count() > 0) {
+      scene_failed_.insert(file);
+      return nullptr;
+    }
+    scenes_.emplace(file, tree);
+    return tree;
+  }
+
+  void read_build_list() {
+    const std::string file(kBuildFile);
+    ErrorSink errors = sink_for(file);
+    std::optional<std::string> text = files_->read(file);
+    if (!text) {
+      errors.error(1, 1, "expected the build list build.yaml, found no such file");
+      return;
+    }
+    std::optional<YAML::Node> root = parse_yaml(*text, errors);
+    if (!root) {
+      return;
+    }
+    MapReader m(*root, errors, {"scenes"}, "a build list (a mapping with scenes)");
+    if (!m.valid()) {
+      return;
+    }
+    const YAML::Node* scenes = m.get("scenes");
+    if (!scenes || !scenes->IsSequence()) {
+      if (scenes) {
+        expected(errors, *scenes, "a list of scenes {build, name, file}");
+      } else {
+        errors.error(root->Mark(), "expected a build list with scenes, found none");
+      }
+      return;
+    }
+    for (const YAML::Node& s : *scenes) {
+      MapReader e(s, errors, {"build", "name", "file"}, "a scene entry {build, name, file}");
+      if (!e.valid()) {
+        continue;
+      }
+      const YAML::Node* build = e.get("build");
+      const YAML::Node* name = e.get("name");
+      const YAML::Node* path = e.get("file");
+      if (!build || !name || !path) {
+        errors.error(s.Mark(),
+                     std::string("expected a scene entry with build, name and file, found ") +
+                         "no " +
+                         (!build  ? "build"
+                          : !name ? "name"
+                                  : "file"));
+        continue;
+      }
+      std::optional<std::int64_t> number = read_integer(*build, errors, 0, 9999);
+      std::optional<std::string> scene_name = read_string(*name, errors);
+      std::optional<std::string> scene_file = read_string(*path, errors);
+      if (!number || !scene_name || !scene_file) {
+        continue;
+      }
+      bool clash = false;
+      for (const BuildEntry& other : build_list_) {
+        if (other.build_number == *number) {
+          errors.error(build->Mark(), "expected each build number once, found " +
+                                          std::to_string(*number) + " again");
+          clash = true;
+        } else if (other.name == *scene_name) {
+          errors.error(name->Mark(),
+                       "expected each scene name once, found '" + *scene_name + "' again");
+          clash = true;
+        }
+      }
+      if (clash) {
+        continue;
+      }
+      if (!is_safe_content_path(*scene_file) || !ends_with(*scene_file, ".yaml")) {
+        expected(errors, *path, "a scene file such as scenes/name.yaml");
+        continue;
+      }
+      if (!files_->read(*scene_file)) {
+        expected(errors, *path, "an existing scene file");
+        continue;
+      }
+      BuildEntry entry{static_cast<int>(*number), *scene_name, *scene_file, false};
+      std::shared_ptr<const data::Tree> tree = scene(*scene_file);
+      entry.ok = tree != nullptr;
+      build_trees_[entry.file] = tree;
+      build_list_.push_back(std::move(entry));
+    }
+  }
+
+  std::vector<LoadError> errors() const {
+    std::vector<LoadError> out;
+    for (const auto& [file, list] : file_errors_) {
+      std::vector<LoadError> sorted = list;
+      std::stable_sort(sorted.begin(), sorted.end(), [](const LoadError& a, const LoadError& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+      });
+      out.insert(out.end(), sorted.begin(), sorted.end());
+    }
+    return out;
+  }
+
+  void check_all() {
+    for (const std::string& file : files_->list()) {
+      if (file == kBuildFile || !ends_with(file, ".yaml")) {
+        continue;
+      }
+      std::size_t slash = file.find('/');
+      std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
+      if (folder == "scenes") {
+        scene(file);
+      } else if (kinds_.find_folder(folder) && is_safe_content_path(file)) {
+        // The asset file's own errors are recorded under it; the note for the one asking
+        // is not needed here.
+        std::vector<LoadError> ignored;
+        ErrorSink asking("", ignored);
+        load(std::string_view(file).substr(0, file.size() - 5), {}, asking, YAML::Node());
+      } else if (!file_errors_.count(file)) {
+        ErrorSink errors = sink_for(file);
+        read_yaml(file, errors);
+      }
+    }
+  }
+};
+
+Content::Content(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Content::~Content() = default;
+
+std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
+                                       const TypeRegistry& types, const AssetKinds& kinds) {
+  return open(ContentFiles::folder(folder), types, kinds);
+}
+
+std::unique_ptr<Content> Content::open(std::unique_ptr<ContentFiles> files,
+                                       const TypeRegistry& types, const AssetKinds& kinds) {
+  std::unique_ptr<Content> content(
+      new Content(std::make_unique<Impl>(std::move(files), types, kinds)));
+  content->impl_->read_build_list();
+  return content;
+}
+
+std::vector<LoadError> Content::errors() const {
+  return impl_->errors();
+}
+
+bool Content::ok() const {
+  for (const auto& [file, list] : impl_->file_errors_) {
+    if (!list.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const std::vector<BuildEntry>& Content::build_list() const {
+  return impl_->build_list_;
+}
+
+void Content::install(World& world) const {
+  for (const BuildEntry& entry : impl_->build_list_) {
+    std::shared_ptr<const data::Tree> tree = impl_->build_trees_[entry.file];
+    std::string file = entry.file;
+    world.build_list().add({entry.build_number, entry.name, [tree, file](World& w) {
+                              if (!tree) {
+                                log_error("scene file {} has errors; nothing was built", file);
+                                return false;
+                              }
+                              data::build_tree(*tree, w);
+                              return true;
+                            }});
+  }
+}
+
+std::vector<LoadError> Content::check() {
+  impl_->check_all();
+  return impl_->errors();
+}
+
+AssetPtr Content::asset(std::string_view path) {
+  std::vector<LoadError> ignored;
+  ErrorSink asking("", ignored);
+  return impl_->load(path, {}, asking, YAML::Node());
+}
+
+std::shared_ptr<const Template> Content::find_template(std::string_view path) {
+  return std::dynamic_pointer_cast<const Template>(asset(path));
+}
+
+}  // namespace wb

@@ -1,0 +1,88 @@
+#pragma once
+// A content folder: the build list, scenes, templates and assets, read once.
+//
+//   wb::AssetKinds kinds;                       // app::register_all_assets(kinds)
+//   auto content = wb::Content::open(dir, registry, kinds);
+//   for (const wb::LoadError& e : content->errors()) print(e.text());
+//   content->install(world);                    // fills world.build_list()
+//   world.load_scene(0);
+//
+// Opening reads build.yaml and every scene it lists, with the templates and assets those
+// use; each file is parsed once and kept in its parsed form, so loading a scene at run time
+// only creates objects. A scene whose file has errors is still in the build list but builds
+// nothing (the world logs that it could not be built). check() additionally reads every
+// other file under the folder. Nothing here throws.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/type_info.hpp"
+#include "engine/data/assets.hpp"
+#include "engine/data/errors.hpp"
+
+namespace wb {
+
+class World;
+
+// The files of a content folder: on disk, or in memory for tests and the fuzzer.
+class ContentFiles {
+ public:
+  virtual ~ContentFiles() = default;
+  // The file at a path relative to the folder ("scenes/menu.yaml"); nullopt when there is
+  // none or the path would leave the folder.
+  virtual std::optional<std::string> read(const std::string& path) const = 0;
+  // Every file's relative path, sorted ('/' separated; hidden files left out).
+  virtual std::vector<std::string> list() const = 0;
+
+  static std::unique_ptr<ContentFiles> folder(std::filesystem::path root);
+  static std::unique_ptr<ContentFiles> memory(std::map<std::string, std::string> files);
+};
+
+struct BuildEntry {
+  int build_number = 0;
+  std::string name;
+  std::string file;  // "scenes/menu.yaml"
+  bool ok = false;   // the scene file read without errors
+};
+
+class Content {
+ public:
+  static std::unique_ptr<Content> open(const std::filesystem::path& folder,
+                                       const TypeRegistry& types, const AssetKinds& kinds);
+  static std::unique_ptr<Content> open(std::unique_ptr<ContentFiles> files,
+                                       const TypeRegistry& types, const AssetKinds& kinds);
+  ~Content();
+  Content(const Content&) = delete;
+  Content& operator=(const Content&) = delete;
+
+  // Every error of every file read so far, by file, then line and column.
+  std::vector<LoadError> errors() const;
+  bool ok() const;
+
+  const std::vector<BuildEntry>& build_list() const;
+  // Adds every scene of the build list to the world's build list (replacing entries with
+  // the same build number). The entries keep what they need; the Content may go first.
+  void install(World& world) const;
+
+  // Reads every file under the folder (build list, scenes, templates, assets of every
+  // registered kind, and any other .yaml file for its syntax) and returns all errors.
+  std::vector<LoadError> check();
+
+  // The asset at a content path ("materials/skin_2", "templates/blood"), loaded once;
+  // nullptr when there is none or its file has errors (then errors() lists them).
+  AssetPtr asset(std::string_view path);
+  std::shared_ptr<const Template> find_template(std::string_view path);
+
+ private:
+  class Impl;
+  explicit Content(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace wb
