@@ -1,0 +1,542 @@
+#include "engine/render/renderer.hpp"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/gpu.hpp"
+#include "engine/render/patterns.hpp"
+#include "engine/render/primitives.hpp"
+#include "engine/visual/camera.hpp"
+#include "engine/visual/model.hpp"
+
+namespace wb {
+
+namespace {
+
+constexpr std::string_view kObjectVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_local;
+out vec3 v_local_normal;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_local = a_position;
+  v_local_normal = a_normal;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr std::string_view kObjectFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec3 v_local;
+in vec3 v_local_normal;
+uniform vec4 u_colour;
+uniform vec4 u_pattern_colour;
+uniform float u_pattern_scale;
+uniform sampler2D u_pattern;
+uniform vec3 u_emissive;
+uniform float u_shininess;
+uniform float u_unlit;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform vec3 u_eye;
+uniform vec3 u_fog_colour;
+uniform vec2 u_fog_range;
+out vec4 o_colour;
+
+float pattern() {
+  vec3 w = abs(normalize(v_local_normal));
+  w = w / max(w.x + w.y + w.z, 0.0001);
+  vec3 p = v_local * u_pattern_scale;
+  return texture(u_pattern, p.zy).r * w.x + texture(u_pattern, p.xz).r * w.y +
+         texture(u_pattern, p.xy).r * w.z;
+}
+
+void main() {
+  vec3 base = mix(u_colour.rgb, u_pattern_colour.rgb, pattern() * u_pattern_colour.a);
+  vec3 n = normalize(v_normal);
+  vec3 to_eye = normalize(u_eye - v_world);
+  if (dot(n, to_eye) < 0.0) {
+    n = -n;
+  }
+  vec3 to_light = -u_light_direction;
+  float wrap = clamp((dot(n, to_light) + 0.35) / 1.35, 0.0, 1.0);
+  vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+  vec3 half_way = normalize(to_light + to_eye);
+  float highlight = pow(max(dot(n, half_way), 0.0), mix(6.0, 60.0, u_shininess)) * u_shininess;
+  float rim = pow(1.0 - max(dot(n, to_eye), 0.0), 3.0) * 0.22;
+  vec3 lit = base * (ambient + u_light_colour * wrap) + u_light_colour * highlight * 0.6 +
+             rim * u_ambient_sky;
+  lit = mix(lit, base, u_unlit) + u_emissive;
+  float d = length(v_world - u_eye);
+  float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  o_colour = vec4(mix(lit, u_fog_colour, fog * fog * (3.0 - 2.0 * fog)), u_colour.a);
+}
+)";
+
+constexpr std::string_view kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+out vec4 o_colour;
+void main() {
+  vec4 near_point = u_inverse_view_projection * vec4(v_ndc, -1.0, 1.0);
+  vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 colour = mix(u_sky_horizon, u_sky_top, pow(up, 0.55));
+  float sun = max(dot(dir, -u_light_direction), 0.0);
+  colour += u_light_colour * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  o_colour = vec4(colour, 1.0);
+}
+)";
+
+constexpr std::string_view kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+  v_uv = a_position.xz * 2.0;
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr std::string_view kShadowFragment = R"(
+in vec2 v_uv;
+in vec3 v_world;
+uniform float u_opacity;
+uniform vec3 u_eye;
+uniform vec2 u_fog_range;
+out vec4 o_colour;
+void main() {
+  float r = length(v_uv);
+  float a = (1.0 - smoothstep(0.25, 1.0, r)) * u_opacity;
+  float d = length(v_world - u_eye);
+  float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  o_colour = vec4(0.05, 0.06, 0.12, a * (1.0 - fog));
+}
+)";
+
+Vec3 safe_normal(const Vec3& v, const Vec3& fallback) {
+  float l = glm::length(v);
+  return l > 1e-5f ? v / l : fallback;
+}
+
+void upload(Renderer* /*unused*/, const MeshData& data, unsigned& vao, unsigned& vbo,
+            unsigned& ibo) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+}  // namespace
+
+struct Renderer::Uniforms {
+  // Object program.
+  int model, normal_matrix, view_projection, colour, pattern_colour, pattern_scale, pattern,
+      emissive, shininess, unlit, light_direction, light_colour, ambient_sky, ambient_ground, eye,
+      fog_colour, fog_range;
+  // Sky program.
+  int sky_inverse, sky_top, sky_horizon, sky_light_direction, sky_light_colour;
+  // Shadow program.
+  int shadow_model, shadow_view_projection, shadow_opacity, shadow_eye, shadow_fog_range;
+};
+
+bool View::to_screen(const Vec3& world, int width, int height, Vec2& out) const {
+  Vec4 clip = view_projection * Vec4(world, 1.0f);
+  if (clip.w <= 1e-4f) {
+    return false;
+  }
+  Vec3 ndc = Vec3(clip) / clip.w;
+  out = Vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
+             (0.5f - ndc.y * 0.5f) * static_cast<float>(height));
+  return true;
+}
+
+std::size_t Renderer::MeshKeyHash::operator()(const MeshKey& k) const {
+  std::size_t h = static_cast<std::size_t>(k.shape);
+  for (int v : {k.x, k.y, k.z}) {
+    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+  }
+  return h;
+}
+
+std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->object_program_ = gpu::build_program(kObjectVertex, kObjectFragment, es, error);
+  if (!r->object_program_) {
+    return nullptr;
+  }
+  r->sky_program_ = gpu::build_program(kSkyVertex, kSkyFragment, es, error);
+  if (!r->sky_program_) {
+    return nullptr;
+  }
+  r->shadow_program_ = gpu::build_program(kShadowVertex, kShadowFragment, es, error);
+  if (!r->shadow_program_) {
+    return nullptr;
+  }
+  r->u_ = std::make_unique<Uniforms>();
+  Uniforms& u = *r->u_;
+  auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
+  unsigned o = r->object_program_;
+  u.model = at(o, "u_model");
+  u.normal_matrix = at(o, "u_normal_matrix");
+  u.view_projection = at(o, "u_view_projection");
+  u.colour = at(o, "u_colour");
+  u.pattern_colour = at(o, "u_pattern_colour");
+  u.pattern_scale = at(o, "u_pattern_scale");
+  u.pattern = at(o, "u_pattern");
+  u.emissive = at(o, "u_emissive");
+  u.shininess = at(o, "u_shininess");
+  u.unlit = at(o, "u_unlit");
+  u.light_direction = at(o, "u_light_direction");
+  u.light_colour = at(o, "u_light_colour");
+  u.ambient_sky = at(o, "u_ambient_sky");
+  u.ambient_ground = at(o, "u_ambient_ground");
+  u.eye = at(o, "u_eye");
+  u.fog_colour = at(o, "u_fog_colour");
+  u.fog_range = at(o, "u_fog_range");
+  unsigned s = r->sky_program_;
+  u.sky_inverse = at(s, "u_inverse_view_projection");
+  u.sky_top = at(s, "u_sky_top");
+  u.sky_horizon = at(s, "u_sky_horizon");
+  u.sky_light_direction = at(s, "u_light_direction");
+  u.sky_light_colour = at(s, "u_light_colour");
+  unsigned b = r->shadow_program_;
+  u.shadow_model = at(b, "u_model");
+  u.shadow_view_projection = at(b, "u_view_projection");
+  u.shadow_opacity = at(b, "u_opacity");
+  u.shadow_eye = at(b, "u_eye");
+  u.shadow_fog_range = at(b, "u_fog_range");
+
+  glGenVertexArrays(1, &r->empty_vao_);
+  MeshData quad = make_shape(Shape::plane, Vec3(1.0f));
+  upload(r.get(), quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo);
+  r->shadow_quad_.count = static_cast<int>(quad.indices.size());
+
+  const std::uint8_t zero[4] = {0, 0, 0, 0};
+  glGenTextures(1, &r->blank_pattern_);
+  glBindTexture(GL_TEXTURE_2D, r->blank_pattern_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, zero);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return r;
+}
+
+Renderer::~Renderer() {
+  auto drop = [](GpuMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  };
+  for (auto& [key, mesh] : meshes_) {
+    drop(mesh);
+  }
+  drop(shadow_quad_);
+  for (auto& [name, texture] : patterns_) {
+    glDeleteTextures(1, &texture);
+  }
+  glDeleteTextures(1, &blank_pattern_);
+  glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteProgram(object_program_);
+  glDeleteProgram(sky_program_);
+  glDeleteProgram(shadow_program_);
+}
+
+const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
+  auto tenth_mm = [](float v) { return static_cast<int>(std::lround(v * 10000.0f)); };
+  MeshKey key{static_cast<int>(shape), tenth_mm(size.x), tenth_mm(size.y), tenth_mm(size.z)};
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) {
+    return it->second;
+  }
+  MeshData data = make_shape(shape, size);
+  GpuMesh mesh;
+  upload(this, data, mesh.vao, mesh.vbo, mesh.ibo);
+  mesh.count = static_cast<int>(data.indices.size());
+  return meshes_.emplace(key, mesh).first->second;
+}
+
+unsigned Renderer::pattern_texture(const std::string& name) {
+  if (name.empty()) {
+    return blank_pattern_;
+  }
+  auto it = patterns_.find(name);
+  if (it != patterns_.end()) {
+    return it->second;
+  }
+  std::vector<std::uint8_t> image = make_pattern(name);
+  if (image.empty()) {
+    patterns_[name] = blank_pattern_;
+    return blank_pattern_;
+  }
+  unsigned texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPatternSize, kPatternSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               image.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  patterns_[name] = texture;
+  return texture;
+}
+
+void Renderer::draw_scene(World& world, int width, int height) {
+  stats_ = {};
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  glViewport(0, 0, width, height);
+
+  // The eye: the first live camera, else a default one.
+  static const Camera kDefaultCamera;
+  const Camera* camera = &kDefaultCamera;
+  Vec3 eye(0.0f, 6.0f, -10.0f);
+  Vec3 forward = safe_normal(Vec3(0.0f) - eye, kForward);
+  for (Component* c : world.find_all<Camera>()) {
+    if (c && c->live()) {
+      camera = static_cast<const Camera*>(c);
+      eye = c->object().transform().position();
+      forward = safe_normal(c->object().transform().forward(), kForward);
+      break;
+    }
+  }
+  Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  float near_plane = std::max(camera->near_plane, 0.01f);
+  float far_plane = std::max(camera->far_plane, near_plane + 0.1f);
+  view_.eye = eye;
+  // Y up, +Z forward, +X right: a left-handed space.
+  view_.view = glm::lookAtLH(eye, eye + forward, up);
+  view_.projection = glm::perspectiveLH_NO(
+      glm::radians(std::clamp(camera->field_of_view, 5.0f, 170.0f)), aspect, near_plane, far_plane);
+  view_.view_projection = view_.projection * view_.view;
+
+  static const DirectionalLight kDefaultLight;
+  const DirectionalLight* light = &kDefaultLight;
+  Vec3 light_direction = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+  for (Component* c : world.find_all<DirectionalLight>()) {
+    if (c && c->live()) {
+      light = static_cast<const DirectionalLight*>(c);
+      light_direction = safe_normal(c->object().transform().forward(), light_direction);
+      break;
+    }
+  }
+  Vec3 light_colour = light->colour * light->intensity;
+  Vec2 fog_range(camera->fog_start, camera->fog_end);
+
+  glDepthMask(GL_TRUE);
+  glClearColor(camera->sky_horizon.r, camera->sky_horizon.g, camera->sky_horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  // Sky.
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(sky_program_);
+  Mat4 inverse = glm::inverse(view_.view_projection);
+  glUniformMatrix4fv(u_->sky_inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(u_->sky_top, 1, glm::value_ptr(camera->sky_top));
+  glUniform3fv(u_->sky_horizon, 1, glm::value_ptr(camera->sky_horizon));
+  glUniform3fv(u_->sky_light_direction, 1, glm::value_ptr(light_direction));
+  glUniform3fv(u_->sky_light_colour, 1, glm::value_ptr(light_colour));
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  // Opaque parts first; see-through ones are kept for after the shadows.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glUseProgram(object_program_);
+  glUniformMatrix4fv(u_->view_projection, 1, GL_FALSE, glm::value_ptr(view_.view_projection));
+  glUniform3fv(u_->light_direction, 1, glm::value_ptr(light_direction));
+  glUniform3fv(u_->light_colour, 1, glm::value_ptr(light_colour));
+  glUniform3fv(u_->ambient_sky, 1, glm::value_ptr(light->ambient_sky));
+  glUniform3fv(u_->ambient_ground, 1, glm::value_ptr(light->ambient_ground));
+  glUniform3fv(u_->eye, 1, glm::value_ptr(eye));
+  glUniform3fv(u_->fog_colour, 1, glm::value_ptr(camera->sky_horizon));
+  glUniform2fv(u_->fog_range, 1, glm::value_ptr(fog_range));
+  glUniform1i(u_->pattern, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  struct Shadow {
+    Vec3 at;
+    float radius;
+  };
+  std::vector<Shadow> shadows;
+  struct Pending {
+    Mat4 matrix;
+    const MeshPart* part;
+    const Material* material;
+  };
+  std::vector<Pending> see_through;
+
+  auto draw_part = [&](const Mat4& matrix, const MeshPart& part, const Material& m) {
+    const GpuMesh& mesh = mesh_for(part.shape, part.size);
+    glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(matrix));
+    glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniformMatrix3fv(u_->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glUniform4fv(u_->colour, 1, glm::value_ptr(m.colour));
+    Vec4 pattern_colour = m.texture.empty() ? Vec4(0.0f) : m.texture_colour;
+    glUniform4fv(u_->pattern_colour, 1, glm::value_ptr(pattern_colour));
+    glUniform1f(u_->pattern_scale, m.texture_scale);
+    glUniform3fv(u_->emissive, 1, glm::value_ptr(m.emissive));
+    glUniform1f(u_->shininess, m.shininess);
+    glUniform1f(u_->unlit, m.unlit ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, pattern_texture(m.texture));
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.draws;
+    stats_.triangles += mesh.count / 3;
+  };
+
+  for (Component* c : world.find_all<Model>()) {
+    if (!c || !c->live()) {
+      continue;
+    }
+    auto* model = static_cast<Model*>(c);
+    if (!model->visible || !model->mesh) {
+      continue;
+    }
+    const Mesh& mesh = *model->mesh;
+    const std::vector<ObjectRef>& children = model->child_objects();
+    Mat4 own = model->object().transform().world_matrix();
+    std::vector<Mat4> child_matrices(children.size(), own);
+    std::vector<bool> child_shown(children.size(), true);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (Object* o = children[i].get()) {
+        child_matrices[i] = o->transform().world_matrix();
+        child_shown[i] = o->active_in_hierarchy();
+      }
+    }
+    for (const MeshPart& part : mesh.parts) {
+      std::size_t ci = static_cast<std::size_t>(part.child);
+      if (part.child >= 0 && (ci >= children.size() || !child_shown[ci])) {
+        continue;
+      }
+      const Mat4& base = part.child >= 0 ? child_matrices[ci] : own;
+      Mat4 matrix = glm::translate(base, part.position) * glm::mat4_cast(part.rotation);
+      const Material& m = model->part_material(part);
+      if (m.colour.a < 0.999f) {
+        see_through.push_back({matrix, &part, &m});
+      } else {
+        draw_part(matrix, part, m);
+      }
+    }
+    float radius = model->shadow_radius();
+    if (radius > 0.0f) {
+      Vec3 scale = model->object().transform().lossy_scale();
+      shadows.push_back({model->object().transform().position(),
+                         radius * std::max(std::abs(scale.x), std::abs(scale.z))});
+    }
+  }
+
+  // Blob shadows: dark soft discs just above the ground under each model.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  if (!shadows.empty()) {
+    glUseProgram(shadow_program_);
+    glUniformMatrix4fv(u_->shadow_view_projection, 1, GL_FALSE,
+                       glm::value_ptr(view_.view_projection));
+    glUniform3fv(u_->shadow_eye, 1, glm::value_ptr(eye));
+    glUniform2fv(u_->shadow_fog_range, 1, glm::value_ptr(fog_range));
+    glUniform1f(u_->shadow_opacity, 0.42f);
+    glBindVertexArray(shadow_quad_.vao);
+    for (const Shadow& s : shadows) {
+      Mat4 matrix = glm::translate(Mat4(1.0f), s.at + Vec3(0.0f, 0.03f, 0.0f)) *
+                    glm::scale(Mat4(1.0f), Vec3(s.radius * 2.0f, 1.0f, s.radius * 2.0f));
+      glUniformMatrix4fv(u_->shadow_model, 1, GL_FALSE, glm::value_ptr(matrix));
+      glDrawElements(GL_TRIANGLES, shadow_quad_.count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.shadows;
+    }
+  }
+
+  if (!see_through.empty()) {
+    glUseProgram(object_program_);
+    // Farthest first, so nearer glass covers farther.
+    std::sort(see_through.begin(), see_through.end(), [&](const Pending& a, const Pending& b) {
+      return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
+    });
+    for (const Pending& p : see_through) {
+      draw_part(p.matrix, *p.part, *p.material);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows run bottom to top.
+  std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> line(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+    std::copy(a, a + row, line.begin());
+    std::copy(b, b + row, a);
+    std::copy(line.begin(), line.end(), b);
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    rgba[i] = 255;
+  }
+  return rgba;
+}
+
+}  // namespace wb

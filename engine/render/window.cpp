@@ -1,0 +1,137 @@
+#include "engine/render/window.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/platform/log.hpp"
+
+namespace wb {
+
+namespace {
+
+int g_open_windows = 0;
+
+bool init_sdl(std::string& error) {
+  if (g_open_windows > 0) {
+    return true;
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void quit_sdl() {
+  if (g_open_windows == 0) {
+    SDL_Quit();
+  }
+}
+
+// One attempt at a window and context of the given profile.
+bool try_open(const WindowOptions& options, bool es, bool multisample, SDL_Window*& window,
+              SDL_GLContext& context) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.width, options.height, flags);
+  if (!window) {
+    return false;
+  }
+  context = SDL_GL_CreateContext(window);
+  if (!context) {
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  if (!init_sdl(error)) {
+    return nullptr;
+  }
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  // Desktop core profile first, then ES 3.0 (phones, some embedded desktops); each with
+  // anti-aliasing, then without.
+  const bool attempts[4][2] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  bool es = false;
+  for (const auto& a : attempts) {
+    if (a[1] && !options.multisample) {
+      continue;
+    }
+    if (try_open(options, a[0], a[1], window, context)) {
+      es = a[0];
+      break;
+    }
+  }
+  if (!window) {
+    error = SDL_GetError();
+    quit_sdl();
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = window;
+  w->context_ = context;
+  w->es_ = es;
+  w->fullscreen_ = options.fullscreen;
+  ++g_open_windows;
+  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+    log_debug("render: vsync not available ({})", SDL_GetError());
+  }
+  log_info("render: {} {} on {}", es ? "OpenGL ES" : "OpenGL",
+           reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return w;
+}
+
+Window::~Window() {
+  if (context_) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+  }
+  --g_open_windows;
+  quit_sdl();
+}
+
+void Window::drawable_size(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Window::window_size(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void Window::toggle_fullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+}  // namespace wb

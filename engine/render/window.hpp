@@ -1,0 +1,52 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context (or OpenGL ES 3.0 where
+// that is what the platform offers), vsync, high-DPI aware, resizable.
+//
+// Main thread only. SDL's video and game-controller parts are started by open() and shut
+// down when the last window goes. Event handling stays with the caller (the windowed app).
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace wb {
+
+struct WindowOptions {
+  std::string title = "wildbite";
+  int width = 1280;  // in screen points; the drawable may have more pixels (high DPI)
+  int height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // tests and screenshots: render without showing the window
+  bool vsync = true;
+  bool multisample = true;  // 4x anti-aliasing where the driver offers it
+};
+
+class Window {
+ public:
+  // nullptr with `error` set when there is no display or no suitable OpenGL.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* sdl() const { return window_; }
+  // The GL context is OpenGL ES (shaders then take the ES version line).
+  bool es() const { return es_; }
+  // Size in pixels of what is drawn (larger than the window size on high-DPI screens).
+  void drawable_size(int& width, int& height) const;
+  // Size in screen points, the unit of mouse events.
+  void window_size(int& width, int& height) const;
+  void swap();
+  void toggle_fullscreen();
+  bool fullscreen() const { return fullscreen_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool es_ = false;
+  bool fullscreen_ = false;
+};
+
+}  // namespace wb

@@ -1,0 +1,93 @@
+#include "engine/visual/camera.hpp"
+
+#include <cmath>
+
+#include "engine/core/describe.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+
+namespace wb {
+
+const TypeInfo& Camera::static_type() {
+  static const TypeInfo info = describe<Camera>("Camera")
+                                   .field("field_of_view", &Camera::field_of_view)
+                                   .field("near", &Camera::near_plane)
+                                   .field("far", &Camera::far_plane)
+                                   .field("sky_top", &Camera::sky_top)
+                                   .field("sky_horizon", &Camera::sky_horizon)
+                                   .field("fog_start", &Camera::fog_start)
+                                   .field("fog_end", &Camera::fog_end)
+                                   .build();
+  return info;
+}
+
+const TypeInfo& DirectionalLight::static_type() {
+  static const TypeInfo info = describe<DirectionalLight>("DirectionalLight")
+                                   .field("colour", &DirectionalLight::colour)
+                                   .field("intensity", &DirectionalLight::intensity)
+                                   .field("ambient_sky", &DirectionalLight::ambient_sky)
+                                   .field("ambient_ground", &DirectionalLight::ambient_ground)
+                                   .build();
+  return info;
+}
+
+const TypeInfo& FollowCamera::static_type() {
+  static const TypeInfo info = describe<FollowCamera>("FollowCamera")
+                                   .field("target", &FollowCamera::target)
+                                   .field("distance", &FollowCamera::distance)
+                                   .field("height", &FollowCamera::height)
+                                   .field("smoothing", &FollowCamera::smoothing)
+                                   .field("look_height", &FollowCamera::look_height)
+                                   .op("snap", &FollowCamera::snap)
+                                   .build();
+  return info;
+}
+
+namespace {
+
+struct Pose {
+  Vec3 eye;
+  Vec3 focus;
+};
+
+Pose resting_pose(const Object& target, float distance, float height, float look_height) {
+  Vec3 at = target.transform().position();
+  Vec3 forward = target.transform().forward();
+  forward.y = 0.0f;
+  float length = glm::length(forward);
+  forward = length > 1e-4f ? forward / length : kForward;
+  return {at - forward * distance + Vec3(0.0f, height, 0.0f), at + Vec3(0.0f, look_height, 0.0f)};
+}
+
+}  // namespace
+
+void FollowCamera::snap() {
+  Object* t = target.get();
+  if (!t) {
+    return;
+  }
+  Pose pose = resting_pose(*t, distance, height, look_height);
+  object().transform().set_position(pose.eye);
+  object().transform().set_rotation(look_rotation(pose.focus - pose.eye));
+  placed_ = true;
+}
+
+void FollowCamera::on_after_frame() {
+  Object* t = target.get();
+  if (!t) {
+    return;
+  }
+  if (!placed_ || smoothing <= 0.0f) {
+    snap();
+    return;
+  }
+  Pose pose = resting_pose(*t, distance, height, look_height);
+  float dt = world().time().real_frame_time();
+  float blend = 1.0f - std::exp(-smoothing * dt);
+  Transform& own = object().transform();
+  Vec3 eye = lerp_clamped(own.position(), pose.eye, blend);
+  own.set_position(eye);
+  own.set_rotation(look_rotation(pose.focus - eye));
+}
+
+}  // namespace wb

@@ -1,0 +1,58 @@
+#pragma once
+// The scene's eye and light: Camera (projection, sky gradient, fog), DirectionalLight (the
+// sun: its object's forward is the direction the light travels) and FollowCamera (a
+// third-person camera that keeps its object behind and above a target).
+//
+// The renderer draws from the first live Camera it finds; without one it uses a default
+// eye looking at the origin. Colours are RGB in 0..1.
+
+#include "engine/core/component.hpp"
+#include "engine/core/handles.hpp"
+#include "engine/core/math.hpp"
+
+namespace wb {
+
+class Camera : public Component {
+  WB_TYPE(Camera)
+ public:
+  float field_of_view = 55.0f;  // vertical, degrees
+  float near_plane = 0.1f;      // metres
+  float far_plane = 250.0f;
+  Vec3 sky_top{0.33f, 0.62f, 0.95f};
+  Vec3 sky_horizon{0.80f, 0.92f, 1.0f};  // also the fog colour
+  float fog_start = 25.0f;               // metres from the eye where fog begins
+  float fog_end = 110.0f;                // ... and where it hides everything
+};
+
+class DirectionalLight : public Component {
+  WB_TYPE(DirectionalLight)
+ public:
+  Vec3 colour{1.0f, 0.96f, 0.88f};
+  float intensity = 1.0f;
+  Vec3 ambient_sky{0.52f, 0.58f, 0.70f};     // ambient from above
+  Vec3 ambient_ground{0.36f, 0.32f, 0.26f};  // ambient from below
+};
+
+// Every after-frame step: places its object `distance` metres behind the target (along
+// the target's forward, flattened onto the ground) and `height` metres above it, easing
+// there with `smoothing` (per second of real frame time; 0 snaps), and looks at the point
+// `look_height` above the target. The first step snaps. A missing target leaves the
+// object where it is.
+class FollowCamera : public Component {
+  WB_TYPE(FollowCamera)
+ public:
+  ObjectRef target;
+  float distance = 6.0f;
+  float height = 3.5f;
+  float smoothing = 6.0f;
+  float look_height = 1.0f;
+
+  void on_after_frame() override;
+  // Jumps to the resting place behind the target now (after a teleport, a scene start).
+  void snap();
+
+ private:
+  bool placed_ = false;
+};
+
+}  // namespace wb
