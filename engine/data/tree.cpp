@@ -371,16 +371,15 @@ class TreeParser {
           expected(errors_, node, type.describe());
           return false;
         }
-        bool ok = true;
+        // Items that could not be read are reported and left out; the rest are still
+        // checked, so one bad item does not hide the mistakes of the others.
         for (const YAML::Node& item : node) {
           DataValue v;
           if (parse_value(item, *type.element, v)) {
             out.items.push_back(std::move(v));
-          } else {
-            ok = false;
           }
         }
-        return ok;
+        return true;
       }
       case ValueKind::event_list:
         return parse_events(node, out);
@@ -397,26 +396,22 @@ class TreeParser {
       expected(errors_, node, "an event list (a list of {target, op, arg})");
       return false;
     }
-    bool ok = true;
     for (const YAML::Node& item : node) {
       MapReader m(item, errors_, {"target", "op", "arg"}, "an event {target, op, arg}");
       if (!m.valid()) {
-        ok = false;
         continue;
       }
       EventSpec e;
       const YAML::Node* target = m.get("target");
       const YAML::Node* op = m.get("op");
       if (!target || !op) {
-        errors_.error(item.Mark(), std::string("expected an event with a ") +
-                                       (target ? "op" : "target") + ", found none");
-        ok = false;
+        errors_.error(item.Mark(), std::string("expected an event with ") +
+                                       (target ? "an op" : "a target") + ", found none");
         continue;
       }
       std::optional<std::string> t = read_string(*target, errors_);
       std::optional<std::string> o = read_string(*op, errors_);
       if (!t || !o) {
-        ok = false;
         continue;
       }
       e.target = *t;
@@ -426,7 +421,6 @@ class TreeParser {
       if (const YAML::Node* arg = m.get("arg")) {
         std::optional<std::int64_t> i = read_integer(*arg, errors_);
         if (!i) {
-          ok = false;
           continue;
         }
         e.has_arg = true;
@@ -435,7 +429,7 @@ class TreeParser {
       }
       out.events.push_back(std::move(e));
     }
-    return ok;
+    return true;
   }
 
   void parse_instance(const YAML::Node& node, int parent) {
