@@ -1,0 +1,80 @@
+#pragma once
+// UI layout: canvases scaled from a reference resolution to the screen, and rectangles
+// anchored inside their parent's rectangle.
+//
+// Screen space is in pixels with the origin at the top-left corner, x to the right and y
+// down. Layout values (positions, sizes, offsets) are in reference pixels: the canvas's
+// reference resolution, scaled to the screen by Canvas::scale().
+
+#include <cstdint>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace wb {
+
+struct Rect {
+  Vec2 min{0.0f};  // top-left corner
+  Vec2 max{0.0f};  // bottom-right corner
+
+  float width() const { return max.x - min.x; }
+  float height() const { return max.y - min.y; }
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  // Edges included.
+  bool contains(const Vec2& p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// "Canvas": the root of a UI tree; it covers the whole screen. Everything under it is laid
+// out in reference pixels and scaled by scale(), which follows the screen's width
+// (match 0), its height (match 1) or a blend of the two in between, so one layout serves
+// portrait and landscape phones.
+class Canvas : public Component {
+  WB_TYPE(Canvas)
+ public:
+  float reference_width = 1920.0f;
+  float reference_height = 1080.0f;
+  float match = 0.5f;           // 0..1: 0 follows the width, 1 the height
+  std::int32_t sort_order = 0;  // canvases with a higher order are drawn over lower ones
+
+  // The screen size of the world's UiSystem; the reference resolution when the world has
+  // none.
+  Vec2 screen_size() const;
+  // Screen pixels per reference pixel: 2^lerp(log2(sw/rw), log2(sh/rh), match).
+  float scale() const;
+  // The whole screen.
+  Rect screen_rect() const { return Rect{Vec2(0.0f), screen_size()}; }
+};
+
+// "UiRect": where a UI object sits inside its parent's rectangle.
+//
+// The anchors pick a region of the parent: anchor_min and anchor_max are fractions 0..1 of
+// the parent's width and height from its top-left corner (equal anchors pick a point,
+// different ones a region that stretches with the parent). The rectangle is that region
+// grown by `size`; its `pivot` (a fraction of the rectangle) sits at the region's own pivot
+// point moved by `position`. So with point anchors `size` is the rectangle's size, and with
+// anchors 0 and 1 a size of 0 fills the parent exactly.
+class UiRect : public Component {
+  WB_TYPE(UiRect)
+ public:
+  Vec2 anchor_min{0.5f, 0.5f};
+  Vec2 anchor_max{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 position{0.0f, 0.0f};  // reference pixels
+  Vec2 size{100.0f, 100.0f};  // reference pixels
+
+  // The rectangle on the screen, through the chain of parents up to the canvas.
+  Rect screen_rect() const;
+};
+
+// The screen rectangle of any UI object: a canvas covers the screen, an object with a
+// UiRect is placed in its parent's rectangle, any other object takes its parent's (the
+// whole screen at the root).
+Rect screen_rect_of(const Object& object);
+// The canvas an object belongs to (the nearest Canvas on it or above it), or nullptr.
+Canvas* canvas_of(const Object& object);
+
+}  // namespace wb

@@ -1,0 +1,127 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
+#include "engine/ui/layout.hpp"
+
+namespace wb {
+namespace {
+
+void collect(Object& o, std::vector<Object*>& out) {
+  if (!o.active_in_hierarchy()) {
+    return;
+  }
+  out.push_back(&o);
+  for (Object* child : o.children()) {
+    collect(*child, out);
+  }
+}
+
+bool takes_pointer(const Object& o) {
+  if (const Button* b = o.get<Button>(); b && b->live()) {
+    return true;
+  }
+  if (const PointerEvents* p = o.get<PointerEvents>(); p && p->live()) {
+    return true;
+  }
+  const Image* image = o.get<Image>();
+  return image && image->live() && image->catch_pointer;
+}
+
+bool receives_pointer(const Object& o) {
+  const Button* b = o.get<Button>();
+  const PointerEvents* p = o.get<PointerEvents>();
+  return (b && b->live()) || (p && p->live());
+}
+
+}  // namespace
+
+const std::vector<Object*>& UiSystem::draw_list() const {
+  canvases_.clear();
+  for (Component* c : world_.find_all<Canvas>()) {
+    // A canvas inside another canvas's tree is drawn as part of that tree.
+    const Object* parent = c->object().parent();
+    if (c->live() && !(parent && canvas_of(*parent))) {
+      canvases_.push_back(c);
+    }
+  }
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](Component* a, Component* b) {
+    return static_cast<Canvas*>(a)->sort_order < static_cast<Canvas*>(b)->sort_order;
+  });
+  draw_list_.clear();
+  for (Component* c : canvases_) {
+    collect(c->object(), draw_list_);
+  }
+  return draw_list_;
+}
+
+Object* UiSystem::top_element(const Vec2& point) const {
+  const std::vector<Object*>& list = draw_list();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (takes_pointer(**it) && screen_rect_of(**it).contains(point)) {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
+Object* UiSystem::hit_test(const Vec2& point) const {
+  for (Object* o = top_element(point); o; o = o->parent()) {
+    if (receives_pointer(*o)) {
+      return o;
+    }
+    if (o->get<Canvas>()) {
+      break;
+    }
+  }
+  return nullptr;
+}
+
+void UiSystem::pointer_down(const Vec2& point, int pointer) {
+  Object* target = hit_test(point);
+  std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
+  if (!target) {
+    return;
+  }
+  presses_.push_back({pointer, target->ref()});
+  if (Button* b = target->get<Button>(); b && b->live() && b->interactable()) {
+    b->set_pressed(true);
+  }
+  if (PointerEvents* p = target->get<PointerEvents>()) {
+    p->press();
+  }
+}
+
+void UiSystem::pointer_up(const Vec2& point, int pointer) {
+  auto it = std::find_if(presses_.begin(), presses_.end(),
+                         [&](const Press& p) { return p.pointer == pointer; });
+  if (it == presses_.end()) {
+    return;
+  }
+  ObjectRef pressed = it->object;
+  presses_.erase(it);
+  Object* target = pressed.get();
+  if (!target) {
+    return;
+  }
+  if (PointerEvents* p = target->get<PointerEvents>()) {
+    p->release();
+  }
+  if (Button* b = target->get<Button>()) {
+    bool was_held = b->pressed();
+    b->set_pressed(false);
+    if (was_held && hit_test(point) == target) {
+      b->click();
+    }
+  }
+}
+
+void UiSystem::on_scene_loaded(World& world) {
+  (void)world;
+  presses_.clear();
+}
+
+}  // namespace wb

@@ -1,0 +1,67 @@
+#pragma once
+// The UI system of a world: the screen size, draw order, hit testing and pointer routing.
+//
+// Draw order: canvases by sort_order (then in the order they became active), each tree
+// depth first: a parent before its children, earlier siblings before later ones, so later
+// ones are drawn over earlier ones. Hidden objects (inactive) and their subtrees are not
+// drawn and take no input.
+//
+// Hit testing looks for the topmost object under a screen point that takes pointer input:
+// a live Button, a live PointerEvents, or a live Image with catch_pointer. The input goes to
+// the nearest object from there upwards (the object itself first) that has a live Button or
+// PointerEvents; an image over a button therefore blocks it unless it belongs to the
+// button's own tree (its label, its picture).
+//
+// Install one per world: world.add_system(std::make_unique<wb::UiSystem>(world)).
+// Main thread only.
+
+#include <vector>
+
+#include "engine/core/handles.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+
+namespace wb {
+
+class UiSystem : public System {
+ public:
+  // The screen starts at 1920 × 1080 until the window (or a test) says otherwise.
+  explicit UiSystem(World& world) : world_(world) {}
+
+  void set_screen_size(float width, float height) { screen_ = Vec2(width, height); }
+  Vec2 screen_size() const { return screen_; }
+
+  // Every shown object under a live canvas, in draw order (canvas objects included). The
+  // list is valid until the next call or the next change to the scene.
+  const std::vector<Object*>& draw_list() const;
+
+  // The topmost object under `point` that takes pointer input, whether or not it can
+  // receive it; nullptr when there is none.
+  Object* top_element(const Vec2& point) const;
+  // The object that receives a pointer at `point` (it has a live Button or PointerEvents),
+  // or nullptr when nothing does or an image blocks the point.
+  Object* hit_test(const Vec2& point) const;
+
+  // Pointer routing for the windowed game. Down: the receiver's PointerEvents are pressed
+  // and its interactable Button is held. Up: the object that got the down is released (its
+  // PointerEvents on_up, its Button let go) and, when the pointer is still over it, its
+  // Button is clicked. `pointer` tells simultaneous touches apart.
+  void pointer_down(const Vec2& point, int pointer = 0);
+  void pointer_up(const Vec2& point, int pointer = 0);
+
+  void on_scene_loaded(World& world) override;
+
+ private:
+  struct Press {
+    int pointer;
+    ObjectRef object;
+  };
+
+  World& world_;
+  Vec2 screen_{1920.0f, 1080.0f};
+  mutable std::vector<Object*> draw_list_;
+  mutable std::vector<Component*> canvases_;
+  std::vector<Press> presses_;
+};
+
+}  // namespace wb
