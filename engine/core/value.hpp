@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct Value {
   Data data;
 
   Value() = default;
-  template <typename T>
+  // Not for Value itself, so that copying a non-const Value stays a copy.
+  template <typename T, typename = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<T>, Value>>>
   Value(T&& v) : data(std::forward<T>(v)) {}  // NOLINT(google-explicit-constructor)
 
   template <typename T>
