@@ -1,0 +1,112 @@
+#pragma once
+// The walkable mesh of the loaded scene, and the navigation agents that walk on it.
+//
+// When a scene has loaded, Navigation builds one walkable mesh from the scene's Walkable
+// surfaces minus its NavObstacle boxes (Recast), and answers queries on it (Detour).
+// Built meshes are kept in memory by a hash of their input geometry and settings, so
+// loading the same level again does not build again. Every frame, after the behaviours'
+// per-frame hooks, it moves each live NavAgent along its path by the frame time.
+//
+// Main thread only. Installed once per world:
+// world.add_system(std::make_unique<Navigation>(world)).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace wb {
+
+class NavAgent;
+
+// How the walkable mesh is built. Lengths in world units, angles in degrees.
+struct NavSettings {
+  float cell_size = 0.25f;    // horizontal grid step of the build [Limit: > 0]
+  float cell_height = 0.05f;  // vertical grid step; surfaces come out up to this high [Limit: > 0]
+  float agent_height = 2.0f;  // free height an agent needs above the ground
+  float agent_radius = 0.4f;  // the mesh keeps this far from walls and obstacles
+  float agent_max_climb = 0.5f;  // highest step an agent walks up
+  float agent_max_slope = 45.0f;
+  float edge_max_length = 12.0f;
+  float edge_max_error = 1.3f;
+  float region_min_size = 8.0f;          // in cells across; smaller islands are dropped
+  float region_merge_size = 20.0f;       // in cells across
+  float detail_sample_distance = 6.0f;   // in cells; 0 = no height detail
+  float detail_sample_max_error = 1.0f;  // in cell heights
+  // The grid is never finer than this many cells along a side; larger levels use a
+  // coarser cell size.
+  int max_cells_per_side = 2048;
+};
+
+// What the last build did (tests, the console, benchmarks).
+struct NavBuildInfo {
+  std::uint64_t input_hash = 0;  // hash of geometry and settings; 0 when there was no input
+  bool from_cache = false;       // the mesh was taken from memory instead of being built
+  int polygons = 0;              // 0: no walkable mesh
+  double build_ms = 0.0;         // time spent building (0 when from the cache)
+};
+
+class Navigation : public System {
+ public:
+  // `world` must outlive the system (it owns it once added).
+  explicit Navigation(World& world, NavSettings settings = {});
+  ~Navigation() override;
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+
+  void on_scene_loaded(World& world) override;
+  void on_frame(World& world, float frame_time) override;
+
+  // Builds the walkable mesh again from the world's current Walkable and NavObstacle
+  // components (a scene load does this by itself). Agents snap to the new mesh on their
+  // next update and plan again to their destinations. False when there is nothing walkable.
+  bool rebuild();
+
+  const NavSettings& settings() const { return settings_; }
+  // Takes effect at the next build.
+  void set_settings(const NavSettings& settings) { settings_ = settings; }
+  const NavBuildInfo& last_build() const { return last_build_; }
+  bool has_mesh() const { return mesh_ != nullptr; }
+
+  // The point of the walkable mesh nearest to `p` (straight-line distance) that lies at
+  // most `radius` away and on a polygon whose area type is in `area_mask` (bit i = area
+  // type i; -1 = every area). nullopt when there is none.
+  std::optional<Vec3> nearest_point(const Vec3& p, float radius, int area_mask) const;
+
+  // Changes with every build; agents compare it to know their polygons are stale.
+  std::uint32_t mesh_generation() const { return generation_; }
+
+  // Detour objects for the agents (nullptr without a mesh). Not part of the public API.
+  dtNavMeshQuery* query() const { return query_.get(); }
+
+ private:
+  struct MeshDeleter {
+    void operator()(dtNavMesh* mesh) const;
+  };
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* query) const;
+  };
+  struct CacheEntry {
+    std::uint64_t hash;
+    std::shared_ptr<const std::vector<unsigned char>> data;
+    int polygons;
+  };
+
+  bool install_mesh(const std::vector<unsigned char>& data);
+
+  World& world_;
+  NavSettings settings_;
+  NavBuildInfo last_build_;
+  std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::uint32_t generation_ = 1;
+  std::vector<CacheEntry> cache_;  // most recently used last
+};
+
+}  // namespace wb

@@ -1,0 +1,14 @@
+#include "engine/nav/register.hpp"
+
+#include "engine/nav/nav_agent.hpp"
+#include "engine/nav/walkable.hpp"
+
+namespace wb {
+
+void register_nav_types(TypeRegistry& registry) {
+  registry.add(Walkable::static_type());
+  registry.add(NavObstacle::static_type());
+  registry.add(NavAgent::static_type());
+}
+
+}  // namespace wb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/type_info.hpp"
+
+namespace wb {
+
+// Adds Walkable, NavObstacle and NavAgent.
+void register_nav_types(TypeRegistry& registry);
+
+}  // namespace wb
