@@ -156,7 +156,8 @@ void World::run_due_routines() {
     }
   }
   std::sort(due.begin(), due.end());
-  for (const auto& [key, sequence] : due) {
+  for (const auto& entry : due) {
+    const std::uint64_t sequence = entry.second;  // clang cannot capture structured bindings
     auto it = std::find_if(routines_.begin(), routines_.end(),
                            [&](const RunningRoutine& r) { return r.sequence == sequence; });
     if (it == routines_.end() || !it->routine.valid() || !it->owner.get()) {
