@@ -7,8 +7,7 @@
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
+#include "engine/ui/elements.hpp"
 #include "engine/visual/material.hpp"
 #include "engine/visual/model.hpp"
 #include "game/menu/ad_request.hpp"
@@ -124,7 +123,7 @@ void menuhandler::level_buttons_step() {
     wb::Button* button = level[k].get();
     if (button && static_cast<std::int64_t>(unlocked) >= static_cast<std::int64_t>(k) + 1) {
       button->set_interactable(true);
-      button->set_transition(wb::Button::Transition::colour_tint);
+      button->set_transition(wb::Transition::color_tint);
     }
   }
 }

@@ -4,8 +4,7 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
+#include "engine/ui/elements.hpp"
 #include "engine/visual/material.hpp"
 #include "engine/visual/model.hpp"
 #include "game/state/keys.hpp"
