@@ -3,15 +3,25 @@
 #include <memory>
 #include <optional>
 
+#include "engine/anim/animation.hpp"
+#include "engine/anim/register.hpp"
+#include "engine/packages/minimap/register.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/ui/register.hpp"
+#include "engine/ui/ui_system.hpp"
 
 // Each module adds its registration and installation lines below.
 
 namespace app {
 
-void register_all_types(wb::TypeRegistry& registry) { (void)registry; }
+void register_all_types(wb::TypeRegistry& registry) {
+  // Clip animation, the UI model and the map package.
+  wb::register_anim_types(registry);
+  wb::register_ui_types(registry);
+  wb::register_minimap_types(registry);
+}
 
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.random().reseed(options.seed);
@@ -24,6 +34,10 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   }
   world.add_system(
       std::make_unique<wb::PlatformServices>(platform.value_or(wb::RunningPlatform::android)));
+
+  // Clip animation (sampled after the after-frame hooks) and the UI (screen, pointer input).
+  world.add_system(std::make_unique<wb::Animation>());
+  world.add_system(std::make_unique<wb::UiSystem>(world));
 }
 
 }  // namespace app
