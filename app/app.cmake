@@ -4,3 +4,42 @@ target_include_directories(wb_app_modules PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wb_app_modules PUBLIC wb_settings wb_core)
 target_link_libraries(wb_app_modules PUBLIC wb_platform)
 target_link_libraries(wb_app_modules PUBLIC wb_anim wb_ui wb_minimap)
+
+# The sample scene's behaviours (content/scenes/sample.yaml), registered with every type.
+add_library(wb_app_sample STATIC sample/sample.cpp)
+target_include_directories(wb_app_sample PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(wb_app_sample PUBLIC wb_settings wb_core wb_log)
+target_link_libraries(wb_app_modules PUBLIC wb_app_sample)
+
+# The command interpreter of the headless runner and the in-game console.
+add_library(wb_app_commands STATIC script_parser.cpp members.cpp commands.cpp)
+target_include_directories(wb_app_commands PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(wb_app_commands PUBLIC wb_settings wb_core wb_log)
+if(TARGET wb_platform)
+  target_link_libraries(wb_app_commands PUBLIC wb_platform)
+  target_compile_definitions(wb_app_commands PRIVATE WB_HAVE_PLATFORM=1)
+endif()
+if(TARGET wb_ui)
+  target_link_libraries(wb_app_commands PUBLIC wb_ui)
+  target_compile_definitions(wb_app_commands PRIVATE WB_HAVE_UI=1)
+endif()
+if(TARGET wb_joystick)
+  target_link_libraries(wb_app_commands PUBLIC wb_joystick)
+  target_compile_definitions(wb_app_commands PRIVATE WB_HAVE_JOYSTICK=1)
+endif()
+
+# The program: start-up shared by both faces, the headless runner and `wildbite check`.
+# The windowed face is windowed.cpp (with the renderer's libraries linked to wildbite);
+# until it exists, no_window.cpp says that this build has no window.
+if(TARGET wb_data)
+  find_package(CLI11 REQUIRED)
+  add_library(wb_app_session STATIC session.cpp options.cpp)
+  target_link_libraries(wb_app_session PUBLIC wb_app_modules wb_app_commands wb_data)
+  add_executable(wildbite main.cpp)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windowed.cpp)
+    target_sources(wildbite PRIVATE windowed.cpp)
+  else()
+    target_sources(wildbite PRIVATE no_window.cpp)
+  endif()
+  target_link_libraries(wildbite PRIVATE wb_app_session CLI11::CLI11)
+endif()

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/sample/sample.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
 #include "engine/packages/minimap/register.hpp"
@@ -17,6 +18,8 @@
 namespace app {
 
 void register_all_types(wb::TypeRegistry& registry) {
+  // The sample scene's behaviours (content/scenes/sample.yaml).
+  register_sample_types(registry);
   // Clip animation, the UI model and the map package.
   wb::register_anim_types(registry);
   wb::register_ui_types(registry);

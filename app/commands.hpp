@@ -1,0 +1,124 @@
+#pragma once
+// The command interpreter of the headless runner and the in-game console.
+//
+// One command a line (see script_parser.hpp for words, quotes and comments):
+//
+//   load SCENE                 request a scene by build number or name; it loads at the
+//                              start of the next frame, as in the game
+//   frames N                   run N frames of the frame time
+//   wait SECONDS               run frames until that much real time has passed
+//   click T                    press T's button as a pointer would; a hidden or
+//                              not-interactable button prints "click T = ignored (...)"
+//   down T / up T              pointer down / up on T's pointer events
+//   axis NAME VALUE            hold a joystick axis ("Horizontal", "Vertical") at VALUE
+//   call T TYPE.OP [INT]       call an operation of a component of T
+//   get T TYPE.FIELD           print "T TYPE.FIELD = VALUE"
+//   set T TYPE.FIELD VALUE     write it, then print the value read back like get
+//   move T X Y Z               place T at a world position
+//   face T X Y Z               turn T so that its forward points at a world point
+//   active T                   print "active T = true|false" (active in the hierarchy)
+//   text T                     print "text T = TEXT" of T's Text
+//   fill T                     print "fill T = AMOUNT" of T's Image
+//   pref KEY [VALUE]           print "pref KEY = VALUE"; with VALUE, store it first
+//   scene                      print "scene = BUILD NAME"
+//   time [SCALE]               print "time = SCALE SCALED_SECONDS"; with SCALE, set it first
+//   tree [T]                   print the hierarchy (all roots, or T's subtree)
+//   log                        print "log LEVEL = TEXT" for each log line since the last log
+//   net on|off|carrier|auto    simulate reachability (auto measures again)
+//   memory [MB]                print (and with MB, simulate) the system memory size
+//   ads ...                    the simulated ad networks
+//
+// Targets T: /Object/Path, tag:Tag, type:TypeName. TYPE.FIELD follows references through
+// dots and list positions (members.hpp): gameplay.health.fill, gameplay.pusefailclear[2].active.
+//
+// A command that cannot run prints "error: FILE:LINE: reason". Commands whose engine
+// facility is not part of this build print "COMMAND = not available yet" and go on.
+//
+// Main thread only; the interpreter runs frames of its world itself.
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/members.hpp"
+#include "app/script_parser.hpp"
+#include "engine/core/type_info.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/log.hpp"
+
+namespace app {
+
+class CommandInterpreter {
+ public:
+  using Output = std::function<void(std::string_view line)>;
+  using FrameRunner = std::function<void(double seconds)>;
+
+  // `script_name` names the script in error lines ("menu.script", "stdin", "console").
+  // Log lines are collected for `log` from construction on.
+  CommandInterpreter(wb::World& world, const wb::TypeRegistry& types, std::string script_name);
+  ~CommandInterpreter();
+  CommandInterpreter(const CommandInterpreter&) = delete;
+  CommandInterpreter& operator=(const CommandInterpreter&) = delete;
+
+  // Where printed lines go (one call per line, without the newline). Default: nowhere.
+  void set_output(Output output) { output_ = std::move(output); }
+  // The length of one frame in seconds (1/60 by default).
+  void set_frame_time(double seconds) { frame_time_ = seconds; }
+  double frame_time() const { return frame_time_; }
+  // How a frame is run (default: world.frame(seconds)); the windowed face draws here too.
+  void set_frame_runner(FrameRunner runner) { frame_runner_ = std::move(runner); }
+  // How `set` finds the asset a content path names (the session's content folder).
+  void set_asset_lookup(AssetLookup lookup) { assets_ = std::move(lookup); }
+
+  // Runs one script line. Blank and comment lines do nothing. False when the command could
+  // not run; its error line has been printed and last_error() holds the reason.
+  bool run_line(std::string_view line, int line_number);
+  const std::string& last_error() const { return last_error_; }
+
+  // Runs a script line by line as the lines arrive, stopping at the first error or when
+  // the game asks to quit. Returns the runner's exit code: 0, or 2 after an error.
+  int run_script(std::istream& in);
+
+  // Runs `count` frames, stopping early when the game asks to quit.
+  void run_frames(std::int64_t count);
+  // True once the game has asked to quit (platform services).
+  bool quit_requested() const;
+
+ private:
+  bool execute(const CommandLine& command, std::string& reason);
+  void print(const std::string& line);
+
+  bool cmd_load(const CommandLine& c, std::string& reason);
+  bool cmd_frames(const CommandLine& c, std::string& reason);
+  bool cmd_wait(const CommandLine& c, std::string& reason);
+  bool cmd_click(const CommandLine& c, std::string& reason);
+  bool cmd_pointer(const CommandLine& c, std::string& reason);
+  bool cmd_axis(const CommandLine& c, std::string& reason);
+  bool cmd_call(const CommandLine& c, std::string& reason);
+  bool cmd_get_set(const CommandLine& c, std::string& reason);
+  bool cmd_move_face(const CommandLine& c, std::string& reason);
+  bool cmd_show(const CommandLine& c, std::string& reason);
+  bool cmd_pref(const CommandLine& c, std::string& reason);
+  bool cmd_scene(const CommandLine& c, std::string& reason);
+  bool cmd_time(const CommandLine& c, std::string& reason);
+  bool cmd_tree(const CommandLine& c, std::string& reason);
+  bool cmd_log(const CommandLine& c, std::string& reason);
+  bool cmd_net(const CommandLine& c, std::string& reason);
+  bool cmd_memory(const CommandLine& c, std::string& reason);
+  bool cmd_ads(const CommandLine& c, std::string& reason);
+
+  wb::World& world_;
+  const wb::TypeRegistry& types_;
+  std::string script_name_;
+  Output output_;
+  FrameRunner frame_runner_;
+  AssetLookup assets_;
+  double frame_time_ = 1.0 / 60.0;
+  std::string last_error_;
+  std::unique_ptr<wb::LogCapture> log_;
+};
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// The command line of wildbite, shared by the windowed face and the headless runner.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/modules.hpp"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  // Windowed: run this many frames, then quit (with --screenshot, save the last one).
+  // Headless without a script: run the start scene for this many frames and exit.
+  std::optional<std::int64_t> frames;
+  // Headless: the script file, or "-" for standard input.
+  std::string script;
+  // The content folder. Empty on the command line means: $WB_CONTENT_DIR, else the
+  // "content" folder found beside the program or in a folder above it (find_content_dir).
+  std::filesystem::path content_dir;
+  // Where the preference store lives; empty: the user's data folder.
+  std::filesystem::path data_dir;
+  // "android", "ios", "windows_editor" or "other".
+  std::string platform = "android";
+  std::uint64_t seed = 1;
+  // Length of one frame in seconds.
+  double dt = 1.0 / 60.0;
+  // The start scene by build number or name; empty: build number 0.
+  std::string scene;
+  // Windowed: save the last frame as a PNG file here.
+  std::filesystem::path screenshot;
+
+  EngineOptions engine() const {
+    EngineOptions e;
+    e.content_dir = content_dir;
+    e.data_dir = data_dir;
+    e.platform = platform;
+    e.seed = seed;
+    e.headless = headless;
+    return e;
+  }
+};
+
+// The content folder to use when none was given: $WB_CONTENT_DIR when set, else the first
+// "content" folder holding a build.yaml found beside `program` or in one of the folders
+// above it (a build tree inside the source tree finds the source's content). Empty when
+// there is none.
+std::filesystem::path find_content_dir(const std::filesystem::path& program);
+
+}  // namespace app

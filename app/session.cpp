@@ -1,0 +1,70 @@
+#include "app/session.hpp"
+
+#include <system_error>
+
+#include "app/modules.hpp"
+#include "app/script_parser.hpp"
+#include "engine/platform/log.hpp"
+
+namespace app {
+
+Session::Session() = default;
+Session::~Session() = default;
+
+bool Session::open(const Options& options, std::string& reason) {
+  register_all_types(types_);
+  world_ = std::make_unique<wb::World>();
+  install_engine_systems(*world_, options.engine());
+
+  if (!options.content_dir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.content_dir, ec)) {
+      reason = "no content folder at " + options.content_dir.string();
+      return false;
+    }
+    content_ = wb::Content::open(options.content_dir, types_, kinds_);
+    for (const wb::LoadError& e : content_->errors()) {
+      wb::log_error("{}", e.text());
+    }
+    content_->install(*world_);
+  } else {
+    wb::log_info("no content folder; the world starts empty");
+  }
+
+  const wb::BuildEntry* start = nullptr;
+  auto entry_named = [&](auto&& matches) -> const wb::BuildEntry* {
+    if (!content_) {
+      return nullptr;
+    }
+    for (const wb::BuildEntry& e : content_->build_list()) {
+      if (matches(e)) {
+        return &e;
+      }
+    }
+    return nullptr;
+  };
+  if (options.scene.empty()) {
+    start = entry_named([](const wb::BuildEntry& e) { return e.build_number == 0; });
+    if (!start) {
+      return true;  // nothing to load: an empty world
+    }
+  } else {
+    std::int32_t number = 0;
+    const bool by_number = parse_int32(options.scene, number);
+    start = entry_named([&](const wb::BuildEntry& e) {
+      return by_number ? e.build_number == number : e.name == options.scene;
+    });
+    if (!start) {
+      reason = "no scene " + options.scene + " in the build list";
+      return false;
+    }
+  }
+  if (!start->ok) {
+    reason = "the start scene " + start->file + " has errors (wildbite check lists them)";
+    return false;
+  }
+  world_->load_scene(start->build_number);
+  return true;
+}
+
+}  // namespace app

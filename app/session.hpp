@@ -1,0 +1,42 @@
+#pragma once
+// Start-up as on the phone: one world with every type registered and every engine system
+// installed, the content folder opened and its build list installed, the start scene
+// requested. Both faces of the program (windowed and headless) start through a Session.
+
+#include <memory>
+#include <string>
+
+#include "app/options.hpp"
+#include "engine/core/type_info.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/assets.hpp"
+#include "engine/data/content.hpp"
+
+namespace app {
+
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Builds the world and requests the start scene (--scene, else build number 0 when the
+  // build list has it; with neither the world starts empty). The scene loads in the first
+  // frame. False with `reason` when the content folder is missing, the start scene is not
+  // in the build list or its file has errors. Content errors are logged either way.
+  bool open(const Options& options, std::string& reason);
+
+  wb::World& world() { return *world_; }
+  const wb::TypeRegistry& types() const { return types_; }
+  // The opened content; nullptr when the program runs without a content folder.
+  wb::Content* content() { return content_.get(); }
+
+ private:
+  wb::TypeRegistry types_;
+  wb::AssetKinds kinds_;
+  std::unique_ptr<wb::Content> content_;
+  std::unique_ptr<wb::World> world_;  // goes first: its scenes may use the content
+};
+
+}  // namespace app

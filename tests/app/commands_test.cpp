@@ -1,0 +1,422 @@
+#include "app/commands.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/describe.hpp"
+#include "engine/core/event_list.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/platform/preferences.hpp"
+
+namespace app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Stand-ins for the engine's UI components, with their registry names and fields.
+class TestImage : public wb::Component {
+  WB_TYPE(TestImage)
+ public:
+  float fill() const { return fill_; }
+  void set_fill(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }
+
+ private:
+  float fill_ = 1.0f;
+};
+const wb::TypeInfo& TestImage::static_type() {
+  static const wb::TypeInfo info = wb::describe<TestImage>("Image")
+                                       .property("fill", &TestImage::fill, &TestImage::set_fill)
+                                       .build();
+  return info;
+}
+
+class TestText : public wb::Component {
+  WB_TYPE(TestText)
+ public:
+  std::string text;
+};
+const wb::TypeInfo& TestText::static_type() {
+  static const wb::TypeInfo info =
+      wb::describe<TestText>("Text").field("text", &TestText::text).build();
+  return info;
+}
+
+class TestButton : public wb::Component {
+  WB_TYPE(TestButton)
+ public:
+  bool interactable = true;
+  wb::EventList on_click;
+};
+const wb::TypeInfo& TestButton::static_type() {
+  static const wb::TypeInfo info = wb::describe<TestButton>("Button")
+                                       .field("interactable", &TestButton::interactable)
+                                       .field("on_click", &TestButton::on_click)
+                                       .build();
+  return info;
+}
+
+// A level controller in the shape of the game's, with a field of every kind.
+class Play : public wb::Component {
+  WB_TYPE(Play)
+ public:
+  enum class Mode { calm, angry };
+  wb::ComponentRef<TestImage> health;
+  std::vector<wb::ObjectRef> pusefailclear;
+  float totaltime = 2.5f;
+  std::int32_t numberpausefailclear = 0;
+  std::string title = "Level 2";
+  wb::Vec3 spawn{1.0f, 2.5f, -3.0f};
+  Mode mode = Mode::calm;
+  wb::ObjectRef nothing;
+  std::vector<std::int32_t> counts{1, 2, 3};
+  bool Test = true;
+  int resets = 0;
+
+  void onclickbutton(std::int32_t n) { numberpausefailclear = n; }
+  void reset() { ++resets; }
+};
+const wb::TypeInfo& Play::static_type() {
+  static const wb::TypeInfo info = wb::describe<Play>("gameplay")
+                                       .field("health", &Play::health)
+                                       .field("pusefailclear", &Play::pusefailclear)
+                                       .field("totaltime", &Play::totaltime)
+                                       .field("numberpausefailclear", &Play::numberpausefailclear)
+                                       .field("title", &Play::title)
+                                       .field("spawn", &Play::spawn)
+                                       .enum_field("mode", &Play::mode, {"calm", "angry"})
+                                       .field("nothing", &Play::nothing)
+                                       .field("counts", &Play::counts)
+                                       .field("Test", &Play::Test)
+                                       .op("onclickbutton", &Play::onclickbutton)
+                                       .op("reset", &Play::reset)
+                                       .build();
+  return info;
+}
+
+class Menu : public wb::Component {
+  WB_TYPE(Menu)
+ public:
+  wb::ComponentRef<TestImage> bar;
+};
+const wb::TypeInfo& Menu::static_type() {
+  static const wb::TypeInfo info =
+      wb::describe<Menu>("menuhandler").field("bar", &Menu::bar).build();
+  return info;
+}
+
+// A type nothing in the scene has.
+class Spare : public wb::Component {
+  WB_TYPE(Spare)
+};
+const wb::TypeInfo& Spare::static_type() {
+  static const wb::TypeInfo info = wb::describe<Spare>("Spare").build();
+  return info;
+}
+
+class Interpreter : public ::testing::Test {
+ protected:
+  Interpreter() {
+    for (const wb::TypeInfo* t :
+         {&TestImage::static_type(), &TestText::static_type(), &TestButton::static_type(),
+          &Play::static_type(), &Menu::static_type(), &Spare::static_type()}) {
+      types.add(*t);
+    }
+    wb::Object& canvas = world.create_object("Canvas");
+    play = &canvas.add<Play>();
+    menu = &canvas.add<Menu>();
+    wb::Object& health = world.create_object("Health", &canvas);
+    image = &health.add<TestImage>();
+    image->set_fill(0.85f);
+    play->health = wb::ComponentRef<TestImage>(image);
+    menu->bar = wb::ComponentRef<TestImage>(image);
+    for (const char* name : {"Start", "Fail", "Clear"}) {
+      wb::Object& panel = world.create_object(name, &canvas);
+      play->pusefailclear.push_back(panel.ref());
+    }
+    world.find_path("/Canvas/Fail")->set_active(false);
+
+    wb::Object& button = world.create_object("Play", &canvas);
+    auto& b = button.add<TestButton>();
+    b.on_click.entries.push_back({wb::ComponentRef<wb::Component>(play),
+                                  Play::static_type().find_operation("onclickbutton"), 7});
+    button.add<TestText>().text = "Play now";
+    world.create_object("Locked", &canvas).add<TestButton>().interactable = false;
+    wb::Object& hidden = world.create_object("Hidden", &canvas);
+    hidden.add<TestButton>();
+    hidden.set_active(false);
+    world.awaken(canvas);
+
+    wb::Object& player = world.create_object("Player");
+    player.set_tag("Player");
+    player.transform().set_position({0, 0, 0});
+    world.awaken(player);
+
+    commands.set_frame_time(0.02);
+    commands.set_output([this](std::string_view line) { out.emplace_back(line); });
+  }
+
+  // Runs a script; the printed lines land in `out`.
+  int run(const std::string& script) {
+    out.clear();
+    std::istringstream in(script);
+    return commands.run_script(in);
+  }
+
+  wb::World world;
+  wb::TypeRegistry types;
+  CommandInterpreter commands{world, types, "test.script"};
+  std::vector<std::string> out;
+  Play* play = nullptr;
+  Menu* menu = nullptr;
+  TestImage* image = nullptr;
+};
+
+TEST_F(Interpreter, GetPrintsEveryKindOfValuePlainly) {
+  struct Case {
+    const char* command;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"get type:gameplay gameplay.totaltime", "type:gameplay gameplay.totaltime = 2.5"},
+      {"get /Canvas gameplay.numberpausefailclear", "/Canvas gameplay.numberpausefailclear = 0"},
+      {"get /Canvas gameplay.title", "/Canvas gameplay.title = Level 2"},
+      {"get /Canvas gameplay.spawn", "/Canvas gameplay.spawn = 1 2.5 -3"},
+      {"get /Canvas gameplay.mode", "/Canvas gameplay.mode = calm"},
+      {"get /Canvas gameplay.Test", "/Canvas gameplay.Test = true"},
+      {"get /Canvas gameplay.nothing", "/Canvas gameplay.nothing = none"},
+      {"get /Canvas gameplay.health", "/Canvas gameplay.health = /Canvas/Health"},
+      {"get /Canvas gameplay.counts", "/Canvas gameplay.counts = [1, 2, 3]"},
+      {"get /Canvas gameplay.pusefailclear",
+       "/Canvas gameplay.pusefailclear = [/Canvas/Start, /Canvas/Fail, /Canvas/Clear]"},
+      {"get /Canvas/Play Button.on_click",
+       "/Canvas/Play Button.on_click = [/Canvas#gameplay.onclickbutton 7]"},
+      {"get /Canvas gameplay.enabled", "/Canvas gameplay.enabled = true"},
+      {"get tag:Player gameplay.enabled", nullptr},  // the player has no gameplay
+  };
+  for (const Case& c : cases) {
+    int code = run(c.command);
+    if (c.printed) {
+      EXPECT_EQ(code, 0) << c.command;
+      EXPECT_THAT(out, ElementsAre(c.printed)) << c.command;
+    } else {
+      EXPECT_EQ(code, 2) << c.command;
+    }
+  }
+}
+
+TEST_F(Interpreter, FollowsReferencesThroughFieldsListsAndEngineMembers) {
+  EXPECT_EQ(run("get type:gameplay gameplay.health.fill\n"
+                "get type:gameplay gameplay.pusefailclear[1].active\n"
+                "get type:gameplay gameplay.pusefailclear[2].active\n"
+                "get type:gameplay gameplay.pusefailclear[2].name\n"
+                "get type:gameplay gameplay.health.position\n"
+                "get type:gameplay gameplay.counts[2]\n"
+                "get /Canvas gameplay.Image.fill\n"),
+            2)
+      << "the last line names an Image the canvas does not have";
+  EXPECT_THAT(out, ElementsAre("type:gameplay gameplay.health.fill = 0.85",
+                               "type:gameplay gameplay.pusefailclear[1].active = false",
+                               "type:gameplay gameplay.pusefailclear[2].active = true",
+                               "type:gameplay gameplay.pusefailclear[2].name = Clear",
+                               "type:gameplay gameplay.health.position = 0 0 0",
+                               "type:gameplay gameplay.counts[2] = 3",
+                               "error: test.script:7: /Canvas has no Image"));
+}
+
+TEST_F(Interpreter, SetWritesThroughReferencesAndPrintsWhatWasKept) {
+  EXPECT_EQ(run("set type:menuhandler menuhandler.bar.fill 1.5\n"
+                "set type:gameplay gameplay.pusefailclear[2].active false\n"
+                "active /Canvas/Clear\n"
+                "set /Canvas gameplay.counts[0] 40\n"
+                "set /Canvas gameplay.mode angry\n"
+                "set /Canvas gameplay.title \"Level 3\" done\n"
+                "set /Canvas gameplay.spawn 0 1 2\n"
+                "set /Canvas gameplay.nothing tag:Player\n"
+                "set /Canvas gameplay.health none\n"
+                "set /Canvas menuhandler.bar /Canvas/Health#Image\n"
+                "set /Canvas gameplay.enabled false\n"),
+            0);
+  EXPECT_THAT(
+      out, ElementsAre("type:menuhandler menuhandler.bar.fill = 1",
+                       "type:gameplay gameplay.pusefailclear[2].active = false",
+                       "active /Canvas/Clear = false", "/Canvas gameplay.counts[0] = 40",
+                       "/Canvas gameplay.mode = angry", "/Canvas gameplay.title = Level 3 done",
+                       "/Canvas gameplay.spawn = 0 1 2", "/Canvas gameplay.nothing = /Player",
+                       "/Canvas gameplay.health = none", "/Canvas menuhandler.bar = /Canvas/Health",
+                       "/Canvas gameplay.enabled = false"));
+  EXPECT_EQ(image->fill(), 1.0f);
+  EXPECT_EQ(play->counts, (std::vector<std::int32_t>{40, 2, 3}));
+  EXPECT_EQ(play->mode, Play::Mode::angry);
+  EXPECT_FALSE(play->health);
+  EXPECT_FALSE(play->enabled());
+}
+
+TEST_F(Interpreter, PrintsItsFirstErrorWithFileAndLineAndStops) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"jump /Canvas", "error: test.script:1: unknown command 'jump'"},
+      {"# comment\n\nget /Nowhere gameplay.title", "error: test.script:3: no object at /Nowhere"},
+      {"get tag:Boss gameplay.title", "error: test.script:1: no active object with tag Boss"},
+      {"get type:nobody nobody.x", "error: test.script:1: unknown type nobody"},
+      {"get type:Spare Spare.x", "error: test.script:1: no active Spare"},
+      {"get /Canvas gameplay.helth", "error: test.script:1: gameplay has no field 'helth'"},
+      {"get /Canvas gameplay.health.fil",
+       "error: test.script:1: gameplay.health is a Image, which has no field 'fil'"},
+      {"get /Canvas gameplay.pusefailclear[3].active",
+       "error: test.script:1: gameplay.pusefailclear has 3 entries; [3] is outside it"},
+      {"get /Canvas gameplay.nothing.active", "error: test.script:1: gameplay.nothing is none"},
+      {"get /Canvas gameplay.pusefailclear.active",
+       "error: test.script:1: gameplay.pusefailclear is a list; name a position, as in "
+       "gameplay.pusefailclear[0]"},
+      {"get /Canvas gameplay.totaltime.x",
+       "error: test.script:1: gameplay.totaltime is real and has no member 'x'"},
+      {"set /Canvas gameplay.totaltime fast",
+       "error: test.script:1: gameplay.totaltime: expected a number, found 'fast'"},
+      {"set /Canvas gameplay.mode furious",
+       "error: test.script:1: gameplay.mode: expected one of calm, angry, found 'furious'"},
+      {"set /Canvas gameplay.counts 1",
+       "error: test.script:1: gameplay.counts: a whole list cannot "
+       "be set; set one entry, as in FIELD[0]"},
+      {"call /Canvas gameplay.explode",
+       "error: test.script:1: gameplay has no operation 'explode'"},
+      {"call /Canvas gameplay.onclickbutton",
+       "error: test.script:1: gameplay.onclickbutton takes an integer argument"},
+      {"call /Canvas gameplay.reset 3", "error: test.script:1: gameplay.reset takes no argument"},
+      {"frames -1", "error: test.script:1: expected a frame count of 0 or more, found '-1'"},
+      {"get /Canvas", "error: test.script:1: expected get TARGET TYPE.FIELD"},
+      {"get Canvas gameplay.title",
+       "error: test.script:1: expected a target (/Object/Path, tag:Tag or type:TypeName), found "
+       "'Canvas'"},
+      {"text \"unclosed", "error: test.script:1: quoted word is not closed"},
+      {"load Nowhere", "error: test.script:1: no scene Nowhere in the build list"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(std::string(c.script) + "\nscene\n"), 2) << c.script;
+    EXPECT_THAT(out, ElementsAre(c.error)) << c.script;  // nothing after the error ran
+  }
+}
+
+TEST_F(Interpreter, CallsOperationsWithTheirArgument) {
+  EXPECT_EQ(run("call type:gameplay gameplay.onclickbutton 3\n"
+                "get type:gameplay gameplay.numberpausefailclear\n"
+                "call /Canvas gameplay.reset\n"),
+            0);
+  EXPECT_THAT(out, ElementsAre("type:gameplay gameplay.numberpausefailclear = 3"));
+  EXPECT_EQ(play->resets, 1);
+}
+
+TEST_F(Interpreter, ClicksOnlyShownInteractableButtons) {
+  EXPECT_EQ(run("click /Canvas/Play\n"
+                "click /Canvas/Locked\n"
+                "click /Canvas/Hidden\n"
+                "get /Canvas gameplay.numberpausefailclear\n"
+                "text /Canvas/Play\n"
+                "fill /Canvas/Health\n"
+                "active /Canvas/Hidden\n"),
+            0);
+  EXPECT_THAT(
+      out, ElementsAre("click /Canvas/Locked = ignored (not interactable)",
+                       "click /Canvas/Hidden = ignored (hidden)",
+                       "/Canvas gameplay.numberpausefailclear = 7", "text /Canvas/Play = Play now",
+                       "fill /Canvas/Health = 0.85", "active /Canvas/Hidden = false"));
+  EXPECT_EQ(run("click /Canvas/Health"), 2);
+  EXPECT_THAT(out, ElementsAre("error: test.script:1: /Canvas/Health has no Button"));
+}
+
+TEST_F(Interpreter, FramesAndWaitsAdvanceScaledTime) {
+  EXPECT_EQ(run("time\n"
+                "frames 5\n"
+                "time\n"
+                "wait 0.5\n"
+                "time\n"
+                "time 0\n"
+                "wait 1\n"
+                "time 0.5\n"
+                "frames 10\n"
+                "time\n"),
+            0);
+  EXPECT_THAT(out, ElementsAre("time = 1 0", "time = 1 0.1", "time = 1 0.6", "time = 0 0.6",
+                               "time = 0.5 0.6", "time = 0.5 0.7"));
+  EXPECT_EQ(world.time().frame_count(), 5u + 25u + 50u + 10u);
+}
+
+TEST_F(Interpreter, MovesAndTurnsObjects) {
+  EXPECT_EQ(run("move tag:Player 1 0 1\n"
+                "face tag:Player 1 0 5\n"
+                "get /Canvas gameplay.nothing\n"),
+            0);
+  wb::Object* player = world.find_with_tag("Player");
+  EXPECT_NEAR(player->transform().position().x, 1.0f, 1e-6);
+  EXPECT_NEAR(player->transform().forward().z, 1.0f, 1e-5);
+  EXPECT_EQ(run("face tag:Player 2 0 1"), 0);
+  EXPECT_NEAR(player->transform().forward().x, 1.0f, 1e-5);
+}
+
+TEST_F(Interpreter, TreeShowsTheHierarchyWithTagsStatesAndComponents) {
+  EXPECT_EQ(run("tree /Canvas"), 0);
+  EXPECT_THAT(out, ElementsAre("Canvas : gameplay, menuhandler", "  Health : Image", "  Start",
+                               "  Fail (inactive)", "  Clear", "  Play : Button, Text",
+                               "  Locked : Button", "  Hidden (inactive) : Button"));
+  EXPECT_EQ(run("tree"), 0);
+  EXPECT_EQ(out.back(), "Player [Player]");
+}
+
+TEST_F(Interpreter, LogPrintsTheLinesSinceTheLastLog) {
+  wb::log_info("plussssss");
+  EXPECT_EQ(run("log\nlog"), 0);
+  EXPECT_THAT(out, ElementsAre("log info = plussssss"));
+  wb::log_warning("minus");
+  EXPECT_EQ(run("log"), 0);
+  EXPECT_THAT(out, ElementsAre("log warning = minus"));
+}
+
+TEST_F(Interpreter, LoadsScenesByNumberOrNameAtTheNextFrame) {
+  world.build_list().add({0, "Menu", [](wb::World& w) {
+                            w.create_object("MenuRoot");
+                            return true;
+                          }});
+  world.build_list().add({3, "Level3", [](wb::World& w) {
+                            w.create_object("LevelRoot");
+                            return true;
+                          }});
+  EXPECT_EQ(run("scene\nload 3\nscene\nframes 1\nscene\nactive /LevelRoot\nload Menu\nframes 1\n"
+                "scene\nactive /Canvas"),
+            2);
+  EXPECT_THAT(out, ElementsAre("scene = none", "scene = none", "scene = 3 Level3",
+                               "active /LevelRoot = true", "scene = 0 Menu",
+                               "error: test.script:10: no object at /Canvas"));
+}
+
+TEST_F(Interpreter, ReadsAndWritesPreferencesAndSimulatesTheDevice) {
+  world.add_system(wb::Preferences::open_in_memory());
+  world.add_system(std::make_unique<wb::PlatformServices>());
+  EXPECT_EQ(run("pref coins\npref coins 50\npref coins\npref zoom 2.5\nnet off\nnet carrier\n"
+                "memory 512\nmemory\nads show\n"),
+            0);
+  EXPECT_THAT(out, ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50",
+                               "pref zoom = 2.5", "net = not_reachable", "net = carrier_data",
+                               "memory = 512", "memory = 512", "ads = not available yet"));
+  EXPECT_EQ(world.system<wb::Preferences>()->get_int("coins"), 50);
+}
+
+TEST_F(Interpreter, StopsTheScriptWhenTheGameQuits) {
+  auto& services = world.add_system(std::make_unique<wb::PlatformServices>());
+  services.quit();
+  EXPECT_EQ(run("scene\nscene\n"), 0);
+  EXPECT_THAT(out, ElementsAre("scene = none"));
+}
+
+TEST_F(Interpreter, BlankAndCommentLinesDoNothing) {
+  EXPECT_EQ(run("\n   \n# frames 100\nframes 0 # nothing\n"), 0);
+  EXPECT_THAT(out, IsEmpty());
+  EXPECT_EQ(world.time().frame_count(), 0u);
+}
+
+}  // namespace
+}  // namespace app
