@@ -3,7 +3,9 @@ add_library(wb_app_modules STATIC modules.cpp)
 target_include_directories(wb_app_modules PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wb_app_modules PUBLIC wb_settings wb_core)
 target_link_libraries(wb_app_modules PUBLIC wb_platform)
+target_link_libraries(wb_app_modules PUBLIC wb_data)
 target_link_libraries(wb_app_modules PUBLIC wb_anim wb_ui wb_minimap)
+target_link_libraries(wb_app_modules PUBLIC game_register)
 
 # The sample scene's behaviours (content/scenes/sample.yaml), registered with every type.
 add_library(wb_app_sample STATIC sample/sample.cpp)

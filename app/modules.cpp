@@ -12,6 +12,7 @@
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/register.hpp"
 
 // Each module adds its registration and installation lines below.
 
@@ -24,6 +25,13 @@ void register_all_types(wb::TypeRegistry& registry) {
   wb::register_anim_types(registry);
   wb::register_ui_types(registry);
   wb::register_minimap_types(registry);
+  // The game's behaviours (menus, level play, and the subsystems that follow).
+  game::register_game_types(registry);
+}
+
+void register_all_assets(wb::AssetKinds& kinds) {
+  // Templates come with wb::AssetKinds; each module adds its asset kinds below.
+  (void)kinds;
 }
 
 void install_engine_systems(wb::World& world, const EngineOptions& options) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/type_info.hpp"
 #include "engine/core/world.hpp"
+#include "engine/data/assets.hpp"
 
 namespace app {
 
@@ -20,6 +21,10 @@ struct EngineOptions {
 
 // Adds every component and behaviour type of the engine and the game.
 void register_all_types(wb::TypeRegistry& registry);
+
+// Adds every asset kind the content folder may hold (materials, clips, meshes; the
+// "template" kind is built into wb::AssetKinds).
+void register_all_assets(wb::AssetKinds& kinds);
 
 // Adds the engine's systems and services (physics, navigation, animation, UI, preference
 // store, platform services) to a world.
