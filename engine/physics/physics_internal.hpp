@@ -1,0 +1,143 @@
+#pragma once
+// Private to wb_physics: the Bullet state behind PhysicsWorld and the components.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/character_mover.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace wb::physics_detail {
+
+enum class EntryKind { collider, body, mover };
+
+// One Bullet collision object standing in the world, for a lone collider, a body (with the
+// colliders that make its shape) or a character mover.
+struct Entry {
+  EntryKind kind = EntryKind::collider;
+  Component* component = nullptr;
+  std::uint64_t serial = 0;  // registration order of the component, for a stable order
+  bool trigger = false;
+  std::int32_t layer = 0;
+
+  std::unique_ptr<btCollisionObject> bt;  // a btRigidBody for bodies
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a body's compound
+  std::vector<Collider*> part_colliders;                 // by compound child index
+  std::unique_ptr<btTriangleMesh> mesh;
+
+  Vec3 scale{1.0f};                  // object scale baked into the shape
+  std::uint64_t placed_version = 0;  // Transform::version() when last placed
+
+  Object& object() const { return component->object(); }
+  // The object of a compound child (for a body) or the entry's own object.
+  Object& object_of_part(int part) const;
+};
+
+inline Entry* entry_of(const btCollisionObject* o) {
+  return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr;
+}
+
+inline btVector3 to_bt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 to_vec(const btVector3& v) {
+  return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion to_bt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat to_quat(const btQuaternion& q) {
+  return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+              static_cast<float>(q.z()));
+}
+
+// True when `o` is `root` or lies under it.
+bool in_subtree(const Object& o, const Object& root);
+
+struct SweepHit {
+  bool hit = false;
+  float fraction = 1.0f;
+  Vec3 normal{0.0f};
+  Vec3 point{0.0f};  // where the capsule touched the surface
+};
+
+}  // namespace wb::physics_detail
+
+namespace wb {
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<Collider*> colliders;
+  std::vector<Body*> bodies;
+  std::vector<CharacterMover*> movers;
+  std::uint64_t next_serial = 1;
+  bool structure_dirty = false;
+
+  struct PendingEntry {
+    ObjectRef trigger;
+    ObjectRef other;
+  };
+  std::vector<PendingEntry> pending_entries;
+  // Scratch lists reused from step to step.
+  std::vector<physics_detail::Entry*> candidates;
+  std::vector<ObjectId> inside;
+
+  // --- registration (from the components) --------------------------------------------
+  void add(PhysicsWorld& owner, Collider& c);
+  void remove(Collider& c);
+  void changed(Collider& c);
+  void add(PhysicsWorld& owner, Body& b);
+  void remove(Body& b);
+  void changed(Body& b);
+  void add(PhysicsWorld& owner, CharacterMover& m);
+  void remove(CharacterMover& m);
+  void changed(CharacterMover& m);
+  void refresh_gravity(Body& b);
+
+  // Builds what registration changed, then places everything whose object moved.
+  void prepare();
+  void reconcile();
+  void place_moved();
+
+  void step(World& world, float dt);
+  void find_trigger_entries();
+
+  // --- queries -------------------------------------------------------------------------
+  // Sweeps the mover's capsule from `from` to `to` (capsule middles), ignoring trigger
+  // volumes, the mover's own object tree, surfaces it moves along or away from, and
+  // surfaces whose normal's Y is below `min_normal_y`.
+  physics_detail::SweepHit sweep(const CharacterMover& m, const Vec3& from, const Vec3& to,
+                                 float min_normal_y = -2.0f);
+  // Pushes a capsule middle at `p` out of whatever it overlaps.
+  Vec3 recover(const CharacterMover& m, Vec3 p);
+  void move_character(CharacterMover& m, const Vec3& delta);
+
+  // --- building --------------------------------------------------------------------------
+  void build(Collider& c);
+  void build(Body& b);
+  void build(CharacterMover& m);
+  void destroy(physics_detail::Entry*& e);
+  void place(physics_detail::Entry& e);
+  Body* body_of(const Object& o) const;
+  btTransform pose_of(const Object& o, const Vec3& center, const Vec3& scale) const;
+  std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale,
+                                               std::unique_ptr<btTriangleMesh>* mesh) const;
+};
+
+}  // namespace wb

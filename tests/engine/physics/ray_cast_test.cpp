@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.hpp"
+
+namespace wb::test {
+namespace {
+
+// A melee or bite ray: from the origin along +Z, 3 units long.
+constexpr Vec3 kOrigin{0, 1, 0};
+constexpr Vec3 kAlongZ{0, 0, 1};
+
+struct ReachCase {
+  const char* name;
+  float near_face;  // distance from the origin to the enemy's front face
+  bool hit;
+};
+
+class RayReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(RayReach, HitsOnlyWithinTheLength) {
+  const ReachCase& c = GetParam();
+  PhysicsTest t;
+  // A unit box whose face towards the ray lies at `near_face`.
+  t.box("enemy", kOrigin + kAlongZ * (c.near_face + 0.5f), Vec3(1), "Enemy");
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_EQ(hit.has_value(), c.hit);
+  if (c.hit) {
+    EXPECT_EQ(hit->tag, "Enemy");
+    EXPECT_EQ(hit->object.get()->name(), "enemy");
+    EXPECT_NEAR(hit->distance, c.near_face, 1e-3);
+    EXPECT_NEAR(hit->point.z, c.near_face, 1e-3);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RayReach,
+                         ::testing::Values(ReachCase{"at_2_9", 2.9f, true},
+                                           ReachCase{"at_2_999", 2.999f, true},
+                                           ReachCase{"at_3_01", 3.01f, false},
+                                           ReachCase{"at_3_1", 3.1f, false}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(RayCast, TheFirstColliderShieldsWhatIsBehindIt) {
+  PhysicsTest t;
+  t.box("enemy", kOrigin + kAlongZ * 2.5f, Vec3(1), "Enemy");
+  Object& rock = t.box("rock", kOrigin + kAlongZ * 1.0f, Vec3(0.5f));
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &rock);
+  EXPECT_EQ(hit->tag, "");
+  EXPECT_NEAR(hit->distance, 0.75f, 1e-3);
+
+  rock.set_active(false);  // out of the way: the enemy is hit
+  hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->tag, "Enemy");
+}
+
+TEST(RayCast, ARayFromInsideAColliderPassesOutOfIt) {
+  // The ray starts inside each shape in turn; the enemy behind is what it meets.
+  for (Collider::Shape shape :
+       {Collider::Shape::box, Collider::Shape::sphere, Collider::Shape::capsule}) {
+    PhysicsTest t;
+    Object& self = t.world.create_object("self");
+    self.set_tag("Player");
+    self.transform().set_position(kOrigin);
+    if (shape == Collider::Shape::box) {
+      self.add<BoxCollider>().set_size(Vec3(1));
+    } else if (shape == Collider::Shape::sphere) {
+      self.add<SphereCollider>().set_radius(0.5f);
+    } else {
+      self.add<CapsuleCollider>();
+    }
+    t.world.awaken(self);
+    t.box("enemy", kOrigin + kAlongZ * 2.5f, Vec3(1), "Enemy");
+    auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+    ASSERT_TRUE(hit) << static_cast<int>(shape);
+    EXPECT_EQ(hit->tag, "Enemy") << static_cast<int>(shape);
+    EXPECT_NEAR(hit->distance, 2.0f, 1e-3);
+  }
+}
+
+TEST(RayCast, TheIgnoreRayLayerAndTriggerVolumesAreNotHit) {
+  PhysicsTest t;
+  Object& glass = t.box("glass", kOrigin + kAlongZ * 0.5f, Vec3(0.2f));
+  glass.get<BoxCollider>()->set_layer(kIgnoreRayLayer);
+  Object& zone = t.box("zone", kOrigin + kAlongZ * 1.0f, Vec3(0.2f));
+  zone.get<BoxCollider>()->set_trigger(true);
+  Object& other_layer = t.box("other", kOrigin + kAlongZ * 1.5f, Vec3(0.2f), "Enemy");
+  other_layer.get<BoxCollider>()->set_layer(9);
+
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &other_layer);
+  // A mask with only layer 2 sees the glass.
+  hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f, 1u << kIgnoreRayLayer);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &glass);
+  // A mask without layer 9 passes the other box too.
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f, kDefaultRayLayers & ~(1u << 9)));
+}
+
+TEST(RayCast, FindsCollidersWhereTheirObjectsNowStand) {
+  PhysicsTest t;
+  Object& enemy = t.box("enemy", kOrigin + Vec3(5, 0, 2), Vec3(1), "Enemy");
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  enemy.transform().set_position(kOrigin + kAlongZ * 2.0f);  // no frame in between
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
+
+  // A scaled object scales its collider: the face comes 0.5 units nearer.
+  enemy.transform().set_local_scale(Vec3(2));
+  hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 1.0f, 1e-3);
+
+  // Under a parent that turns, the collider follows the parent.
+  Object& pivot = t.world.create_object("pivot");
+  t.world.awaken(pivot);
+  enemy.set_parent(&pivot);
+  pivot.transform().set_rotation(euler_degrees({0, 90, 0}));
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+}
+
+TEST(RayCast, RemovedAndSwitchedOffCollidersAreGone) {
+  PhysicsTest t;
+  Object& enemy = t.box("enemy", kOrigin + kAlongZ * 2.0f, Vec3(1), "Enemy");
+  auto* box = enemy.get<BoxCollider>();
+  box->set_enabled(false);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  box->set_enabled(true);
+  EXPECT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  t.world.remove(enemy);
+  t.frames(1);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  EXPECT_EQ(t.physics.collision_object_count(), 0);
+}
+
+TEST(RayCast, DegenerateRaysMeetNothing) {
+  PhysicsTest t;
+  t.box("enemy", kOrigin + kAlongZ * 1.0f, Vec3(1), "Enemy");
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, Vec3(0), 3.0f));
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 0.0f));
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, -1.0f));
+  // The direction's length does not matter.
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ * 10.0f, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 0.5f, 1e-3);
+}
+
+TEST(RayCast, MeshCollidersAreMetFromTheFrontOnly) {
+  PhysicsTest t;
+  Object& wall = t.world.create_object("wall");
+  wall.set_tag("Wall");
+  wall.transform().set_position({0, 0, 2});
+  // A square facing -Z (towards the origin): corners counter-clockwise seen from -Z.
+  wall.add<MeshCollider>().set_triangles({{-1, 0, 0},
+                                          {1, 2, 0},
+                                          {1, 0, 0},  //
+                                          {-1, 0, 0},
+                                          {-1, 2, 0},
+                                          {1, 2, 0}});
+  t.world.awaken(wall);
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->tag, "Wall");
+  EXPECT_NEAR(hit->distance, 2.0f, 1e-3);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin + Vec3(0, 0, 4), -kAlongZ, 3.0f));
+}
+
+TEST(RayCast, ABodysChildColliderReportsTheChild) {
+  PhysicsTest t;
+  Object& root = t.world.create_object("enemy_root");
+  root.transform().set_position(kOrigin + kAlongZ * 2.0f);
+  root.add<Body>().set_use_gravity(false);
+  Object& head = t.world.create_object("head", &root);
+  head.set_tag("Enemy");
+  head.transform().set_local_position({0, 0, -0.5f});
+  head.add<SphereCollider>().set_radius(0.25f);
+  t.world.awaken(root);
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &head);
+  EXPECT_EQ(hit->tag, "Enemy");
+  EXPECT_NEAR(hit->distance, 1.25f, 1e-3);
+  EXPECT_EQ(t.physics.collision_object_count(), 1);  // one body, shaped by the child
+}
+
+TEST(RayCast, ACharacterMoverIsHitWithItsObjectsTag) {
+  PhysicsTest t;
+  CharacterMover& player = t.mover("player", {0, 0, 2});
+  player.object().set_tag("Player");
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->tag, "Player");
+  EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
+}
+
+}  // namespace
+}  // namespace wb::test
