@@ -6,6 +6,7 @@ target_link_libraries(wb_app_modules PUBLIC wb_platform)
 target_link_libraries(wb_app_modules PUBLIC wb_data)
 target_link_libraries(wb_app_modules PUBLIC wb_anim wb_ui wb_minimap)
 target_link_libraries(wb_app_modules PUBLIC game_register)
+target_link_libraries(wb_app_modules PUBLIC wb_visual)
 
 # The sample scene's behaviours (content/scenes/sample.yaml), registered with every type.
 add_library(wb_app_sample STATIC sample/sample.cpp)
@@ -44,4 +45,10 @@ if(TARGET wb_data)
     target_sources(wildbite PRIVATE no_window.cpp)
   endif()
   target_link_libraries(wildbite PRIVATE wb_app_session CLI11::CLI11)
+  if(TARGET wb_render AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windowed.cpp)
+    # The windowed face: renderer, input devices, console, ad view.
+    find_package(SDL2 REQUIRED)
+    target_sources(wildbite PRIVATE console.cpp)
+    target_link_libraries(wildbite PRIVATE wb_render SDL2::SDL2)
+  endif()
 endif()

@@ -7,11 +7,13 @@
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
 #include "engine/packages/minimap/register.hpp"
+#include "engine/platform/ad_surface.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/visual/register.hpp"
 #include "game/register.hpp"
 
 // Each module adds its registration and installation lines below.
@@ -25,6 +27,8 @@ void register_all_types(wb::TypeRegistry& registry) {
   wb::register_anim_types(registry);
   wb::register_ui_types(registry);
   wb::register_minimap_types(registry);
+  // Looks: models, cameras, the sun, the follow camera.
+  wb::register_visual_types(registry);
   // The game's behaviours (menus, level play, and the subsystems that follow).
   game::register_game_types(registry);
 }
@@ -32,6 +36,8 @@ void register_all_types(wb::TypeRegistry& registry) {
 void register_all_assets(wb::AssetKinds& kinds) {
   // Templates come with wb::AssetKinds; each module adds its asset kinds below.
   (void)kinds;
+  // Materials (content/materials) and model files (content/models).
+  wb::register_visual_assets(kinds);
 }
 
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
@@ -49,6 +55,12 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // Clip animation (sampled after the after-frame hooks) and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
   world.add_system(std::make_unique<wb::UiSystem>(world));
+
+  // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
+  // windowed face installs its own surface, drawn over the game (app/windowed.cpp).
+  if (options.headless) {
+    world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::HeadlessAdSurface>()));
+  }
 }
 
 }  // namespace app

@@ -238,6 +238,38 @@ void Painter::ring(Vec2 centre, float radius, float thickness, Vec4 colour) {
   }
 }
 
+void Painter::tri(Vec2 a, Vec2 b, Vec2 c, Vec4 colour) {
+  if (colour.a > 0.0f) {
+    triangle(a, b, c, pack_colour(colour));
+  }
+}
+
+void Painter::quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec4 colour) {
+  if (colour.a > 0.0f) {
+    std::uint32_t packed = pack_colour(colour);
+    triangle(a, b, c, packed);
+    triangle(a, c, d, packed);
+  }
+}
+
+void Painter::arc(Vec2 centre, float radius, float thickness, float start, float sweep,
+                  Vec4 colour) {
+  if (radius <= 0.0f || thickness <= 0.0f || sweep <= 0.0f || colour.a <= 0.0f) {
+    return;
+  }
+  std::uint32_t c = pack_colour(colour);
+  int segments = std::clamp(static_cast<int>(sweep / (2.0f * kPi) * 64.0f) + 1, 1, 64);
+  float inner = std::max(radius - thickness, 0.0f);
+  for (int i = 0; i < segments; ++i) {
+    float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(segments);
+    float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(segments);
+    Vec2 d0(std::sin(a0), -std::cos(a0));
+    Vec2 d1(std::sin(a1), -std::cos(a1));
+    triangle(centre + d0 * inner, centre + d0 * radius, centre + d1 * radius, c);
+    triangle(centre + d0 * inner, centre + d1 * radius, centre + d1 * inner, c);
+  }
+}
+
 void Painter::pie(Vec2 min, Vec2 max, float start, float sweep, Vec4 colour) {
   if (sweep <= 0.0f || colour.a <= 0.0f) {
     return;

@@ -38,6 +38,10 @@ class Painter {
   // A pie slice from `start` (radians, 0 = up, clockwise) over `sweep` radians, inside
   // the rectangle's ellipse: a radial fill.
   void pie(Vec2 min, Vec2 max, float start, float sweep, Vec4 colour);
+  void tri(Vec2 a, Vec2 b, Vec2 c, Vec4 colour);
+  void quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec4 colour);
+  // Part of a ring: from `start` (radians, 0 = up, clockwise) over `sweep`.
+  void arc(Vec2 centre, float radius, float thickness, float start, float sweep, Vec4 colour);
   // A line of text with its baseline at `origin.y`, aligned on `origin.x`.
   void text(std::string_view text, Vec2 origin, float size, Vec4 colour,
             TextAlign align = TextAlign::left);

@@ -1,6 +1,8 @@
 #include "engine/visual/register.hpp"
 
 #include "engine/visual/camera.hpp"
+#include "engine/visual/material.hpp"
+#include "engine/visual/mesh.hpp"
 #include "engine/visual/model.hpp"
 
 namespace wb {
@@ -10,6 +12,17 @@ void register_visual_types(TypeRegistry& registry) {
   registry.add(Camera::static_type());
   registry.add(DirectionalLight::static_type());
   registry.add(FollowCamera::static_type());
+}
+
+void register_visual_assets(AssetKinds& kinds) {
+  kinds.add("material", "materials",
+            [](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+              return load_material(root, errors);
+            });
+  kinds.add("mesh", "models",
+            [](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+              return load_mesh(root, errors);
+            });
 }
 
 }  // namespace wb

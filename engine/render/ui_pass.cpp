@@ -1,0 +1,415 @@
+#include "engine/render/ui_pass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
+#include "engine/packages/minimap/minimap.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace wb {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Vec4 to_vec(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+Vec4 darker(Vec4 c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
+Vec4 lighter(Vec4 c, float f) {
+  return {c.r + (1.0f - c.r) * f, c.g + (1.0f - c.g) * f, c.b + (1.0f - c.b) * f, c.a};
+}
+
+// A polyline as quads of the given thickness (icons are drawn with strokes).
+void stroke(Painter& p, std::initializer_list<Vec2> points, float thickness, Vec4 colour) {
+  const Vec2* prev = nullptr;
+  for (const Vec2& pt : points) {
+    if (prev) {
+      Vec2 d = pt - *prev;
+      float l = glm::length(d);
+      if (l > 1e-3f) {
+        Vec2 n = Vec2(-d.y, d.x) / l * (thickness * 0.5f);
+        Vec2 a = *prev + n, b = pt + n, c = pt - n, e = *prev - n;
+        p.quad(a, b, c, e, colour);
+      }
+      p.disc(pt, thickness * 0.5f, colour);
+    } else {
+      p.disc(pt, thickness * 0.5f, colour);
+    }
+    prev = &pt;
+  }
+}
+
+void star(Painter& p, Vec2 c, float r, Vec4 colour) {
+  Vec2 pts[10];
+  for (int i = 0; i < 10; ++i) {
+    float a = kPi * static_cast<float>(i) / 5.0f;
+    float rr = i % 2 ? r * 0.45f : r;
+    pts[i] = c + Vec2(std::sin(a) * rr, -std::cos(a) * rr);
+  }
+  for (int i = 0; i < 10; ++i) {
+    p.tri(c, pts[i], pts[(i + 1) % 10], colour);
+  }
+}
+
+}  // namespace
+
+void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 colour) {
+  Vec2 size = max - min;
+  Vec2 c = (min + max) * 0.5f;
+  float s = std::min(size.x, size.y);
+  float r = s * 0.5f;
+  if (sprite.empty()) {
+    p.rect(min, max, colour);
+  } else if (sprite == "rounded") {
+    p.rounded_rect(min, max, s * 0.22f, colour);
+  } else if (sprite == "panel") {
+    p.rounded_rect(min + Vec2(0.0f, s * 0.03f), max + Vec2(0.0f, s * 0.03f), s * 0.08f,
+                   {0.0f, 0.0f, 0.0f, colour.a * 0.25f});
+    p.rounded_rect(min, max, s * 0.08f, darker(colour, 0.78f));
+    p.rounded_rect(min + Vec2(s * 0.02f), max - Vec2(s * 0.02f), s * 0.065f, colour);
+  } else if (sprite == "button") {
+    float lip = std::max(2.0f, size.y * 0.09f);
+    p.rounded_rect(min + Vec2(0.0f, lip), max + Vec2(0.0f, lip * 0.5f), s * 0.3f,
+                   darker(colour, 0.62f));
+    p.rounded_rect(min, max, s * 0.3f, colour);
+    p.rounded_rect(min + Vec2(size.x * 0.06f, size.y * 0.08f),
+                   Vec2(max.x - size.x * 0.06f, min.y + size.y * 0.42f), s * 0.18f,
+                   {1.0f, 1.0f, 1.0f, colour.a * 0.22f});
+  } else if (sprite == "bar") {
+    p.rounded_rect(min, max, size.y * 0.5f, colour);
+  } else if (sprite == "circle") {
+    p.disc(c, r, colour);
+  } else if (sprite == "ring") {
+    p.ring(c, r, r * 0.18f, colour);
+  } else if (sprite == "heart") {
+    p.disc(c + Vec2(-r * 0.42f, -r * 0.2f), r * 0.48f, colour);
+    p.disc(c + Vec2(r * 0.42f, -r * 0.2f), r * 0.48f, colour);
+    p.tri(c + Vec2(-r * 0.88f, -r * 0.05f), c + Vec2(r * 0.88f, -r * 0.05f), c + Vec2(0, r * 0.85f),
+          colour);
+  } else if (sprite == "coin") {
+    p.disc(c, r, darker(colour, 0.75f));
+    p.disc(c, r * 0.82f, colour);
+    p.rounded_rect(c - Vec2(r * 0.14f, r * 0.45f), c + Vec2(r * 0.14f, r * 0.45f), r * 0.1f,
+                   darker(colour, 0.75f));
+  } else if (sprite == "star") {
+    star(p, c, r, colour);
+  } else if (sprite == "play") {
+    p.tri(c + Vec2(-r * 0.55f, -r * 0.7f), c + Vec2(r * 0.75f, 0.0f),
+          c + Vec2(-r * 0.55f, r * 0.7f), colour);
+  } else if (sprite == "pause") {
+    p.rounded_rect(c + Vec2(-r * 0.6f, -r * 0.7f), c + Vec2(-r * 0.15f, r * 0.7f), r * 0.1f,
+                   colour);
+    p.rounded_rect(c + Vec2(r * 0.15f, -r * 0.7f), c + Vec2(r * 0.6f, r * 0.7f), r * 0.1f, colour);
+  } else if (sprite == "back" || sprite == "next") {
+    float d = sprite == "back" ? -1.0f : 1.0f;
+    stroke(p,
+           {c + Vec2(-d * r * 0.25f, -r * 0.6f), c + Vec2(d * r * 0.35f, 0.0f),
+            c + Vec2(-d * r * 0.25f, r * 0.6f)},
+           r * 0.28f, colour);
+  } else if (sprite == "close") {
+    stroke(p, {c + Vec2(-r * 0.55f, -r * 0.55f), c + Vec2(r * 0.55f, r * 0.55f)}, r * 0.26f,
+           colour);
+    stroke(p, {c + Vec2(r * 0.55f, -r * 0.55f), c + Vec2(-r * 0.55f, r * 0.55f)}, r * 0.26f,
+           colour);
+  } else if (sprite == "check") {
+    stroke(
+        p,
+        {c + Vec2(-r * 0.6f, 0.0f), c + Vec2(-r * 0.15f, r * 0.45f), c + Vec2(r * 0.6f, -r * 0.5f)},
+        r * 0.26f, colour);
+  } else if (sprite == "lock") {
+    p.ring(c + Vec2(0.0f, -r * 0.25f), r * 0.45f, r * 0.15f, colour);
+    p.rounded_rect(c + Vec2(-r * 0.65f, -r * 0.2f), c + Vec2(r * 0.65f, r * 0.75f), r * 0.15f,
+                   colour);
+  } else if (sprite == "fire") {
+    p.disc(c + Vec2(0.0f, r * 0.25f), r * 0.55f, colour);
+    p.tri(c + Vec2(-r * 0.55f, r * 0.2f), c + Vec2(0.0f, -r * 0.9f), c + Vec2(r * 0.55f, r * 0.2f),
+          colour);
+    p.disc(c + Vec2(0.0f, r * 0.38f), r * 0.28f, lighter(colour, 0.6f));
+  } else if (sprite == "bite") {
+    for (int i = 0; i < 3; ++i) {
+      float x = (static_cast<float>(i) - 1.0f) * r * 0.55f;
+      p.tri(c + Vec2(x - r * 0.25f, -r * 0.6f), c + Vec2(x + r * 0.25f, -r * 0.6f),
+            c + Vec2(x, -r * 0.05f), colour);
+      p.tri(c + Vec2(x - r * 0.25f + r * 0.27f, r * 0.6f),
+            c + Vec2(x + r * 0.25f + r * 0.27f, r * 0.6f), c + Vec2(x + r * 0.27f, r * 0.05f),
+            colour);
+    }
+  } else if (sprite == "run") {
+    for (float o : {-0.35f, 0.25f}) {
+      stroke(p,
+             {c + Vec2((o - 0.2f) * r, -r * 0.55f), c + Vec2((o + 0.2f) * r, 0.0f),
+              c + Vec2((o - 0.2f) * r, r * 0.55f)},
+             r * 0.22f, colour);
+    }
+  } else if (sprite == "home") {
+    p.tri(c + Vec2(-r * 0.8f, -r * 0.05f), c + Vec2(0.0f, -r * 0.8f),
+          c + Vec2(r * 0.8f, -r * 0.05f), colour);
+    p.rect(c + Vec2(-r * 0.55f, -r * 0.1f), c + Vec2(r * 0.55f, r * 0.7f), colour);
+  } else if (sprite == "restart") {
+    p.ring(c, r * 0.65f, r * 0.22f, colour);
+    p.tri(c + Vec2(r * 0.3f, -r * 0.95f), c + Vec2(r * 0.95f, -r * 0.6f),
+          c + Vec2(r * 0.35f, -r * 0.25f), colour);
+  } else if (sprite == "skull") {
+    p.disc(c + Vec2(0.0f, -r * 0.15f), r * 0.65f, colour);
+    p.rounded_rect(c + Vec2(-r * 0.35f, r * 0.2f), c + Vec2(r * 0.35f, r * 0.75f), r * 0.1f,
+                   colour);
+    Vec4 hole = darker(colour, 0.2f);
+    p.disc(c + Vec2(-r * 0.25f, -r * 0.15f), r * 0.17f, hole);
+    p.disc(c + Vec2(r * 0.25f, -r * 0.15f), r * 0.17f, hole);
+  } else if (sprite == "trophy") {
+    p.pie(c + Vec2(-r * 0.6f, -r * 1.2f), c + Vec2(r * 0.6f, r * 0.2f), kPi * 0.5f, kPi, colour);
+    p.rect(c + Vec2(-r * 0.6f, -r * 0.75f), c + Vec2(r * 0.6f, -r * 0.5f), colour);
+    p.rect(c + Vec2(-r * 0.1f, r * 0.15f), c + Vec2(r * 0.1f, r * 0.55f), colour);
+    p.rounded_rect(c + Vec2(-r * 0.45f, r * 0.5f), c + Vec2(r * 0.45f, r * 0.75f), r * 0.08f,
+                   colour);
+  } else if (sprite == "video") {
+    p.rounded_rect(c + Vec2(-r * 0.8f, -r * 0.5f), c + Vec2(r * 0.35f, r * 0.5f), r * 0.15f,
+                   colour);
+    p.tri(c + Vec2(r * 0.3f, 0.0f), c + Vec2(r * 0.85f, -r * 0.45f), c + Vec2(r * 0.85f, r * 0.45f),
+          colour);
+  } else if (sprite == "cart") {
+    p.quad(c + Vec2(-r * 0.75f, -r * 0.5f), c + Vec2(r * 0.8f, -r * 0.5f),
+           c + Vec2(r * 0.55f, r * 0.25f), c + Vec2(-r * 0.5f, r * 0.25f), colour);
+    p.disc(c + Vec2(-r * 0.35f, r * 0.55f), r * 0.16f, colour);
+    p.disc(c + Vec2(r * 0.35f, r * 0.55f), r * 0.16f, colour);
+  } else {
+    p.rounded_rect(min, max, s * 0.22f, colour);
+  }
+}
+
+namespace {
+
+void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour) {
+  Vec2 min = rect.min;
+  Vec2 max = rect.max;
+  float fill = image.fill();
+  switch (image.fill_method) {
+    case FillMethod::none:
+      draw_sprite(p, image.sprite, min, max, colour);
+      break;
+    case FillMethod::horizontal:
+    case FillMethod::vertical: {
+      if (fill <= 0.0f) {
+        break;
+      }
+      Vec2 clip_min = min;
+      Vec2 clip_max = max;
+      if (image.fill_method == FillMethod::horizontal) {
+        clip_max.x = min.x + (max.x - min.x) * fill;
+      } else {
+        clip_min.y = max.y - (max.y - min.y) * fill;
+      }
+      p.clip(clip_min, clip_max);
+      draw_sprite(p, image.sprite, min, max, colour);
+      p.no_clip();
+      break;
+    }
+    case FillMethod::radial:
+      if (image.sprite == "ring") {
+        float r = std::min(rect.width(), rect.height()) * 0.5f;
+        p.arc(rect.center(), r, r * 0.18f, 0.0f, 2.0f * kPi * fill, colour);
+      } else {
+        p.pie(min, max, 0.0f, 2.0f * kPi * fill, colour);
+      }
+      break;
+  }
+}
+
+void draw_text(Painter& p, const Text& text, const Rect& rect, float scale) {
+  const std::string& s = text.text();
+  if (s.empty()) {
+    return;
+  }
+  float size = std::max(text.size * scale, 4.0f);
+  int column = 1;  // 0 left, 1 centre, 2 right
+  int row = 1;     // 0 top, 1 middle, 2 bottom
+  switch (text.alignment) {
+    case TextAlignment::top_left:
+      column = 0, row = 0;
+      break;
+    case TextAlignment::top:
+      column = 1, row = 0;
+      break;
+    case TextAlignment::top_right:
+      column = 2, row = 0;
+      break;
+    case TextAlignment::left:
+      column = 0, row = 1;
+      break;
+    case TextAlignment::center:
+      column = 1, row = 1;
+      break;
+    case TextAlignment::right:
+      column = 2, row = 1;
+      break;
+    case TextAlignment::bottom_left:
+      column = 0, row = 2;
+      break;
+    case TextAlignment::bottom:
+      column = 1, row = 2;
+      break;
+    case TextAlignment::bottom_right:
+      column = 2, row = 2;
+      break;
+  }
+  std::vector<std::string_view> lines;
+  std::string_view rest = s;
+  while (true) {
+    std::size_t nl = rest.find('\n');
+    lines.push_back(rest.substr(0, nl));
+    if (nl == std::string_view::npos) {
+      break;
+    }
+    rest = rest.substr(nl + 1);
+  }
+  float line_height = size * 1.18f;
+  float total = line_height * static_cast<float>(lines.size());
+  float top = row == 0   ? rect.min.y
+              : row == 2 ? rect.max.y - total
+                         : rect.center().y - total * 0.5f;
+  TextAlign align = column == 0   ? TextAlign::left
+                    : column == 2 ? TextAlign::right
+                                  : TextAlign::centre;
+  Vec4 colour = to_vec(text.color);
+  bool light = colour.r + colour.g + colour.b > 1.6f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Vec2 line_min(rect.min.x, top + line_height * static_cast<float>(i));
+    Vec2 line_max(rect.max.x, line_min.y + line_height);
+    p.text_in(lines[i], line_min, line_max, size, colour, align, light);
+  }
+}
+
+void draw_joystick(Painter& p, const TouchJoystick& stick, const Rect& rect) {
+  Vec2 c = rect.center();
+  float r = std::min(rect.width(), rect.height()) * 0.5f;
+  p.disc(c, r, {0.0f, 0.0f, 0.0f, 0.22f});
+  p.ring(c, r, std::max(2.0f, r * 0.06f), {1.0f, 1.0f, 1.0f, 0.55f});
+  Vec2 offset = stick.stick();
+  Vec2 knob = c + Vec2(offset.x, -offset.y) * (r * 0.55f);
+  p.disc(knob + Vec2(0.0f, r * 0.05f), r * 0.45f, {0.0f, 0.0f, 0.0f, 0.25f});
+  p.disc(knob, r * 0.42f, {1.0f, 1.0f, 1.0f, 0.85f});
+  p.disc(knob - Vec2(r * 0.1f, r * 0.12f), r * 0.18f, {1.0f, 1.0f, 1.0f, 0.6f});
+}
+
+void draw_map(Painter& p, const MapDisplay& map, const Rect& rect) {
+  Vec2 c = rect.center();
+  float r = std::min(rect.width(), rect.height()) * 0.5f;
+  p.disc(c + Vec2(0.0f, r * 0.04f), r * 1.02f, {0.0f, 0.0f, 0.0f, 0.25f});
+  p.disc(c, r, {0.96f, 0.94f, 0.86f, 1.0f});
+  p.disc(c, r * 0.92f, {0.55f, 0.78f, 0.42f, 0.95f});
+  p.ring(c, r * 0.6f, std::max(1.0f, r * 0.015f), {1.0f, 1.0f, 1.0f, 0.25f});
+  float radius = std::max(map.view_radius(), 0.01f);
+  for (const MapItem& item : map.markers()) {
+    Vec2 at = item.map / radius * (r * 0.92f);
+    float l = glm::length(at);
+    float limit = r * 0.84f;
+    if (l > limit) {
+      at *= limit / l;  // markers beyond the edge sit on the rim
+    }
+    Vec2 screen = c + Vec2(at.x, -at.y);
+    Vec4 colour = to_vec(item.color);
+    float size = r * 0.075f;
+    p.disc(screen, size * 1.3f, {0.0f, 0.0f, 0.0f, 0.45f * colour.a});
+    if (item.icon == "star") {
+      star(p, screen, size * 1.4f, colour);
+    } else {
+      p.disc(screen, size, colour);
+    }
+  }
+  // The player: an arrow pointing the way it faces (up when the map turns with it).
+  float heading = 0.0f;
+  if (!map.turn_with_player) {
+    if (Object* centre = map.centre()) {
+      Vec3 f = centre->transform().forward();
+      heading = std::atan2(f.x, f.z);
+    }
+  }
+  auto turn = [&](Vec2 v) {
+    float s = std::sin(heading), co = std::cos(heading);
+    return c + Vec2(v.x * co - v.y * s, v.x * s + v.y * co);
+  };
+  float a = r * 0.13f;
+  p.disc(c, a * 1.25f, {1.0f, 1.0f, 1.0f, 0.9f});
+  p.tri(turn({0.0f, -a * 1.1f}), turn({a * 0.8f, a * 0.8f}), turn({-a * 0.8f, a * 0.8f}),
+        {0.16f, 0.45f, 0.95f, 1.0f});
+  p.ring(c, r, std::max(2.0f, r * 0.06f), {1.0f, 1.0f, 1.0f, 0.95f});
+}
+
+bool under_canvas(const Object& object) {
+  return canvas_of(object) != nullptr;
+}
+
+Rect default_corner(int width, int height, bool left, bool top, float fraction, float margin) {
+  float s = static_cast<float>(std::min(width, height)) * fraction;
+  float m = static_cast<float>(std::min(width, height)) * margin;
+  Vec2 min(left ? m : static_cast<float>(width) - m - s,
+           top ? m : static_cast<float>(height) - m - s);
+  return Rect{min, min + Vec2(s)};
+}
+
+}  // namespace
+
+Rect joystick_rect(const TouchJoystick& stick, int width, int height) {
+  if (under_canvas(stick.object())) {
+    return screen_rect_of(stick.object());
+  }
+  return default_corner(width, height, true, false, 0.34f, 0.06f);
+}
+
+void draw_ui(World& world, Painter& painter, int width, int height) {
+  auto* ui = world.system<UiSystem>();
+  if (!ui) {
+    return;
+  }
+  ui->set_screen_size(static_cast<float>(width), static_cast<float>(height));
+  // Sticks and maps that no canvas places get their corners, under the canvases.
+  for (Component* c : world.find_all<TouchJoystick>()) {
+    if (c && c->live() && !under_canvas(c->object())) {
+      auto* stick = static_cast<TouchJoystick*>(c);
+      draw_joystick(painter, *stick, joystick_rect(*stick, width, height));
+    }
+  }
+  for (Component* c : world.find_all<MapDisplay>()) {
+    if (c && c->live() && !under_canvas(c->object())) {
+      draw_map(painter, *static_cast<MapDisplay*>(c),
+               default_corner(width, height, false, true, 0.3f, 0.03f));
+    }
+  }
+  for (Object* object : ui->draw_list()) {
+    if (!object) {
+      continue;
+    }
+    Rect rect = screen_rect_of(*object);
+    if (auto* image = object->get<Image>(); image && image->live()) {
+      Color tint = kWhite;
+      if (auto* button = object->get<Button>(); button && button->enabled()) {
+        tint = button->current_tint();
+      }
+      draw_image(painter, *image, rect, to_vec(image->color * tint));
+    }
+    if (auto* stick = object->get<TouchJoystick>(); stick && stick->live()) {
+      draw_joystick(painter, *stick, rect);
+    }
+    if (auto* map = object->get<MapDisplay>(); map && map->live()) {
+      draw_map(painter, *map, rect);
+    }
+    if (auto* text = object->get<Text>(); text && text->live()) {
+      Canvas* canvas = canvas_of(*object);
+      draw_text(painter, *text, rect, canvas ? canvas->scale() : 1.0f);
+    }
+  }
+}
+
+}  // namespace wb

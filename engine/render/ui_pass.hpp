@@ -1,0 +1,37 @@
+#pragma once
+// The UI pass: draws every shown object of the world's canvases in the UiSystem's draw
+// order, in window pixels.
+//
+// - Image: its colour (times its Button's current tint) in its rectangle, cut to its fill:
+//   horizontal from the left, vertical from the bottom, radial clockwise from the top.
+//   `sprite` picks a drawn shape: "" a plain rectangle; "rounded", "panel", "button",
+//   "circle", "ring", "bar" (a rounded track); the icons "heart", "coin", "star", "play",
+//   "pause", "back", "next", "close", "lock", "check", "fire", "bite", "run", "home",
+//   "restart", "skull", "trophy", "video", "cart". An unknown name draws a rounded rectangle.
+// - Text: its string at its size (reference pixels times the canvas scale), aligned in its
+//   rectangle, lines split at '\n'.
+// - TouchJoystick: the stick's base and knob at its offset, in its rectangle when it sits
+//   under a canvas, else in the lower left corner.
+// - MapDisplay: a round map with the markers around the player, in its rectangle when it
+//   sits under a canvas, else in the upper right corner.
+// Main thread, GL context current.
+
+#include "engine/render/painter.hpp"
+#include "engine/ui/layout.hpp"
+
+namespace wb {
+
+class World;
+class TouchJoystick;
+struct View;
+
+// `width` × `height`: the drawable in pixels (the UiSystem's screen size).
+void draw_ui(World& world, Painter& painter, int width, int height);
+
+// Where the on-screen stick of a joystick is drawn and touched, in pixels.
+Rect joystick_rect(const TouchJoystick& stick, int width, int height);
+
+// Draws a named sprite in a rectangle (also used by the console and the ad view).
+void draw_sprite(Painter& painter, std::string_view sprite, Vec2 min, Vec2 max, Vec4 colour);
+
+}  // namespace wb
