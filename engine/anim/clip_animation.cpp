@@ -381,6 +381,8 @@ void ClipAnimation::write_pose() {
     i = end;
   }
 
+  // Unchanged values are not written again, so that a held pose does not move the
+  // transform's version (which physics watches) every frame.
   for (Target& t : targets_) {
     Object* o = t.object.get();
     if (!o) {
@@ -389,14 +391,26 @@ void ClipAnimation::write_pose() {
     Transform& tr = o->transform();
     if (float w = t.position_weight.total; w > 0.0f) {
       Vec3 p = t.position / w;
-      tr.set_local_position(w < 1.0f ? lerp_clamped(t.rest_position, p, w) : p);
+      p = w < 1.0f ? lerp_clamped(t.rest_position, p, w) : p;
+      if (p != tr.local_position()) {
+        tr.set_local_position(p);
+      }
     }
     if (float w = t.rotation_weight.total; w > 0.0f) {
-      tr.set_local_rotation(w < 1.0f ? slerp_clamped(t.rest_rotation, t.rotation, w) : t.rotation);
+      Quat r = w < 1.0f ? slerp_clamped(t.rest_rotation, t.rotation, w) : t.rotation;
+      Quat now = tr.local_rotation();
+      float moved = std::max(std::max(std::abs(r.x - now.x), std::abs(r.y - now.y)),
+                             std::max(std::abs(r.z - now.z), std::abs(r.w - now.w)));
+      if (moved > 1e-7f) {
+        tr.set_local_rotation(r);
+      }
     }
     if (float w = t.scale_weight.total; w > 0.0f) {
-      Vec3 s = t.scale / w;
-      tr.set_local_scale(w < 1.0f ? lerp_clamped(t.rest_scale, s, w) : s);
+      Vec3 sc = t.scale / w;
+      sc = w < 1.0f ? lerp_clamped(t.rest_scale, sc, w) : sc;
+      if (sc != tr.local_scale()) {
+        tr.set_local_scale(sc);
+      }
     }
   }
 }

@@ -97,6 +97,25 @@ TEST(ClipPose, SwitchedOffAnimationLeavesThePoseAsItWas) {
   EXPECT_FLOAT_EQ(g.head_x(), 3.0f);
 }
 
+TEST(ClipPose, AHeldPoseLeavesTheTransformsVersionAlone) {
+  Goat g;
+  Track head;
+  head.path = "Head";
+  head.positions = {{0.0f, Vec3(1, 2, 3)}};
+  head.rotations = {{0.0f, euler_degrees(Vec3(10, 20, 30))}};
+  head.scales = {{0.0f, Vec3(2.0f)}};
+  g.anim->clips.push_back(
+      std::make_shared<Clip>("hold", 1.0f, WrapMode::loop, std::vector<Track>{head}));
+  g.anim->play("hold");
+  g.frames(2);
+  std::uint64_t version = g.head->transform().version();
+  g.frames(3);
+  EXPECT_EQ(g.head->transform().version(), version);
+  g.anim->play("move");
+  g.frames(1);
+  EXPECT_NE(g.head->transform().version(), version);
+}
+
 TEST(ClipPose, HiddenObjectIsNotAnimated) {
   Goat g;
   g.anim->play("idle");
