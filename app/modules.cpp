@@ -6,6 +6,8 @@
 #include "app/sample/sample.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/nav/register.hpp"
 #include "engine/packages/minimap/register.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/log.hpp"
@@ -27,6 +29,8 @@ void register_all_types(wb::TypeRegistry& registry) {
   wb::register_anim_types(registry);
   wb::register_ui_types(registry);
   wb::register_minimap_types(registry);
+  // Walkable surfaces, obstacles and navigation agents.
+  wb::register_nav_types(registry);
   // Looks: models, cameras, the sun, the follow camera.
   wb::register_visual_types(registry);
   // The game's behaviours (menus, level play, and the subsystems that follow).
@@ -55,6 +59,10 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // Clip animation (sampled after the after-frame hooks) and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
   world.add_system(std::make_unique<wb::UiSystem>(world));
+
+  // Navigation: builds the walkable mesh when a scene loads, moves agents after the
+  // per-frame hooks.
+  world.add_system(std::make_unique<wb::Navigation>(world));
 
   // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
   // windowed face installs its own surface, drawn over the game (app/windowed.cpp).

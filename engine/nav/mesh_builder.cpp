@@ -108,7 +108,8 @@ BuiltMesh build_mesh(const MeshInput& input, const NavSettings& s) {
   cfg.minRegionArea = static_cast<int>(s.region_min_size * s.region_min_size);
   cfg.mergeRegionArea = static_cast<int>(s.region_merge_size * s.region_merge_size);
   cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = s.detail_sample_distance < 0.9f ? 0.0f : cfg.cs * s.detail_sample_distance;
+  // Recast's detail pass fails on large polygons without samples, so there always are some.
+  cfg.detailSampleDist = cfg.cs * std::max(1.0f, s.detail_sample_distance);
   cfg.detailSampleMaxError = cfg.ch * s.detail_sample_max_error;
   // Room above the highest surface for the agent's height, so the top floor is not a ceiling.
   cfg.bmax[1] += s.agent_height;

@@ -37,7 +37,7 @@ struct NavSettings {
   float edge_max_error = 1.3f;
   float region_min_size = 8.0f;          // in cells across; smaller islands are dropped
   float region_merge_size = 20.0f;       // in cells across
-  float detail_sample_distance = 6.0f;   // in cells; 0 = no height detail
+  float detail_sample_distance = 6.0f;   // in cells, between height samples [Limit: >= 1]
   float detail_sample_max_error = 1.0f;  // in cell heights
   // The grid is never finer than this many cells along a side; larger levels use a
   // coarser cell size.
@@ -72,6 +72,8 @@ class Navigation : public System {
   // Takes effect at the next build.
   void set_settings(const NavSettings& settings) { settings_ = settings; }
   const NavBuildInfo& last_build() const { return last_build_; }
+  // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
+  void clear_cache() { cache_.clear(); }
   bool has_mesh() const { return mesh_ != nullptr; }
 
   // The point of the walkable mesh nearest to `p` (straight-line distance) that lies at
