@@ -93,6 +93,7 @@ class TreeParser {
 
   // Second pass: every reference written in this file, now that all objects exist.
   void resolve() {
+    resolving_ = true;
     for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
       for (ComponentSpec& c : tree.nodes[n].components) {
         for (FieldSpec& f : c.fields) {
@@ -108,6 +109,9 @@ class TreeParser {
   ErrorSink& errors_;
   bool in_template_;
   bool too_many_ = false;
+  bool resolving_ = false;
+  // parent (-1: the roots) → child name → (first child of that name, how many)
+  std::unordered_map<int, std::unordered_map<std::string_view, std::pair<int, int>>> child_index_;
 
   bool grow(std::size_t objects, std::size_t weight, const YAML::Node& at) {
     if (too_many_) {
@@ -538,10 +542,26 @@ class TreeParser {
     const std::vector<int>& candidates = from < 0 ? tree.roots : tree.nodes[from].children;
     int found = -1;
     int count = 0;
-    for (int c : candidates) {
-      if (tree.nodes[c].name == name) {
-        found = found < 0 ? c : found;
-        ++count;
+    if (resolving_) {
+      // Objects no longer change once references are being resolved: index each parent's
+      // children by name on first use, so that a wide scene resolves in linear time.
+      auto [it, fresh] = child_index_.try_emplace(from);
+      if (fresh) {
+        for (int c : candidates) {
+          auto [entry, added] = it->second.try_emplace(tree.nodes[c].name, c, 0);
+          ++entry->second.second;
+        }
+      }
+      if (auto e = it->second.find(name); e != it->second.end()) {
+        found = e->second.first;
+        count = e->second.second;
+      }
+    } else {
+      for (int c : candidates) {
+        if (tree.nodes[c].name == name) {
+          found = found < 0 ? c : found;
+          ++count;
+        }
       }
     }
     std::string where = from < 0 ? std::string("the scene's roots") : path_of(from);
