@@ -299,11 +299,18 @@ void gather(Vec3& acc, float& total, const Vec3& value, float w) {
   total += w;
 }
 
+// Blends of poses use normalised linear interpolation: for the small angles between the
+// poses of one creature it is indistinguishable from a spherical one and far cheaper.
+Quat nlerp(const Quat& from, const Quat& to, float t) {
+  Quat target = glm::dot(from, to) < 0.0f ? -to : to;
+  return glm::normalize(from * (1.0f - t) + target * t);
+}
+
 void gather(Quat& acc, float& total, const Quat& value, float w) {
   if (total <= 0.0f) {
     acc = value;
   } else {
-    acc = slerp_clamped(acc, value, w / (total + w));
+    acc = nlerp(acc, value, w / (total + w));
   }
   total += w;
 }
@@ -397,7 +404,7 @@ void ClipAnimation::write_pose() {
       }
     }
     if (float w = t.rotation_weight.total; w > 0.0f) {
-      Quat r = w < 1.0f ? slerp_clamped(t.rest_rotation, t.rotation, w) : t.rotation;
+      Quat r = w < 1.0f ? nlerp(t.rest_rotation, t.rotation, w) : t.rotation;
       Quat now = tr.local_rotation();
       float moved = std::max(std::max(std::abs(r.x - now.x), std::abs(r.y - now.y)),
                              std::max(std::abs(r.z - now.z), std::abs(r.w - now.w)));
