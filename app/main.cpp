@@ -56,6 +56,7 @@ int run_check(const std::filesystem::path& dir) {
   wb::TypeRegistry types;
   app::register_all_types(types);
   wb::AssetKinds kinds;
+  app::register_all_assets(kinds);
   auto content = wb::Content::open(dir, types, kinds);
   const std::vector<wb::LoadError> errors = content->check();
   for (const wb::LoadError& e : errors) {
