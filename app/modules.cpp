@@ -42,6 +42,8 @@ void register_all_assets(wb::AssetKinds& kinds) {
   (void)kinds;
   // Materials (content/materials) and model files (content/models).
   wb::register_visual_assets(kinds);
+  // Animation clips (content/clips).
+  wb::register_anim_assets(kinds);
 }
 
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
