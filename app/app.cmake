@@ -7,6 +7,7 @@ target_link_libraries(wb_app_modules PUBLIC wb_data)
 target_link_libraries(wb_app_modules PUBLIC wb_anim wb_ui wb_minimap)
 target_link_libraries(wb_app_modules PUBLIC game_register)
 target_link_libraries(wb_app_modules PUBLIC wb_visual)
+target_link_libraries(wb_app_modules PUBLIC wb_physics wb_joystick)
 target_link_libraries(wb_app_modules PUBLIC wb_nav)
 
 # The sample scene's behaviours (content/scenes/sample.yaml), registered with every type.

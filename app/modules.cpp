@@ -8,7 +8,10 @@
 #include "engine/anim/register.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/nav/register.hpp"
+#include "engine/packages/joystick/register.hpp"
 #include "engine/packages/minimap/register.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/register.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -31,6 +34,9 @@ void register_all_types(wb::TypeRegistry& registry) {
   wb::register_minimap_types(registry);
   // Walkable surfaces, obstacles and navigation agents.
   wb::register_nav_types(registry);
+  // Colliders, bodies, character movers, and the touch joystick that steers a mover.
+  wb::register_physics_types(registry);
+  wb::register_joystick_types(registry);
   // Looks: models, cameras, the sun, the follow camera.
   wb::register_visual_types(registry);
   // The game's behaviours (menus, level play, and the subsystems that follow).
@@ -57,6 +63,9 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   }
   world.add_system(
       std::make_unique<wb::PlatformServices>(platform.value_or(wb::RunningPlatform::android)));
+
+  // Physics: steps with the fixed physics step and hands out trigger entries after it.
+  world.add_system(std::make_unique<wb::PhysicsWorld>());
 
   // Clip animation (sampled after the after-frame hooks) and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
