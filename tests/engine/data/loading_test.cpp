@@ -143,6 +143,10 @@ TEST_F(GoodContent, InstanceOverridesChangeOnlyThatInstance) {
   // References inside each instance stay inside it.
   EXPECT_EQ(first.lamp.get(), at("/Guard1/Hand/Lamp").get<Lamp>());
   EXPECT_EQ(second.lamp.get(), at("/Guard/Hand/Lamp").get<Lamp>());
+  first.on_open.raise();
+  EXPECT_EQ(at("/Guard1/Hand/Lamp").get<Lamp>()->toggles, 1);
+  EXPECT_EQ(at("/Guard/Hand/Lamp").get<Lamp>()->toggles, 0);
+  EXPECT_THAT(first.levels, ::testing::ElementsAre(9));
 }
 
 TEST_F(GoodContent, SpawningATemplateTwiceGivesTwoTreesWiredToThemselves) {
@@ -170,6 +174,34 @@ TEST_F(GoodContent, SpawningATemplateTwiceGivesTwoTreesWiredToThemselves) {
   EXPECT_THAT(da.levels, ::testing::ElementsAre(9));
   EXPECT_THAT(db.levels, ::testing::IsEmpty());
   EXPECT_TRUE(a->active_in_hierarchy());
+}
+
+TEST_F(GoodContent, TemplatesInsideTemplatesKeepEachCopyWiredToItself) {
+  std::shared_ptr<const Template> squad = content->find_template("templates/squad");
+  ASSERT_NE(squad, nullptr);
+  Object* first = world.spawn(*squad, Vec3(0, 0, 10), identity_rotation());
+  Object* second = world.spawn(*squad, Vec3(0, 0, 20), identity_rotation());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (Object* squad_root : {first, second}) {
+    Object* left = squad_root->find_path("Left");
+    Object* right = squad_root->find_path("Right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    Door& door = *squad_root->get<Door>();
+    EXPECT_EQ(door.target.get(), left->find_path("Hand"));
+    ASSERT_EQ(door.lamps.size(), 2u);
+    EXPECT_EQ(door.lamps[0].get(), left->find_path("Hand/Lamp")->get<Lamp>());
+    EXPECT_EQ(door.lamps[1].get(), right->find_path("Hand/Lamp")->get<Lamp>());
+    // The override on Right points at its own squad's Left; Left keeps the guard's wiring.
+    EXPECT_EQ(right->get<Door>()->target.get(), left);
+    EXPECT_EQ(left->get<Door>()->target.get(), left->find_path("Hand"));
+    EXPECT_EQ(right->transform().position(), squad_root->transform().position() + Vec3(2, 0, 0));
+  }
+  first->find_path("Left")->get<Door>()->on_open.raise();
+  EXPECT_EQ(first->find_path("Left/Hand/Lamp")->get<Lamp>()->toggles, 1);
+  EXPECT_EQ(second->find_path("Left/Hand/Lamp")->get<Lamp>()->toggles, 0);
+  EXPECT_EQ(first->find_path("Right/Hand/Lamp")->get<Lamp>()->toggles, 0);
 }
 
 TEST_F(GoodContent, LoadingASceneAgainBuildsFreshObjects) {
