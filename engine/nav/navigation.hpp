@@ -7,6 +7,11 @@
 // loading the same level again does not build again. Every frame, after the behaviours'
 // per-frame hooks, it moves each live NavAgent along its path by the frame time.
 //
+// The mesh is a voxel approximation: it keeps about agent_radius plus one cell from walls
+// and open edges, and its surface lies up to cell_height plus the detail error above the
+// geometry. One mesh serves every agent. Build cost for a 200 × 200 level: bench/nav_bench.cpp;
+// it is small enough that meshes are cached in memory only.
+//
 // Main thread only. Installed once per world:
 // world.add_system(std::make_unique<Navigation>(world)).
 
@@ -84,10 +89,11 @@ class Navigation : public System {
   // Changes with every build; agents compare it to know their polygons are stale.
   std::uint32_t mesh_generation() const { return generation_; }
 
-  // Detour objects for the agents (nullptr without a mesh). Not part of the public API.
+ private:
+  friend class NavAgent;
+  // The query the agents share (nullptr without a mesh).
   dtNavMeshQuery* query() const { return query_.get(); }
 
- private:
   struct MeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };

@@ -45,6 +45,28 @@ TEST(NavAgent, WalksToItsDestinationAndHasAPathUntilItArrives) {
   EXPECT_NEAR(position_of(a).x, 5.0f, 0.01f);
 }
 
+TEST(NavAgent, ItsObjectKeepsToTheSurfaceUpAStepAndOntoAPlatform) {
+  NavWorld t;
+  t.ground({0, 0, 0}, {40, 0, 40});
+  t.block({6, 0.15f, 0}, {6, 0.3f, 6});  // a low platform, top at 0.3: one step up
+  ASSERT_TRUE(t.nav.rebuild());
+  NavAgent& a = t.agent({-4, 0, 0}, 3.0f);
+  ASSERT_TRUE(a.set_destination({6, 0.3f, 0}));
+  float highest = 0.0f;
+  while (a.has_path() && t.world.time().frame_count() < 600) {
+    t.frames(1);
+    const Vec3 p = position_of(a);
+    highest = std::max(highest, p.y);
+    if (p.x < 1.0f) {
+      EXPECT_NEAR(p.y, 0.0f, 0.1f) << "on the ground at x " << p.x;
+    }
+  }
+  EXPECT_FALSE(a.has_path());
+  EXPECT_NEAR(position_of(a).x, 6.0f, 0.01f);
+  EXPECT_NEAR(position_of(a).y, 0.3f, 0.1f);
+  EXPECT_LE(highest, 0.3f + 0.1f + 1e-3f);  // never above the surface by more than the mesh error
+}
+
 TEST(NavAgent, TurnsTowardItsDirectionOfTravel) {
   Field t;
   NavAgent& a = t.agent({0, 0, 0}, 2.0f);
