@@ -28,9 +28,9 @@ class DirectionalLight : public Component {
   WB_TYPE(DirectionalLight)
  public:
   Vec3 colour{1.0f, 0.96f, 0.88f};
-  float intensity = 1.0f;
-  Vec3 ambient_sky{0.52f, 0.58f, 0.70f};     // ambient from above
-  Vec3 ambient_ground{0.36f, 0.32f, 0.26f};  // ambient from below
+  float intensity = 0.72f;
+  Vec3 ambient_sky{0.46f, 0.50f, 0.60f};     // ambient from above
+  Vec3 ambient_ground{0.30f, 0.27f, 0.24f};  // ambient from below
 };
 
 // Every after-frame step: places its object `distance` metres behind the target (along

@@ -1,0 +1,733 @@
+// The windowed face: an SDL2 window, the OpenGL renderer, mouse, touch, keyboard and
+// gamepad input on the on-screen controls, the in-game console and the full-screen ad view,
+// over the same start-up as the headless runner.
+
+#include "app/windowed.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands.hpp"
+#include "app/console.hpp"
+#include "app/session.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
+#include "engine/platform/ad_surface.hpp"
+#include "engine/platform/log.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/render/painter.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/ui_pass.hpp"
+#include "engine/render/window.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace app {
+
+namespace {
+
+using wb::Vec2;
+using wb::Vec4;
+
+// ---------------------------------------------------------------------------------------
+// The full-screen ad view and the banner areas, drawn over the game.
+
+class WindowAdSurface final : public wb::AdSurface {
+ public:
+  void show_full_screen(const wb::FullScreenAd& ad, Done done) override {
+    wb::log_info("ad surface: {} \"{}\" shown", ad.network, ad.title);
+    queue_.push_back({ad, std::move(done)});
+  }
+  bool full_screen_showing() const override { return !queue_.empty(); }
+
+  // True when the view takes the pointer (an ad is up: nothing reaches the game).
+  bool pointer_down(Vec2 point, int width, int height) {
+    if (queue_.empty()) {
+      return false;
+    }
+    Layout l = layout(width, height);
+    const wb::FullScreenAd& ad = queue_.front().ad;
+    if (l.close.contains(point)) {
+      finish(ad.rewarded ? wb::AdOutcome::skipped : wb::AdOutcome::closed);
+    } else if (ad.rewarded && l.watch.contains(point)) {
+      finish(wb::AdOutcome::watched);
+    } else if (ad.rewarded && l.skip.contains(point)) {
+      finish(wb::AdOutcome::skipped);
+    } else if (!ad.rewarded && l.watch.contains(point)) {
+      finish(wb::AdOutcome::closed);
+    }
+    return true;
+  }
+  // Esc or the gamepad's back button: leave the ad as its close button would.
+  bool back() {
+    if (queue_.empty()) {
+      return false;
+    }
+    finish(queue_.front().ad.rewarded ? wb::AdOutcome::skipped : wb::AdOutcome::closed);
+    return true;
+  }
+
+  void draw(wb::Painter& p, int width, int height) const {
+    float w = static_cast<float>(width);
+    float h = static_cast<float>(height);
+    float dp = std::min(w, h) / 400.0f;
+    for (const auto& [id, banner] : banners()) {
+      if (!banner.visible) {
+        continue;
+      }
+      Vec2 size = banner.area.size * dp;
+      size = glm::min(size, Vec2(w, h));
+      Vec2 at = place(banner.area.place, size, w, h);
+      p.rect(at, at + size, {0.13f, 0.13f, 0.16f, 0.96f});
+      p.rect(at, at + Vec2(size.x, 2.0f), {1.0f, 0.8f, 0.2f, 1.0f});
+      p.text_in(banner.area.label, at, at + size, std::min(size.y * 0.38f, 26.0f * dp),
+                {1.0f, 1.0f, 1.0f, 0.95f});
+      p.text_in("Ad", at + Vec2(4.0f, 4.0f), at + Vec2(size.y * 0.6f, size.y * 0.4f),
+                size.y * 0.22f, {1.0f, 0.8f, 0.2f, 1.0f}, wb::TextAlign::left, false);
+    }
+    if (queue_.empty()) {
+      return;
+    }
+    const wb::FullScreenAd& ad = queue_.front().ad;
+    Layout l = layout(width, height);
+    p.rect({0.0f, 0.0f}, {w, h}, {0.02f, 0.02f, 0.05f, 0.92f});
+    p.rounded_rect(l.card.min, l.card.max, 24.0f * dp, {0.98f, 0.97f, 0.93f, 1.0f});
+    Vec2 banner_max(l.card.max.x, l.card.min.y + l.card.height() * 0.5f);
+    p.rounded_rect(l.card.min, banner_max, 24.0f * dp, {0.36f, 0.2f, 0.75f, 1.0f});
+    p.rect({l.card.min.x, banner_max.y - 24.0f * dp}, banner_max, {0.36f, 0.2f, 0.75f, 1.0f});
+    wb::draw_sprite(p, ad.rewarded ? "video" : "star",
+                    l.card.center() - Vec2(40.0f * dp, l.card.height() * 0.25f + 40.0f * dp),
+                    l.card.center() + Vec2(40.0f * dp, -l.card.height() * 0.25f + 40.0f * dp),
+                    {1.0f, 0.85f, 0.25f, 1.0f});
+    float title = 30.0f * dp;
+    p.text_in(ad.title, {l.card.min.x, banner_max.y + 8.0f * dp},
+              {l.card.max.x, banner_max.y + 8.0f * dp + title * 1.4f}, title,
+              {0.15f, 0.12f, 0.25f, 1.0f}, wb::TextAlign::centre, false);
+    p.text_in(ad.body.empty() ? std::string("This is a test ad.") : ad.body,
+              {l.card.min.x, banner_max.y + title * 1.6f},
+              {l.card.max.x, banner_max.y + title * 2.8f}, title * 0.6f, {0.35f, 0.33f, 0.4f, 1.0f},
+              wb::TextAlign::centre, false);
+    p.text_in(ad.network.empty() ? std::string("Test ad") : ad.network + " test ad",
+              l.card.min + Vec2(16.0f * dp, 8.0f * dp), {l.card.max.x, l.card.min.y + 36.0f * dp},
+              16.0f * dp, {1.0f, 1.0f, 1.0f, 0.85f}, wb::TextAlign::left, false);
+    if (ad.rewarded) {
+      wb::draw_sprite(p, "button", l.watch.min, l.watch.max, {0.3f, 0.78f, 0.35f, 1.0f});
+      p.text_in("Watch", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
+      wb::draw_sprite(p, "button", l.skip.min, l.skip.max, {0.6f, 0.6f, 0.66f, 1.0f});
+      p.text_in("Skip", l.skip.min, l.skip.max, l.skip.height() * 0.45f, {1, 1, 1, 1});
+    } else {
+      wb::draw_sprite(p, "button", l.watch.min, l.watch.max, {0.36f, 0.2f, 0.75f, 1.0f});
+      p.text_in("Close", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
+    }
+    p.disc(l.close.center(), l.close.width() * 0.5f, {1.0f, 1.0f, 1.0f, 0.95f});
+    wb::draw_sprite(p, "close", l.close.min + Vec2(l.close.width() * 0.2f),
+                    l.close.max - Vec2(l.close.width() * 0.2f), {0.2f, 0.2f, 0.25f, 1.0f});
+  }
+
+ private:
+  struct Pending {
+    wb::FullScreenAd ad;
+    Done done;
+  };
+  struct Layout {
+    wb::Rect card, close, watch, skip;
+  };
+
+  static Layout layout(int width, int height) {
+    float w = static_cast<float>(width);
+    float h = static_cast<float>(height);
+    float dp = std::min(w, h) / 400.0f;
+    Layout l;
+    Vec2 card(std::min(w * 0.8f, 560.0f * dp), std::min(h * 0.8f, 380.0f * dp));
+    l.card = {Vec2(w, h) * 0.5f - card * 0.5f, Vec2(w, h) * 0.5f + card * 0.5f};
+    float c = 44.0f * dp;
+    l.close = {Vec2(w - c - 12.0f * dp, 12.0f * dp), Vec2(w - 12.0f * dp, 12.0f * dp + c)};
+    Vec2 button(card.x * 0.34f, 50.0f * dp);
+    float y = l.card.max.y - button.y - 18.0f * dp;
+    float cx = (l.card.min.x + l.card.max.x) * 0.5f;
+    l.watch = {Vec2(cx - button.x - 8.0f * dp, y), Vec2(cx - 8.0f * dp, y + button.y)};
+    l.skip = {Vec2(cx + 8.0f * dp, y), Vec2(cx + 8.0f * dp + button.x, y + button.y)};
+    return l;
+  }
+
+  static Vec2 place(wb::BannerPlace where, Vec2 size, float w, float h) {
+    float cx = (w - size.x) * 0.5f;
+    float cy = (h - size.y) * 0.5f;
+    switch (where) {
+      case wb::BannerPlace::top:
+        return {cx, 0.0f};
+      case wb::BannerPlace::bottom:
+        return {cx, h - size.y};
+      case wb::BannerPlace::top_left:
+        return {0.0f, 0.0f};
+      case wb::BannerPlace::top_right:
+        return {w - size.x, 0.0f};
+      case wb::BannerPlace::bottom_left:
+        return {0.0f, h - size.y};
+      case wb::BannerPlace::bottom_right:
+        return {w - size.x, h - size.y};
+      case wb::BannerPlace::center:
+        return {cx, cy};
+    }
+    return {cx, h - size.y};
+  }
+
+  void finish(wb::AdOutcome outcome) {
+    Pending done = std::move(queue_.front());
+    queue_.pop_front();
+    wb::log_info("ad surface: {} \"{}\" {}", done.ad.network, done.ad.title,
+                 wb::to_string(outcome));
+    if (done.done) {
+      done.done(outcome);
+    }
+  }
+
+  std::deque<Pending> queue_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Input: pointers on the on-screen stick and the UI, keys and gamepad on the controls.
+
+// Operations that the scene's attack and fire controls call.
+constexpr std::string_view kAttackOps[] = {"onclickattack", "onclickattack2", "onclickattack1"};
+constexpr std::string_view kFireOps[] = {"on_click_instantiate"};
+
+class Input {
+ public:
+  Input(wb::World& world, const wb::TypeRegistry& types, WindowAdSurface& ads)
+      : world_(world), types_(types), ads_(ads) {}
+
+  void pointer_down(Vec2 point, int pointer, int width, int height) {
+    if (ads_.pointer_down(point, width, height)) {
+      return;
+    }
+    for (wb::Component* c : world_.find_all<wb::TouchJoystick>()) {
+      if (!c || !c->live()) {
+        continue;
+      }
+      auto* stick = static_cast<wb::TouchJoystick*>(c);
+      wb::Rect rect = wb::joystick_rect(*stick, width, height);
+      float radius = std::min(rect.width(), rect.height()) * 0.5f;
+      if (radius > 1.0f && glm::length(point - rect.center()) <= radius * 1.25f) {
+        Drag drag{pointer, stick, rect.center(), radius * 0.55f};
+        stick->set_stick(wb::TouchJoystick::stick_offset_from_drag(drag.centre, point, drag.reach));
+        drags_.push_back(drag);
+        return;
+      }
+    }
+    if (auto* ui = world_.system<wb::UiSystem>()) {
+      ui->pointer_down(point, pointer);
+    }
+  }
+
+  void pointer_move(Vec2 point, int pointer) {
+    for (Drag& d : drags_) {
+      if (d.pointer == pointer) {
+        if (wb::TouchJoystick* stick = d.stick.get()) {
+          stick->set_stick(wb::TouchJoystick::stick_offset_from_drag(d.centre, point, d.reach));
+        }
+      }
+    }
+  }
+
+  void pointer_up(Vec2 point, int pointer) {
+    for (auto it = drags_.begin(); it != drags_.end(); ++it) {
+      if (it->pointer == pointer) {
+        if (wb::TouchJoystick* stick = it->stick.get()) {
+          stick->set_stick(Vec2(0.0f));
+        }
+        drags_.erase(it);
+        return;
+      }
+    }
+    if (auto* ui = world_.system<wb::UiSystem>()) {
+      ui->pointer_up(point, pointer);
+    }
+  }
+
+  // Lets go of everything held (focus lost, console opened).
+  void release_all() {
+    for (Drag& d : drags_) {
+      if (wb::TouchJoystick* stick = d.stick.get()) {
+        stick->set_stick(Vec2(0.0f));
+      }
+    }
+    drags_.clear();
+    set_run(false);
+    apply_axes(0.0f, 0.0f);
+  }
+
+  // Steering from the keyboard and the gamepad, passed on when it changes (so that the
+  // console's `axis` command holds while no key is down).
+  void apply_axes(float horizontal, float vertical) {
+    horizontal = std::clamp(horizontal, -1.0f, 1.0f);
+    vertical = std::clamp(vertical, -1.0f, 1.0f);
+    if (horizontal == held_h_ && vertical == held_v_) {
+      return;
+    }
+    held_h_ = horizontal;
+    held_v_ = vertical;
+    for (wb::Component* c : world_.find_all<wb::TouchJoystick>()) {
+      if (c && c->live()) {
+        auto* stick = static_cast<wb::TouchJoystick*>(c);
+        stick->hold_axis("Horizontal", horizontal);
+        stick->hold_axis("Vertical", vertical);
+      }
+    }
+  }
+
+  // The run button is held while Shift (or the gamepad's run button) is down.
+  void set_run(bool held) {
+    if (held == run_held_) {
+      return;
+    }
+    run_held_ = held;
+    const wb::TypeInfo* type = types_.find("runbutton");
+    wb::Component* run = type ? world_.find(*type) : nullptr;
+    if (!run || !run->object().active_in_hierarchy()) {
+      return;
+    }
+    if (auto* events = run->object().get<wb::PointerEvents>()) {
+      held ? events->press() : events->release();
+    }
+  }
+
+  bool attack() { return click_first(kAttackOps, std::nullopt); }
+  bool fire() { return click_first(kFireOps, std::nullopt); }
+
+  // Esc: leaves an ad, else presses the shown pause button (panel 3), else the shown
+  // button that resumes play (panel 7) or goes back.
+  void escape() {
+    if (ads_.back()) {
+      return;
+    }
+    constexpr std::string_view kPanelOp[] = {"onclickbutton"};
+    if (click_first(kPanelOp, 3) || click_first(kPanelOp, 7)) {
+      return;
+    }
+    click_named_back();
+  }
+
+ private:
+  struct Drag {
+    int pointer;
+    wb::ComponentRef<wb::TouchJoystick> stick;
+    Vec2 centre;
+    float reach;
+  };
+
+  // Clicks the topmost shown, interactable button whose click calls one of `ops` (with
+  // `arg`, when given).
+  template <std::size_t N>
+  bool click_first(const std::string_view (&ops)[N], std::optional<std::int32_t> arg) {
+    auto* ui = world_.system<wb::UiSystem>();
+    if (!ui) {
+      return false;
+    }
+    const std::vector<wb::Object*>& list = ui->draw_list();
+    for (std::string_view op : ops) {
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        wb::Button* button = *it ? (*it)->get<wb::Button>() : nullptr;
+        if (!button || !button->live() || !button->interactable()) {
+          continue;
+        }
+        for (const wb::EventTarget& e : button->on_click.entries) {
+          if (e.operation && e.operation->name == op && (!arg || e.arg == *arg)) {
+            button->click();
+            return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
+
+  void click_named_back() {
+    auto* ui = world_.system<wb::UiSystem>();
+    if (!ui) {
+      return;
+    }
+    const std::vector<wb::Object*>& list = ui->draw_list();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      wb::Button* button = *it ? (*it)->get<wb::Button>() : nullptr;
+      if (!button || !button->live() || !button->interactable()) {
+        continue;
+      }
+      std::string name = (*it)->name();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (name.find("back") != std::string::npos || name.find("close") != std::string::npos) {
+        button->click();
+        return;
+      }
+    }
+  }
+
+  wb::World& world_;
+  const wb::TypeRegistry& types_;
+  WindowAdSurface& ads_;
+  std::vector<Drag> drags_;
+  float held_h_ = 0.0f;
+  float held_v_ = 0.0f;
+  bool run_held_ = false;
+};
+
+// Touch fingers get small pointer numbers of their own; the mouse is pointer 0.
+class FingerIds {
+ public:
+  int get(SDL_FingerID finger) {
+    auto it = ids_.find(finger);
+    if (it != ids_.end()) {
+      return it->second;
+    }
+    int id = next_++;
+    ids_[finger] = id;
+    return id;
+  }
+  void drop(SDL_FingerID finger) { ids_.erase(finger); }
+
+ private:
+  std::map<SDL_FingerID, int> ids_;
+  int next_ = 1;
+};
+
+float stick_value(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
+  return std::abs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+int run_windowed(const Options& options) {
+  Session session;
+  std::string reason;
+  if (!session.open(options, reason)) {
+    std::fprintf(stderr, "wildbite: %s\n", reason.c_str());
+    return 1;
+  }
+  wb::World& world = session.world();
+
+  wb::WindowOptions window_options;
+  const bool automated = options.frames.has_value() || !options.screenshot.empty();
+  if (const char* size = std::getenv("WB_WINDOW_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 7680 && h <= 4320) {
+      window_options.width = w;
+      window_options.height = h;
+    }
+  }
+  window_options.vsync = !automated;
+  std::string error;
+  std::unique_ptr<wb::Window> window = wb::Window::open(window_options, error);
+  if (!window) {
+    std::fprintf(stderr, "wildbite: cannot open a window (%s); use --headless to run without one\n",
+                 error.c_str());
+    return 1;
+  }
+  std::unique_ptr<wb::Renderer> renderer = wb::Renderer::create(window->es(), error);
+  std::unique_ptr<wb::Painter> painter =
+      renderer ? wb::Painter::create(window->es(), error) : nullptr;
+  if (!renderer || !painter) {
+    std::fprintf(stderr, "wildbite: the renderer could not start: %s\n", error.c_str());
+    return 1;
+  }
+
+  auto& ads = static_cast<WindowAdSurface&>(
+      world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<WindowAdSurface>())));
+  Input input(world, session.types(), ads);
+  FingerIds fingers;
+  SDL_GameController* pad = nullptr;
+
+  // The console shares the runner's commands; `frames N` typed there keeps drawing.
+  CommandInterpreter commands(world, session.types(), "console");
+  commands.set_frame_time(options.dt);
+  if (wb::Content* content = session.content()) {
+    commands.set_asset_lookup([content](std::string_view path) { return content->asset(path); });
+  }
+  Console console(commands);
+  commands.set_output([&console](std::string_view line) { console.print(line); });
+
+  int width = 0, height = 0;
+  double update_seconds = 0.0, draw_seconds = 0.0;
+  auto draw = [&]() {
+    window->drawable_size(width, height);
+    auto start = Clock::now();
+    renderer->draw_scene(world, width, height);
+    painter->begin(width, height);
+    wb::draw_ui(world, *painter, width, height);
+    ads.draw(*painter, width, height);
+    console.draw(*painter, width, height);
+    painter->flush();
+    draw_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  auto step = [&](double seconds) {
+    auto start = Clock::now();
+    world.frame(seconds);
+    update_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  commands.set_frame_runner([&](double seconds) {
+    step(seconds);
+    draw();
+    window->swap();
+    SDL_PumpEvents();
+  });
+
+  // Focus and background: game time stands still and resumes where it was.
+  bool suspended = false;
+  float saved_scale = 1.0f;
+  auto suspend = [&]() {
+    if (suspended || automated) {
+      return;
+    }
+    suspended = true;
+    saved_scale = world.time().scale();
+    world.time().set_scale(0.0f);
+    input.release_all();
+    wb::log_info("game paused: the window is in the background");
+  };
+  auto resume = [&]() {
+    if (!suspended) {
+      return;
+    }
+    suspended = false;
+    world.time().set_scale(saved_scale);
+    wb::log_info("game resumed");
+  };
+
+  auto to_pixels = [&](float x, float y) {
+    int ww = 1, wh = 1;
+    window->window_size(ww, wh);
+    window->drawable_size(width, height);
+    return Vec2(x * static_cast<float>(width) / static_cast<float>(std::max(ww, 1)),
+                y * static_cast<float>(height) / static_cast<float>(std::max(wh, 1)));
+  };
+
+  const std::int64_t frame_limit =
+      options.frames ? std::max<std::int64_t>(*options.frames, 1) : (automated ? 2 : -1);
+  std::int64_t frame = 0;
+  bool running = true;
+  bool pad_attack = false, pad_fire = false, pad_back = false;
+  auto last = Clock::now();
+  auto started = last;
+
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          suspend();
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          resume();
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+              e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            suspend();
+          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            resume();
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            input.pointer_down(
+                to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0, width,
+                height);
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            input.pointer_move(
+                to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            input.pointer_up(
+                to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          window->drawable_size(width, height);
+          Vec2 p(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height));
+          int id = fingers.get(e.tfinger.fingerId);
+          if (e.type == SDL_FINGERDOWN) {
+            input.pointer_down(p, id, width, height);
+          } else if (e.type == SDL_FINGERMOTION) {
+            input.pointer_move(p, id);
+          } else {
+            input.pointer_up(p, id);
+            fingers.drop(e.tfinger.fingerId);
+          }
+          break;
+        }
+        case SDL_TEXTINPUT:
+          if (console.is_open()) {
+            console.type(e.text.text);
+          }
+          break;
+        case SDL_KEYDOWN: {
+          SDL_Scancode key = e.key.keysym.scancode;
+          if (key == SDL_SCANCODE_GRAVE) {
+            console.toggle();
+            if (console.is_open()) {
+              input.release_all();
+              SDL_StartTextInput();
+            } else {
+              SDL_StopTextInput();
+            }
+            break;
+          }
+          if (key == SDL_SCANCODE_F11 ||
+              (key == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            window->toggle_fullscreen();
+            break;
+          }
+          if (console.is_open()) {
+            if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
+              console.submit();
+            } else if (key == SDL_SCANCODE_BACKSPACE) {
+              console.backspace();
+            } else if (key == SDL_SCANCODE_UP) {
+              console.history_up();
+            } else if (key == SDL_SCANCODE_DOWN) {
+              console.history_down();
+            } else if (key == SDL_SCANCODE_ESCAPE) {
+              console.close();
+              SDL_StopTextInput();
+            }
+            break;
+          }
+          if (e.key.repeat) {
+            break;
+          }
+          if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) {
+            input.escape();
+          } else if (key == SDL_SCANCODE_SPACE) {
+            input.attack();
+          } else if (key == SDL_SCANCODE_F) {
+            input.fire();
+          }
+          break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+          if (!pad) {
+            pad = SDL_GameControllerOpen(e.cdevice.which);
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (pad && SDL_GameControllerGetJoystick(pad) &&
+              SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+            input.release_all();
+          }
+          break;
+        default:
+          break;
+      }
+    }
+
+    // Keys and gamepad held this frame.
+    if (!console.is_open() && !suspended) {
+      const Uint8* keys = SDL_GetKeyboardState(nullptr);
+      float h = static_cast<float>((keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) -
+                                   (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]));
+      float v = static_cast<float>((keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) -
+                                   (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]));
+      bool run = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
+      if (pad) {
+        h += stick_value(pad, SDL_CONTROLLER_AXIS_LEFTX);
+        v -= stick_value(pad, SDL_CONTROLLER_AXIS_LEFTY);
+        h += static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
+                                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+        v += static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) -
+                                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        run = run || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
+              SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+        bool a = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+        bool f = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) ||
+                 SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
+        bool back = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START) ||
+                    SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK);
+        if (a && !pad_attack) {
+          input.attack();
+        }
+        if (f && !pad_fire) {
+          input.fire();
+        }
+        if (back && !pad_back) {
+          input.escape();
+        }
+        pad_attack = a;
+        pad_fire = f;
+        pad_back = back;
+      }
+      input.apply_axes(h, v);
+      input.set_run(run);
+    }
+
+    auto now = Clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (!suspended) {
+      step(automated ? options.dt : real);
+    }
+    draw();
+    ++frame;
+    if (frame_limit > 0 && frame >= frame_limit) {
+      if (!options.screenshot.empty()) {
+        std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width, height);
+        if (!wb::write_png(options.screenshot, width, height, pixels)) {
+          std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
+                       options.screenshot.string().c_str());
+          return 1;
+        }
+        wb::log_info("screenshot {} ({}x{})", options.screenshot.string(), width, height);
+      }
+      running = false;
+    }
+    window->swap();
+    if (auto* services = world.system<wb::PlatformServices>();
+        services && services->quit_requested()) {
+      running = false;
+    }
+  }
+
+  if (automated && frame > 0) {
+    double total = std::chrono::duration<double>(Clock::now() - started).count();
+    std::printf(
+        "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms, "
+        "%d draws, %d triangles)\n",
+        static_cast<long long>(frame), width, height, total * 1000.0 / static_cast<double>(frame),
+        update_seconds * 1000.0 / static_cast<double>(frame),
+        draw_seconds * 1000.0 / static_cast<double>(frame), renderer->stats().draws,
+        renderer->stats().triangles);
+    std::fflush(stdout);
+  }
+  if (pad) {
+    SDL_GameControllerClose(pad);
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,216 @@
+// Renders a small scene through the real window, renderer and UI pass and checks the
+// picture a player would see: sky above, ground below, the model in its material, the UI
+// where its layout puts it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/content.hpp"
+#include "engine/render/painter.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/ui_pass.hpp"
+#include "engine/render/window.hpp"
+#include "engine/ui/elements.hpp"
+#include "engine/ui/register.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "engine/visual/model.hpp"
+#include "engine/visual/register.hpp"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  Picture(std::vector<std::uint8_t> rgba, int width, int height)
+      : rgba_(std::move(rgba)), width_(width), height_(height) {}
+  Pixel at(int x, int y) const {
+    const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // How many distinct colours (quantised to 4 bits a channel) the picture holds.
+  int colour_count() const {
+    std::vector<bool> seen(4096, false);
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4) {
+      int key = (rgba_[i] >> 4) << 8 | (rgba_[i + 1] >> 4) << 4 | (rgba_[i + 2] >> 4);
+      if (!seen[static_cast<std::size_t>(key)]) {
+        seen[static_cast<std::size_t>(key)] = true;
+        ++count;
+      }
+    }
+    return count;
+  }
+
+ private:
+  std::vector<std::uint8_t> rgba_;
+  int width_, height_;
+};
+
+bool is_sky(Pixel p) {
+  return p.b > 150 && p.b > p.r + 30;
+}
+bool is_ground(Pixel p) {
+  return p.g > p.r + 25 && p.g > p.b + 25;
+}
+bool is_red(Pixel p) {
+  return p.r > 200 && p.g < 60 && p.b < 60;
+}
+bool is_yellow(Pixel p) {
+  return p.r > 200 && p.g > 200 && p.b < 80;
+}
+bool is_blue(Pixel p) {
+  return p.b > p.r + 60 && p.b > p.g + 30;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wb::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    options.multisample = false;
+    std::string error;
+    window_ = wb::Window::open(options, error);
+    if (!window_) {
+      GTEST_SKIP() << "no display for the picture test (run it under xvfb-run): " << error;
+    }
+    renderer_ = wb::Renderer::create(window_->es(), error);
+    ASSERT_TRUE(renderer_) << error;
+    painter_ = wb::Painter::create(window_->es(), error);
+    ASSERT_TRUE(painter_) << error;
+
+    wb::register_visual_types(types_);
+    wb::register_ui_types(types_);
+    wb::register_visual_assets(kinds_);
+    const char* source = std::getenv("WB_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    content_ = wb::Content::open(
+        std::filesystem::path(source) / "tests/engine/render/testdata/content", types_, kinds_);
+    for (const wb::LoadError& e : content_->errors()) {
+      ADD_FAILURE() << e.text();
+    }
+    world_.add_system(std::make_unique<wb::UiSystem>(world_));
+    content_->install(world_);
+    ASSERT_TRUE(world_.load_scene(0));
+    world_.frame(1.0 / 60.0);
+  }
+
+  Picture draw() {
+    int w = 0, h = 0;
+    window_->drawable_size(w, h);
+    renderer_->draw_scene(world_, w, h);
+    painter_->begin(w, h);
+    wb::draw_ui(world_, *painter_, w, h);
+    painter_->flush();
+    std::vector<std::uint8_t> rgba = wb::Renderer::read_pixels(w, h);
+    // WB_PICTURE_DIR=folder keeps each picture for a look.
+    if (const char* dir = std::getenv("WB_PICTURE_DIR"); dir && *dir) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      wb::write_png(std::filesystem::path(dir) / (std::string(info->name()) + ".png"), w, h, rgba);
+    }
+    Picture picture(std::move(rgba), w, h);
+    window_->swap();
+    return picture;
+  }
+
+  wb::TypeRegistry types_;
+  wb::AssetKinds kinds_;
+  std::unique_ptr<wb::Content> content_;
+  wb::World world_;
+  std::unique_ptr<wb::Window> window_;
+  std::unique_ptr<wb::Renderer> renderer_;
+  std::unique_ptr<wb::Painter> painter_;
+};
+
+TEST_F(RenderTest, SkyAboveGroundBelowAndTheUiInItsPlaces) {
+  Picture picture = draw();
+  EXPECT_GT(picture.colour_count(), 20) << "the picture is (nearly) blank";
+
+  for (int x : {40, kWidth / 2, kWidth - 40}) {
+    Pixel top = picture.at(x, 100);
+    EXPECT_TRUE(is_sky(top)) << "x " << x << ": " << top.r << " " << top.g << " " << top.b;
+    Pixel bottom = picture.at(x, kHeight - 80);
+    EXPECT_TRUE(is_ground(bottom))
+        << "x " << x << ": " << bottom.r << " " << bottom.g << " " << bottom.b;
+  }
+  // The sky grows deeper towards the top.
+  EXPECT_LT(picture.at(kWidth / 2, 2).r, picture.at(kWidth / 2, 120).r);
+
+  // The red panel: 200 × 100 reference pixels at (20, 20), at half scale.
+  EXPECT_TRUE(is_red(picture.at(60, 35)));
+  EXPECT_FALSE(is_red(picture.at(130, 35)));
+  // The bar at the bottom right, filled half way from its left edge.
+  EXPECT_TRUE(is_yellow(picture.at(kWidth - 200, kHeight - 25)));
+  EXPECT_FALSE(is_yellow(picture.at(kWidth - 40, kHeight - 25)));
+}
+
+TEST_F(RenderTest, SwappingTheModelsMaterialRepaintsItsSkinPartsOnly) {
+  Picture before = draw();
+  // The block's face, right under the screen centre, wears the blue skin.
+  Pixel face = before.at(kWidth / 2, kHeight / 2 + 40);
+  EXPECT_TRUE(is_blue(face)) << face.r << " " << face.g << " " << face.b;
+
+  wb::Object* block = world_.find_path("/Block");
+  ASSERT_NE(block, nullptr);
+  auto* model = block->get<wb::Model>();
+  ASSERT_NE(model, nullptr);
+  auto yellow = std::dynamic_pointer_cast<const wb::Material>(content_->asset("materials/yellow"));
+  ASSERT_TRUE(yellow);
+  model->set_material(yellow);
+  world_.frame(1.0 / 60.0);
+  Picture after = draw();
+  Pixel swapped = after.at(kWidth / 2, kHeight / 2 + 40);
+  EXPECT_GT(swapped.r, 150) << swapped.r << " " << swapped.g << " " << swapped.b;
+  EXPECT_GT(swapped.g, 120);
+  EXPECT_LT(swapped.b, 110);
+  // The ball on top has a material of its own and stays red.
+  int red = 0;
+  for (int y = 0; y < kHeight * 3 / 5; ++y) {
+    red += is_red(after.at(kWidth / 2, y)) ? 1 : 0;
+  }
+  EXPECT_GT(red, 0);
+}
+
+TEST_F(RenderTest, ModelChildrenAreSceneObjectsThatMoveTheirParts) {
+  wb::Object* top = world_.find_path("/Block/Top");
+  ASSERT_NE(top, nullptr) << "the model makes its named children";
+  Picture before = draw();
+  int red_before = 0;
+  for (int y = 0; y < kHeight * 3 / 5; ++y) {
+    red_before += is_red(before.at(kWidth / 2, y)) ? 1 : 0;
+  }
+  EXPECT_GT(red_before, 0) << "the red ball on top of the block";
+  // Moving the child (as a clip would) moves the ball out of the middle of the picture.
+  top->transform().set_local_position({3.0f, 1.3f, 0.0f});
+  Picture after = draw();
+  int red_after = 0;
+  for (int y = 0; y < kHeight * 3 / 5; ++y) {
+    red_after += is_red(after.at(kWidth / 2, y)) ? 1 : 0;
+  }
+  EXPECT_EQ(red_after, 0);
+}
+
+TEST_F(RenderTest, HiddenUiObjectsAreNotDrawn) {
+  wb::Object* panel = world_.find_path("/Canvas/Panel");
+  ASSERT_NE(panel, nullptr);
+  panel->set_active(false);
+  Picture picture = draw();
+  EXPECT_FALSE(is_red(picture.at(60, 35)));
+}
+
+}  // namespace
