@@ -3,6 +3,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ struct Entry {
 
   Vec3 scale{1.0f};                  // object scale baked into the shape
   std::uint64_t placed_version = 0;  // Transform::version() when last placed
+  std::size_t watch = SIZE_MAX;      // position in PhysicsWorld::Impl::watched
 
   Object& object() const { return component->object(); }
   // The object of a compound child (for a body) or the entry's own object.
@@ -96,6 +98,15 @@ struct PhysicsWorld::Impl {
   std::vector<PendingEntry> pending_entries;
   // Scratch lists reused from step to step.
   std::vector<physics_detail::Entry*> candidates;
+  // Every placed entry's transform and the version it was placed at, in one compact list
+  // (rebuilt after entries come or go), so that finding what moved is one cheap pass.
+  struct Watch {
+    const Transform* transform;
+    std::uint64_t version;
+    physics_detail::Entry* entry;
+  };
+  std::vector<Watch> watched;
+  bool watch_dirty = true;
   std::vector<ObjectId> inside;
 
   // --- registration (from the components) --------------------------------------------
@@ -110,10 +121,12 @@ struct PhysicsWorld::Impl {
   void changed(CharacterMover& m);
   void refresh_gravity(Body& b);
 
-  // Builds what registration changed, then places everything whose object moved.
+  // Builds what registration changed, then places everything whose object moved. Runs
+  // before every step and every query, so queries see this frame's transforms.
   void prepare();
   void reconcile();
   void place_moved();
+  void follow(Watch& w);
 
   void step(World& world, float dt);
   void find_trigger_entries();
@@ -134,6 +147,8 @@ struct PhysicsWorld::Impl {
   void build(CharacterMover& m);
   void destroy(physics_detail::Entry*& e);
   void place(physics_detail::Entry& e);
+  void mark_placed(physics_detail::Entry& e, std::uint64_t version);
+  void rebuild_watch();
   Body* body_of(const Object& o) const;
   btTransform pose_of(const Object& o, const Vec3& center, const Vec3& scale) const;
   std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale,

@@ -402,12 +402,14 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
   }
   delete e;
   e = nullptr;
+  watch_dirty = true;
 }
 
 void PhysicsWorld::Impl::build(Collider& c) {
   destroy(c.entry_);
   auto* e = new Entry;
   c.entry_ = e;
+  watch_dirty = true;
   e->kind = EntryKind::collider;
   e->component = &c;
   e->serial = c.serial_;
@@ -440,6 +442,7 @@ void PhysicsWorld::Impl::build(Body& b) {
   destroy(b.entry_);
   auto* e = new Entry;
   b.entry_ = e;
+  watch_dirty = true;
   e->kind = EntryKind::body;
   e->component = &b;
   Object& o = b.object();
@@ -508,6 +511,7 @@ void PhysicsWorld::Impl::build(CharacterMover& m) {
   destroy(m.entry_);
   auto* e = new Entry;
   m.entry_ = e;
+  watch_dirty = true;
   e->kind = EntryKind::mover;
   e->component = &m;
   e->serial = next_serial++;
@@ -555,39 +559,62 @@ void PhysicsWorld::Impl::place(Entry& e) {
   if (e.bt->getBroadphaseHandle()) {
     dynamics.updateSingleAabb(e.bt.get());
   }
-  e.placed_version = o.transform().version();
+  mark_placed(e, o.transform().version());
+}
+
+void PhysicsWorld::Impl::mark_placed(Entry& e, std::uint64_t version) {
+  e.placed_version = version;
+  if (!watch_dirty && e.watch < watched.size() && watched[e.watch].entry == &e) {
+    watched[e.watch].version = version;
+  }
+}
+
+void PhysicsWorld::Impl::rebuild_watch() {
+  watched.clear();
+  auto watch = [this](Entry* e) {
+    if (e) {
+      e->watch = watched.size();
+      watched.push_back({&e->object().transform(), e->placed_version, e});
+    }
+  };
+  for (Collider* c : colliders) {
+    watch(c->entry_);
+  }
+  for (Body* b : bodies) {
+    watch(b->entry_);
+  }
+  for (CharacterMover* m : movers) {
+    watch(m->entry_);
+  }
+  watch_dirty = false;
+}
+
+void PhysicsWorld::Impl::follow(Watch& w) {
+  std::uint64_t version = w.transform->version();
+  if (version == w.version) {
+    return;
+  }
+  Entry& e = *w.entry;
+  if (e.kind != EntryKind::mover && !same_scale(w.transform->lossy_scale(), e.scale)) {
+    // A new scale needs a new shape: rebuilt (and placed) by reconcile().
+    if (e.kind == EntryKind::body) {
+      changed(static_cast<Body&>(*e.component));
+    } else {
+      changed(static_cast<Collider&>(*e.component));
+    }
+    mark_placed(e, version);
+    return;
+  }
+  place(e);
 }
 
 void PhysicsWorld::Impl::place_moved() {
-  auto follow = [this](Entry* e) {
-    if (!e) {
-      return;
-    }
-    const Transform& t = e->object().transform();
-    if (t.version() == e->placed_version) {
-      return;
-    }
-    if (e->kind != EntryKind::mover && !same_scale(t.lossy_scale(), e->scale)) {
-      // A new scale needs a new shape: rebuilt (and placed) below.
-      Component* c = e->component;
-      if (e->kind == EntryKind::body) {
-        changed(static_cast<Body&>(*c));
-      } else {
-        changed(static_cast<Collider&>(*c));
-      }
-      e->placed_version = t.version();
-      return;
-    }
-    place(*e);
-  };
-  for (Collider* c : colliders) {
-    follow(c->entry_);
+  if (watch_dirty) {
+    rebuild_watch();
   }
-  for (Body* b : bodies) {
-    follow(b->entry_);
-  }
-  for (CharacterMover* m : movers) {
-    follow(m->entry_);
+  // One compact pass over every placed entry; it runs before every query.
+  for (Watch& w : watched) {
+    follow(w);
   }
   reconcile();
 }
@@ -624,7 +651,7 @@ void PhysicsWorld::Impl::step(World& world, float dt) {
     Transform& t = e->object().transform();
     t.set_position(to_vec(pose.getOrigin()));
     t.set_rotation(to_quat(pose.getRotation()));
-    e->placed_version = t.version();
+    mark_placed(*e, t.version());
   }
   // Trigger volumes and colliders under bodies follow before overlaps are measured.
   place_moved();
