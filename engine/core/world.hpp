@@ -90,7 +90,7 @@ class World {
   T* find() const {
     return static_cast<T*>(find(T::static_type()));
   }
-  // Every component of this type on an active object, in the order they became active.
+  // Every component of this type on an active object (order unspecified but deterministic).
   const std::vector<Component*>& find_all(const TypeInfo& type) const;
   template <typename T>
   const std::vector<Component*>& find_all() const {
