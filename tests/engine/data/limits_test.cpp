@@ -181,3 +181,36 @@ TEST(Limits, ALoaderThatThrowsBecomesAnError) {
 
 }  // namespace
 }  // namespace wb::test
+
+namespace wb::test {
+namespace {
+
+TEST(Limits, ALoaderReadsFurtherFilesOnlyInsideTheFolder) {
+  TypeRegistry types;
+  AssetKinds kinds;
+  std::vector<std::string> read;
+  kinds.add("mesh", "models",
+            [&read](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+              for (const YAML::Node& file : root["files"]) {
+                if (auto text = errors.read_content_file(file.Scalar(), file.Mark())) {
+                  read.push_back(*text);
+                }
+              }
+              return std::make_shared<Paint>();
+            });
+  auto content = Content::open(
+      ContentFiles::memory(
+          {{"build.yaml", "scenes: []\n"},
+           {"models/box.yaml", "files: [models/box.obj, ../box.obj, models/no.obj]\n"},
+           {"models/box.obj", "v 0 0 0\n"}}),
+      types, kinds);
+  EXPECT_THAT(
+      texts(content->check()),
+      ::testing::ElementsAre(
+          "models/box.yaml:1:25: expected a path inside the content folder, found '../box.obj'",
+          "models/box.yaml:1:37: expected a file models/no.obj, found no such file"));
+  EXPECT_THAT(read, ::testing::ElementsAre("v 0 0 0\n"));
+}
+
+}  // namespace
+}  // namespace wb::test
