@@ -98,6 +98,7 @@ struct PhysicsWorld::Impl {
   std::vector<PendingEntry> pending_entries;
   // Scratch lists reused from step to step.
   std::vector<physics_detail::Entry*> candidates;
+  std::vector<int> parts;
   // Every placed entry's transform and the version it was placed at, in one compact list
   // (rebuilt after entries come or go), so that finding what moved is one cheap pass.
   struct Watch {

@@ -86,7 +86,10 @@ struct BoxQuery : btBroadphaseAabbCallback {
 
 // Records which compound children of the other object really overlap the trigger volume.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  explicit OverlapCallback(const btCollisionObject* trigger_object) : trigger(trigger_object) {}
+  OverlapCallback(const btCollisionObject* trigger_object, std::vector<int>& found)
+      : trigger(trigger_object), parts(found) {
+    parts.clear();
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int index_a,
                            const btCollisionObjectWrapper*, int, int index_b) override {
     if (cp.getDistance() < 0.0f) {
@@ -98,7 +101,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     return 0.0f;
   }
   const btCollisionObject* trigger;
-  std::vector<int> parts;  // few: usually one
+  std::vector<int>& parts;  // few: usually one
 };
 
 }  // namespace
@@ -688,7 +691,7 @@ void PhysicsWorld::Impl::find_trigger_entries() {
       if (!trigger_moves && other->kind == EntryKind::collider) {
         continue;
       }
-      OverlapCallback overlap(t->bt.get());
+      OverlapCallback overlap(t->bt.get(), parts);
       dynamics.contactPairTest(t->bt.get(), other->bt.get(), overlap);
       std::sort(overlap.parts.begin(), overlap.parts.end());
       for (int part : overlap.parts) {
