@@ -9,7 +9,8 @@
 //
 // Registry fields: "radius" (0.5), "height" (2, end to end), "center" (0 0 0: the capsule's
 // middle, offset from the object's origin in its local axes), "step_offset" (0.3),
-// "slope_limit" (45 degrees).
+// "slope_limit" (45 degrees). Sizes are world units; the object's scale does not change them.
+// Colliders on the mover's own object and below it never block it.
 //
 // Off the physics world (not live, or no PhysicsWorld installed) move() translates the
 // object without collisions and grounded() is false.

@@ -24,9 +24,11 @@
 // now stands.
 //
 // Colliders on an object that carries a Body, or under it in the hierarchy (down to the next
-// Body), form that body's shape. Trigger volumes and mesh colliders always stand on their
-// own. Moving a collider to another parent takes effect when a physics component of that
-// tree is next switched on or off.
+// Body), form that body's shape, placed as they stood when the shape was made; rays report
+// the object of the part they hit, and the body's layer is that of its first collider.
+// Trigger volumes and mesh colliders always stand on their own. Moving a collider to another
+// parent takes effect when a physics component of that tree is next switched on or off.
+// Two trigger volumes never enter each other.
 //
 // Main thread only.
 
