@@ -265,9 +265,7 @@ void CharacterMover::move(const Vec3& delta) {
     grounded_ = false;
     return;
   }
-  PhysicsWorld::Impl& impl = physics_->impl();
-  impl.reconcile();
-  impl.move_character(*this, delta);
+  physics_->impl().move_character(*this, delta);
 }
 
 void CharacterMover::set_radius(float radius) {

@@ -150,7 +150,10 @@ struct PhysicsWorld::Impl {
   void place(physics_detail::Entry& e);
   void mark_placed(physics_detail::Entry& e, std::uint64_t version);
   void rebuild_watch();
+  // The registered Body on `o` or its nearest ancestor that has one.
   Body* body_of(const Object& o) const;
+  // A registered Body on `o` or above it, or a registered CharacterMover on `o`.
+  bool carries_body_or_mover(const Object& o) const;
   btTransform pose_of(const Object& o, const Vec3& center, const Vec3& scale) const;
   std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale,
                                                std::unique_ptr<btTriangleMesh>* mesh) const;

@@ -307,6 +307,14 @@ Body* PhysicsWorld::Impl::body_of(const Object& o) const {
   return nullptr;
 }
 
+bool PhysicsWorld::Impl::carries_body_or_mover(const Object& o) const {
+  if (body_of(o)) {
+    return true;
+  }
+  auto* m = o.get<CharacterMover>();
+  return m && m->physics_;
+}
+
 void PhysicsWorld::Impl::reconcile() {
   if (!structure_dirty) {
     return;
@@ -668,11 +676,7 @@ void PhysicsWorld::Impl::find_trigger_entries() {
       continue;
     }
     Object& trigger_object = c->object();
-    bool trigger_moves = body_of(trigger_object) != nullptr;
-    if (!trigger_moves) {
-      auto* m = trigger_object.get<CharacterMover>();
-      trigger_moves = m && m->physics_;
-    }
+    bool trigger_moves = carries_body_or_mover(trigger_object);
     btVector3 lo;
     btVector3 hi;
     t->shape->getAabb(t->bt->getWorldTransform(), lo, hi);
@@ -687,8 +691,11 @@ void PhysicsWorld::Impl::find_trigger_entries() {
       if (other == t || other->trigger) {
         continue;
       }
-      // Two objects that never move cannot start to overlap by themselves.
-      if (!trigger_moves && other->kind == EntryKind::collider) {
+      // An entry needs a body or a mover on one side (the other side's own entry when it
+      // is one; otherwise its object, for a collider standing beside a mover or under a
+      // body without being part of its shape).
+      if (!trigger_moves && other->kind == EntryKind::collider &&
+          !carries_body_or_mover(other->object())) {
         continue;
       }
       OverlapCallback overlap(t->bt.get(), parts);

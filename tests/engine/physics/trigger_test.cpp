@@ -86,6 +86,21 @@ TEST(Triggers, ATriggerOnAMovingBodyEntersStaticColliders) {
   EXPECT_THAT(t.take_entries(), ElementsAre("sensor<-rock"));
 }
 
+TEST(Triggers, ATriggerUnderAFallingBodyGoesWithItAndEntersWhatItMeets) {
+  PhysicsTest t;
+  t.box("rock", {0, 0, 0}, Vec3(1));
+  Object& shard = t.sphere_body("shard", {0, 5, 0}, 0.2f);
+  Object& sensor = t.world.create_object("sensor", &shard);
+  sensor.transform().set_local_position({0, -0.5f, 0});
+  auto& zone = sensor.add<SphereCollider>();
+  zone.set_radius(0.2f);
+  zone.set_trigger(true);
+  t.log_entries(sensor);
+  t.frames(100);  // falls onto the rock; the sensor below it dips into the rock first
+  EXPECT_THAT(t.take_entries(), ElementsAre("sensor<-rock"));
+  EXPECT_NEAR(shard.transform().position().y, 0.7f, 0.05f);  // resting on the rock's top
+}
+
 TEST(Triggers, ACharacterMoverWalkingInFiresOnce) {
   PhysicsTest t;
   t.floor();
