@@ -1,0 +1,107 @@
+#include "app/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/options.hpp"
+
+namespace app {
+namespace {
+
+std::filesystem::path source_dir() {
+  const char* dir = std::getenv("WB_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/wb_session_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+Options options_for(const std::filesystem::path& content, const TempDir& data) {
+  Options o;
+  o.headless = true;
+  o.content_dir = content;
+  o.data_dir = data.path();
+  return o;
+}
+
+TEST(Session, StartsWithTheChosenSceneInTheFirstFrame) {
+  if (source_dir().empty()) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  TempDir data;
+  Options o = options_for(source_dir() / "content", data);
+  o.scene = "Sample";
+  Session session;
+  std::string reason;
+  ASSERT_TRUE(session.open(o, reason)) << reason;
+  EXPECT_EQ(session.world().active_scene().build_number, -1) << "nothing loads before a frame";
+  session.world().frame(1.0 / 60.0);
+  EXPECT_EQ(session.world().active_scene().name, "Sample");
+  EXPECT_NE(session.world().find_path("/Canvas/Panel/Add"), nullptr);
+  EXPECT_NE(session.types().find("SampleCounter"), nullptr);
+}
+
+TEST(Session, RefusesAMissingFolderOrStartScene) {
+  TempDir data;
+  Session missing_folder;
+  std::string reason;
+  EXPECT_FALSE(missing_folder.open(options_for(data.path() / "nowhere", data), reason));
+  EXPECT_NE(reason.find("no content folder at"), std::string::npos) << reason;
+
+  std::filesystem::create_directories(data.path() / "content");
+  std::ofstream(data.path() / "content" / "build.yaml") << "scenes: []\n";
+  Options o = options_for(data.path() / "content", data);
+  o.scene = "7";
+  Session unknown_scene;
+  EXPECT_FALSE(unknown_scene.open(o, reason));
+  EXPECT_EQ(reason, "no scene 7 in the build list");
+
+  Session empty;
+  o.scene.clear();
+  ASSERT_TRUE(empty.open(o, reason)) << "without a scene 0 the world starts empty";
+  empty.world().frame(1.0 / 60.0);
+  EXPECT_TRUE(empty.world().roots().empty());
+}
+
+TEST(Session, RefusesAStartSceneWithErrors) {
+  TempDir data;
+  std::filesystem::create_directories(data.path() / "content" / "scenes");
+  std::ofstream(data.path() / "content" / "build.yaml")
+      << "scenes:\n  - {build: 0, name: Broken, file: scenes/broken.yaml}\n";
+  std::ofstream(data.path() / "content" / "scenes" / "broken.yaml")
+      << "objects:\n  - name: A\n    components:\n      - type: NoSuchType\n";
+  Session session;
+  std::string reason;
+  EXPECT_FALSE(session.open(options_for(data.path() / "content", data), reason));
+  EXPECT_EQ(reason, "the start scene scenes/broken.yaml has errors (wildbite check lists them)");
+}
+
+TEST(FindContentDir, TakesTheEnvironmentFirstThenSearchesUpFromTheProgram) {
+  ::setenv("WB_CONTENT_DIR", "/some/content", 1);
+  EXPECT_EQ(find_content_dir("wildbite"), std::filesystem::path("/some/content"));
+  ::unsetenv("WB_CONTENT_DIR");
+
+  const std::filesystem::path source = source_dir();
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  auto [end, ignored] = std::mismatch(source.begin(), source.end(), exe.begin(), exe.end());
+  if (source.empty() || end != source.end()) {
+    GTEST_SKIP() << "the test program is not built inside the source tree";
+  }
+  EXPECT_EQ(find_content_dir(exe), source / "content");
+}
+
+}  // namespace
+}  // namespace app
