@@ -161,9 +161,8 @@ int main(int argc, char** argv) {
     }
     return run_headless(options);
   }
-  if (!options.script.empty()) {
-    return fail("--script runs headless; add --headless");
-  }
+  // In a window, --script runs its commands with every frame drawn (and with --screenshot
+  // saves the last one); see windowed.cpp.
   if (!has_display()) {
     std::fputs("wildbite: no display found; use --headless to run without a window\n", stderr);
     return 1;

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -513,6 +515,54 @@ int run_windowed(const Options& options) {
     return Vec2(x * static_cast<float>(width) / static_cast<float>(std::max(ww, 1)),
                 y * static_cast<float>(height) / static_cast<float>(std::max(wh, 1)));
   };
+
+  // A script runs first, every frame of it drawn; with --screenshot the program then saves
+  // the picture and ends with the script's exit code.
+  if (!options.script.empty()) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options.script != "-") {
+      file.open(options.script);
+      if (!file) {
+        std::fprintf(stderr, "wildbite: cannot read the script %s\n", options.script.c_str());
+        return 1;
+      }
+      in = &file;
+    }
+    CommandInterpreter script(world, session.types(),
+                              options.script == "-" ? "stdin" : options.script);
+    script.set_frame_time(options.dt);
+    script.set_output([](std::string_view line) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    });
+    if (wb::Content* content = session.content()) {
+      script.set_asset_lookup([content](std::string_view path) { return content->asset(path); });
+    }
+    script.set_frame_runner([&](double seconds) {
+      step(seconds);
+      draw();
+      window->swap();
+      SDL_PumpEvents();
+    });
+    script.run_frames(1);
+    int code = script.run_script(*in);
+    if (!options.screenshot.empty()) {
+      draw();
+      std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width, height);
+      if (!wb::write_png(options.screenshot, width, height, pixels)) {
+        std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
+                     options.screenshot.string().c_str());
+        return 1;
+      }
+      wb::log_info("screenshot {} ({}x{})", options.screenshot.string(), width, height);
+      return code;
+    }
+    if (code != 0) {
+      return code;
+    }
+  }
 
   const std::int64_t frame_limit =
       options.frames ? std::max<std::int64_t>(*options.frames, 1) : (automated ? 2 : -1);

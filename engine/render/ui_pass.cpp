@@ -73,7 +73,7 @@ void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 c
   if (sprite.empty()) {
     p.rect(min, max, colour);
   } else if (sprite == "rounded") {
-    p.rounded_rect(min, max, s * 0.22f, colour);
+    p.rounded_rect(min, max, std::min(s * 0.22f, 20.0f + s * 0.04f), colour);
   } else if (sprite == "panel") {
     p.rounded_rect(min + Vec2(0.0f, s * 0.03f), max + Vec2(0.0f, s * 0.03f), s * 0.08f,
                    {0.0f, 0.0f, 0.0f, colour.a * 0.25f});
@@ -191,13 +191,29 @@ void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 c
 
 namespace {
 
-void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour) {
+// The shape an image without a sprite gets: buttons look like buttons, boxes smaller
+// than the screen get soft corners, screen-wide backdrops stay plain.
+std::string_view default_sprite(const Image& image, const Rect& rect, Vec2 screen) {
+  if (!image.sprite.empty()) {
+    return image.sprite;
+  }
+  if (image.object().get<Button>()) {
+    return "button";
+  }
+  if (rect.width() * rect.height() < screen.x * screen.y * 0.8f) {
+    return "rounded";
+  }
+  return {};
+}
+
+void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, Vec2 screen) {
   Vec2 min = rect.min;
   Vec2 max = rect.max;
   float fill = image.fill();
+  std::string_view sprite = default_sprite(image, rect, screen);
   switch (image.fill_method) {
     case FillMethod::none:
-      draw_sprite(p, image.sprite, min, max, colour);
+      draw_sprite(p, sprite, min, max, colour);
       break;
     case FillMethod::horizontal:
     case FillMethod::vertical: {
@@ -212,12 +228,12 @@ void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour) {
         clip_min.y = max.y - (max.y - min.y) * fill;
       }
       p.clip(clip_min, clip_max);
-      draw_sprite(p, image.sprite, min, max, colour);
+      draw_sprite(p, sprite, min, max, colour);
       p.no_clip();
       break;
     }
     case FillMethod::radial:
-      if (image.sprite == "ring") {
+      if (sprite == "ring") {
         float r = std::min(rect.width(), rect.height()) * 0.5f;
         p.arc(rect.center(), r, r * 0.18f, 0.0f, 2.0f * kPi * fill, colour);
       } else {
@@ -264,11 +280,29 @@ void draw_text(Painter& p, const Text& text, const Rect& rect, float scale) {
       column = 2, row = 2;
       break;
   }
+  // Lines split at '\n', and wrapped at spaces where they would run out of the rectangle.
   std::vector<std::string_view> lines;
   std::string_view rest = s;
+  float room = std::max(rect.width(), size);
   while (true) {
     std::size_t nl = rest.find('\n');
-    lines.push_back(rest.substr(0, nl));
+    std::string_view paragraph = rest.substr(0, nl);
+    while (p.text_width(paragraph, size) > room) {
+      std::size_t cut = std::string_view::npos;
+      for (std::size_t at = paragraph.find(' '); at != std::string_view::npos;
+           at = paragraph.find(' ', at + 1)) {
+        if (p.text_width(paragraph.substr(0, at), size) > room) {
+          break;
+        }
+        cut = at;
+      }
+      if (cut == std::string_view::npos) {
+        break;  // one word longer than the line: leave it whole
+      }
+      lines.push_back(paragraph.substr(0, cut));
+      paragraph = paragraph.substr(cut + 1);
+    }
+    lines.push_back(paragraph);
     if (nl == std::string_view::npos) {
       break;
     }
@@ -397,7 +431,8 @@ void draw_ui(World& world, Painter& painter, int width, int height) {
       if (auto* button = object->get<Button>(); button && button->enabled()) {
         tint = button->current_tint();
       }
-      draw_image(painter, *image, rect, to_vec(image->color * tint));
+      draw_image(painter, *image, rect, to_vec(image->color * tint),
+                 Vec2(static_cast<float>(width), static_cast<float>(height)));
     }
     if (auto* stick = object->get<TouchJoystick>(); stick && stick->live()) {
       draw_joystick(painter, *stick, rect);

@@ -4,7 +4,8 @@
 //
 // - Image: its colour (times its Button's current tint) in its rectangle, cut to its fill:
 //   horizontal from the left, vertical from the bottom, radial clockwise from the top.
-//   `sprite` picks a drawn shape: "" a plain rectangle; "rounded", "panel", "button",
+//   `sprite` picks a drawn shape: "" a button plate on a Button, a rounded box when it is
+//   smaller than the screen, a plain rectangle when it covers it; "rounded", "panel", "button",
 //   "circle", "ring", "bar" (a rounded track); the icons "heart", "coin", "star", "play",
 //   "pause", "back", "next", "close", "lock", "check", "fire", "bite", "run", "home",
 //   "restart", "skull", "trophy", "video", "cart". An unknown name draws a rounded rectangle.
