@@ -1,7 +1,9 @@
 #include "app/commands.hpp"
 
 #include <cmath>
+#include <deque>
 #include <map>
+#include <mutex>
 
 #include "app/members.hpp"
 #include "engine/core/event_list.hpp"
@@ -137,14 +139,33 @@ bool raise_event_field(wb::Component& c, std::string_view field_name) {
 
 }  // namespace
 
+// The log lines since the last `log`, bounded so that a long session that never asks keeps
+// only the newest. Any thread may log, so the sink takes a lock.
+struct CommandInterpreter::LogBuffer {
+  std::mutex mutex;
+  std::deque<wb::LogLine> lines;
+  std::size_t dropped = 0;
+};
+
 CommandInterpreter::CommandInterpreter(wb::World& world, const wb::TypeRegistry& types,
                                        std::string script_name)
     : world_(world),
       types_(types),
       script_name_(std::move(script_name)),
-      log_(std::make_unique<wb::LogCapture>()) {}
+      log_(std::make_shared<LogBuffer>()) {
+  log_sink_ = wb::add_log_sink([buffer = log_](const wb::LogLine& line) {
+    std::lock_guard lock(buffer->mutex);
+    buffer->lines.push_back(line);
+    if (buffer->lines.size() > kLogLines) {
+      buffer->lines.pop_front();
+      ++buffer->dropped;
+    }
+  });
+}
 
-CommandInterpreter::~CommandInterpreter() = default;
+CommandInterpreter::~CommandInterpreter() {
+  wb::remove_log_sink(log_sink_);
+}
 
 void CommandInterpreter::print(const std::string& line) {
   if (output_) {
@@ -284,7 +305,7 @@ bool CommandInterpreter::cmd_click(const CommandLine& c, std::string& reason) {
   // A pointer can only press what is shown and interactable.
   const char* ignored = nullptr;
   if (!button->live()) {
-    ignored = "hidden";
+    ignored = object->active_in_hierarchy() ? "switched off" : "hidden";
   } else if (const wb::FieldInfo* f = button->type().find_field("interactable")) {
     wb::Value v = f->get(*button);
     if (const bool* on = v.as<bool>(); on && !*on) {
@@ -329,7 +350,8 @@ bool CommandInterpreter::cmd_pointer(const CommandLine& c, std::string& reason) 
     return false;
   }
   if (!events->live()) {
-    print(c.name + " " + c.args[0] + " = ignored (hidden)");
+    print(c.name + " " + c.args[0] + " = ignored (" +
+          (object->active_in_hierarchy() ? "switched off" : "hidden") + ")");
     return true;
   }
 #if WB_HAVE_UI
@@ -619,7 +641,17 @@ bool CommandInterpreter::cmd_log(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 0, 0, "log (no arguments)", reason)) {
     return false;
   }
-  for (const wb::LogLine& line : log_->take()) {
+  std::deque<wb::LogLine> lines;
+  std::size_t dropped = 0;
+  {
+    std::lock_guard lock(log_->mutex);
+    lines.swap(log_->lines);
+    dropped = std::exchange(log_->dropped, 0);
+  }
+  if (dropped > 0) {
+    print("log = " + std::to_string(dropped) + " earlier lines dropped");
+  }
+  for (const wb::LogLine& line : lines) {
     print("log " + std::string(wb::to_string(line.level)) + " = " + line.text);
   }
   return true;

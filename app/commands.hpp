@@ -24,6 +24,8 @@
 //   time [SCALE]               print "time = SCALE SCALED_SECONDS"; with SCALE, set it first
 //   tree [T]                   print the hierarchy (all roots, or T's subtree)
 //   log                        print "log LEVEL = TEXT" for each log line since the last log
+//                              (the newest kLogLines lines; a line "log = N earlier lines
+//                              dropped" says when there were more)
 //   net on|off|carrier|auto    simulate reachability (auto measures again)
 //   memory [MB]                print (and with MB, simulate) the system memory size
 //   ads ...                    the simulated ad networks
@@ -55,6 +57,8 @@ class CommandInterpreter {
  public:
   using Output = std::function<void(std::string_view line)>;
   using FrameRunner = std::function<void(double seconds)>;
+  // Log lines kept for `log` between two calls; older ones are dropped.
+  static constexpr std::size_t kLogLines = 10000;
 
   // `script_name` names the script in error lines ("menu.script", "stdin", "console").
   // Log lines are collected for `log` from construction on.
@@ -118,7 +122,9 @@ class CommandInterpreter {
   AssetLookup assets_;
   double frame_time_ = 1.0 / 60.0;
   std::string last_error_;
-  std::unique_ptr<wb::LogCapture> log_;
+  struct LogBuffer;
+  std::shared_ptr<LogBuffer> log_;
+  int log_sink_ = -1;
 };
 
 }  // namespace app

@@ -325,6 +325,9 @@ TEST_F(Interpreter, ClicksOnlyShownInteractableButtons) {
                        "click /Canvas/Hidden = ignored (hidden)",
                        "/Canvas gameplay.numberpausefailclear = 7", "text /Canvas/Play = Play now",
                        "fill /Canvas/Health = 0.85", "active /Canvas/Hidden = false"));
+  EXPECT_EQ(run("set /Canvas/Play Button.enabled false\nclick /Canvas/Play\n"), 0);
+  EXPECT_THAT(out, ElementsAre("/Canvas/Play Button.enabled = false",
+                               "click /Canvas/Play = ignored (switched off)"));
   EXPECT_EQ(run("click /Canvas/Health"), 2);
   EXPECT_THAT(out, ElementsAre("error: test.script:1: /Canvas/Health has no Button"));
 }
@@ -374,6 +377,18 @@ TEST_F(Interpreter, LogPrintsTheLinesSinceTheLastLog) {
   wb::log_warning("minus");
   EXPECT_EQ(run("log"), 0);
   EXPECT_THAT(out, ElementsAre("log warning = minus"));
+}
+
+TEST_F(Interpreter, LogKeepsOnlyTheNewestLinesAndSaysHowManyWent) {
+  const std::size_t extra = 5;
+  for (std::size_t i = 0; i < CommandInterpreter::kLogLines + extra; ++i) {
+    wb::log_debug("line {}", i);
+  }
+  EXPECT_EQ(run("log"), 0);
+  ASSERT_EQ(out.size(), CommandInterpreter::kLogLines + 1);
+  EXPECT_EQ(out.front(), "log = 5 earlier lines dropped");
+  EXPECT_EQ(out[1], "log debug = line 5");
+  EXPECT_EQ(out.back(), "log debug = line " + std::to_string(CommandInterpreter::kLogLines + 4));
 }
 
 TEST_F(Interpreter, LoadsScenesByNumberOrNameAtTheNextFrame) {
