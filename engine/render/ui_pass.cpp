@@ -86,7 +86,7 @@ void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 c
     p.rounded_rect(min, max, s * 0.3f, colour);
     p.rounded_rect(min + Vec2(size.x * 0.06f, size.y * 0.08f),
                    Vec2(max.x - size.x * 0.06f, min.y + size.y * 0.42f), s * 0.18f,
-                   {1.0f, 1.0f, 1.0f, colour.a * 0.22f});
+                   {1.0f, 1.0f, 1.0f, colour.a * 0.16f});
   } else if (sprite == "bar") {
     p.rounded_rect(min, max, size.y * 0.5f, colour);
   } else if (sprite == "circle") {
