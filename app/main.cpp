@@ -1,6 +1,6 @@
 // wildbite: the windowed game, its headless runner and the content check.
 //
-//   wildbite [options]                          play in a window
+//   wildbite [options]                          play in a window (--script: scripted)
 //   wildbite --headless --frames N [options]    run the start scene for N frames
 //   wildbite --headless --script FILE|- [opts]  run a script of commands (commands.hpp)
 //   wildbite check [--content DIR]              validate every content file
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
   auto* frames_opt =
       cli.add_option("--frames", frames, "Run N frames, then exit (windowed: quit after N frames)")
           ->check(CLI::NonNegativeNumber);
-  auto* script_opt = cli.add_option("--script", options.script,
-                                    "Headless: run the commands of FILE (- for stdin)");
+  auto* script_opt =
+      cli.add_option("--script", options.script, "Run the commands of FILE (- for stdin)");
   script_opt->excludes(frames_opt);
   cli.add_option("--content", options.content_dir,
                  "The content folder (default: $WB_CONTENT_DIR, else the content folder found "

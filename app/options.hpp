@@ -15,7 +15,8 @@ struct Options {
   // Windowed: run this many frames, then quit (with --screenshot, save the last one).
   // Headless without a script: run the start scene for this many frames and exit.
   std::optional<std::int64_t> frames;
-  // Headless: the script file, or "-" for standard input.
+  // The script file, or "-" for standard input: headless, its commands run between frames;
+  // in a window, they run with every frame drawn.
   std::string script;
   // The content folder. Empty on the command line means: $WB_CONTENT_DIR, else the
   // "content" folder found beside the program or in a folder above it (find_content_dir).

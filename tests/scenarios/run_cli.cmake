@@ -1,0 +1,35 @@
+# The program's own refusals: each case must end with exit code 1 and say why in one line
+# on standard error.  cmake -DWILDBITE=path -DCONTENT_DIR=dir -DWORK_DIR=dir -P run_cli.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(data --data-dir ${WORK_DIR})
+set(failures "")
+
+function(expect_refusal message)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE printed ERROR_VARIABLE said
+                  RESULT_VARIABLE code TIMEOUT 60)
+  string(FIND "${said}" "${message}" at)
+  if(NOT code STREQUAL "1" OR at EQUAL -1)
+    set(failures "${failures}\n${ARGN}\n  exit ${code}, said: ${said}  expected exit 1 and: ${message}"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect_refusal("wildbite: no display found; use --headless to run without a window"
+               ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${WILDBITE} ${data})
+expect_refusal("wildbite: --headless needs --frames N or --script FILE"
+               ${WILDBITE} --headless ${data})
+expect_refusal("wildbite: cannot read the script ${WORK_DIR}/missing.script"
+               ${WILDBITE} --headless --script ${WORK_DIR}/missing.script ${data})
+expect_refusal("wildbite: no scene Nowhere in the build list"
+               ${WILDBITE} --headless --frames 1 --scene Nowhere --content ${CONTENT_DIR} ${data})
+expect_refusal("wildbite: no content folder at ${WORK_DIR}/nowhere"
+               ${WILDBITE} --headless --frames 1 --content ${WORK_DIR}/nowhere ${data})
+expect_refusal("--dt" ${WILDBITE} --headless --frames 1 --dt 0 ${data})
+expect_refusal("--platform" ${WILDBITE} --headless --frames 1 --platform amiga ${data})
+expect_refusal("wildbite: --screenshot needs the window"
+               ${WILDBITE} --headless --frames 1 --screenshot ${WORK_DIR}/a.png ${data})
+
+if(failures)
+  message(FATAL_ERROR "refusals that did not happen as expected:${failures}")
+endif()
