@@ -19,7 +19,7 @@ namespace wb {
 
 inline constexpr int kMaxYamlDepth = 64;
 inline constexpr std::size_t kMaxYamlNodes = 100000;
-inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;  // yaml-cpp reads a few MB a second
 
 // Parses `text` as one YAML document. Syntax errors, nesting deeper than kMaxYamlDepth,
 // more than kMaxYamlNodes nodes visited with aliases expanded, and alias cycles are
