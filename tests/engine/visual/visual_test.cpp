@@ -1,0 +1,287 @@
+// Materials and model files as the loaders read them, the Model's children and skin swap,
+// and the follow camera in a tiny world.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/yaml_read.hpp"
+#include "engine/visual/camera.hpp"
+#include "engine/visual/material.hpp"
+#include "engine/visual/mesh.hpp"
+#include "engine/visual/model.hpp"
+
+namespace {
+
+struct Loaded {
+  std::shared_ptr<wb::Material> material;
+  std::shared_ptr<wb::Mesh> mesh;
+  std::vector<wb::LoadError> errors;
+  std::string first_error() const { return errors.empty() ? "" : errors.front().text(); }
+};
+
+// Files beside the one being read, as the content folder would hold them.
+std::map<std::string, std::string> g_files = {
+    {"materials/eye.yaml", "colour: \"#000000\"\n"},
+    {"materials/broken.yaml", "colour: green\n"},
+};
+
+Loaded load(const std::string& file, const std::string& text) {
+  Loaded out;
+  wb::ErrorSink sink(file, out.errors, [](const std::string& path) -> std::optional<std::string> {
+    auto it = g_files.find(path);
+    return it == g_files.end() ? std::nullopt : std::optional<std::string>(it->second);
+  });
+  auto root = wb::parse_yaml(text, sink);
+  if (!root) {
+    return out;
+  }
+  if (file.rfind("materials/", 0) == 0) {
+    out.material = wb::load_material(*root, sink);
+  } else {
+    out.mesh = wb::load_mesh(*root, sink);
+  }
+  return out;
+}
+
+TEST(MaterialFile, ColoursAsHexOrLists) {
+  struct Case {
+    const char* text;
+    wb::Vec4 colour;
+  };
+  const Case cases[] = {
+      {"colour: \"#FF8000\"\n", {1.0f, 128.0f / 255.0f, 0.0f, 1.0f}},
+      {"colour: \"#00FF0080\"\n", {0.0f, 1.0f, 0.0f, 128.0f / 255.0f}},
+      {"colour: [0.25, 0.5, 1]\n", {0.25f, 0.5f, 1.0f, 1.0f}},
+      {"colour: [0.25, 0.5, 1, 0.5]\n", {0.25f, 0.5f, 1.0f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    Loaded l = load("materials/m.yaml", c.text);
+    ASSERT_TRUE(l.material) << c.text << l.first_error();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(l.material->colour[i], c.colour[i], 1e-4f) << c.text;
+    }
+  }
+}
+
+TEST(MaterialFile, MistakesAreReportedWithTheirPlace) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"colour: green\n",
+       "materials/m.yaml:1:9: expected a colour (\"#RRGGBB\" or [r, g, b(, a)]), found 'green'"},
+      {"colour: [1, 2, 0]\n",
+       "materials/m.yaml:1:13: expected a colour component from 0 to 1, "
+       "found '2'"},
+      {"colour: \"#FFF\"\n",
+       "materials/m.yaml:1:9: expected a colour (\"#RRGGBB\" or [r, g, "
+       "b(, a)]), found '#FFF'"},
+      {"texture: plaid\n",
+       "materials/m.yaml:1:10: expected a texture pattern (none, scales, stripes, spots, "
+       "checker, noise, bricks, grass), found 'plaid'"},
+      {"shininess: 3\n", "materials/m.yaml:1:12: expected a shininess from 0 to 1, found '3'"},
+      {"color: \"#FFFFFF\"\n", "materials/m.yaml:1:1: expected a key of a material"},
+  };
+  for (const Case& c : cases) {
+    Loaded l = load("materials/m.yaml", c.text);
+    EXPECT_FALSE(l.material) << c.text;
+    ASSERT_FALSE(l.errors.empty()) << c.text;
+    EXPECT_EQ(l.first_error().substr(0, std::string(c.error).size()), c.error) << c.text;
+  }
+}
+
+TEST(ModelFile, ChildrenPartsAndLooks) {
+  Loaded l = load("models/m.yaml",
+                  "shadow: 0.5\n"
+                  "children:\n"
+                  "  - {name: Body, position: [0, 1, 0]}\n"
+                  "  - {name: Head, parent: Body, position: [0, 0.5, 1], rotation: [0, 90, 0]}\n"
+                  "parts:\n"
+                  "  - {shape: capsule, child: Body, size: [1, 2, 1], skin: true}\n"
+                  "  - {shape: sphere, child: Head, colour: \"#FF0000\", texture: spots}\n"
+                  "  - {shape: sphere, child: Head, material: materials/eye}\n"
+                  "  - {shape: plane, size: [4, 1, 4]}\n");
+  ASSERT_TRUE(l.mesh) << l.first_error();
+  const wb::Mesh& m = *l.mesh;
+  EXPECT_FLOAT_EQ(m.shadow, 0.5f);
+  ASSERT_EQ(m.children.size(), 2u);
+  EXPECT_EQ(m.children[1].parent, 0);
+  EXPECT_EQ(m.child_path(1), "Body/Head");
+  ASSERT_EQ(m.parts.size(), 4u);
+  EXPECT_EQ(m.parts[0].shape, wb::Shape::capsule);
+  EXPECT_TRUE(m.parts[0].skin);
+  EXPECT_EQ(m.parts[1].child, 1);
+  EXPECT_EQ(m.parts[1].material->texture, "spots");
+  EXPECT_FLOAT_EQ(m.parts[1].material->colour.r, 1.0f);
+  EXPECT_EQ(m.parts[2].material->path(), "materials/eye");
+  EXPECT_FLOAT_EQ(m.parts[2].material->colour.g, 0.0f);
+  EXPECT_EQ(m.parts[3].child, -1);
+}
+
+TEST(ModelFile, MistakesAreReportedWithTheirPlace) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"parts:\n  - {shape: pyramid}\n",
+       "models/m.yaml:2:13: expected a shape (box, sphere, capsule, cylinder, cone, plane), "
+       "found 'pyramid'"},
+      {"parts:\n  - {shape: box, child: Leg}\n",
+       "models/m.yaml:2:25: expected the name of a child of this model, found 'Leg'"},
+      {"children:\n  - {name: A, parent: B}\n  - {name: B}\n",
+       "models/m.yaml:2:23: expected the name of a child listed before this one, found 'B'"},
+      {"children:\n  - {name: A}\n  - {name: A}\n",
+       "models/m.yaml:3:12: expected a child name not used before in this model, found 'A'"},
+      {"parts:\n  - {shape: box, size: [1, 0, 1]}\n",
+       "models/m.yaml:2:24: expected three sizes above 0 and at most 1000"},
+      {"parts:\n  - {shape: box, colour: \"#FFFFFF\", material: materials/eye}\n",
+       "models/m.yaml:2:47: expected either a material or an inline look, not both"},
+      {"parts:\n  - {shape: box, material: materials/none}\n",
+       "models/m.yaml:2:28: expected a file materials/none.yaml, found no such file"},
+      {"parts:\n  - {shape: box, material: materials/broken}\n",
+       "models/m.yaml:2:28: expected a material without errors, found materials/broken.yaml:1:9"},
+      {"parts:\n  - {shape: box, material: ../secret}\n",
+       "models/m.yaml:2:28: expected a material path (materials/...), found '../secret'"},
+  };
+  for (const Case& c : cases) {
+    Loaded l = load("models/m.yaml", c.text);
+    EXPECT_FALSE(l.mesh) << c.text;
+    ASSERT_FALSE(l.errors.empty()) << c.text;
+    EXPECT_EQ(l.first_error().substr(0, std::string(c.error).size()), c.error) << c.text;
+  }
+}
+
+std::shared_ptr<const wb::Mesh> creature() {
+  auto mesh = std::make_shared<wb::Mesh>();
+  mesh->children = {{"Body", -1, {0, 1, 0}}, {"Head", 0, {0, 0.5f, 1}}};
+  wb::MeshPart body;
+  body.child = 0;
+  body.skin = true;
+  auto own = std::make_shared<wb::Material>();
+  own->colour = {0.2f, 0.8f, 0.2f, 1.0f};
+  body.material = own;
+  wb::MeshPart eye;
+  eye.child = 1;
+  auto black = std::make_shared<wb::Material>();
+  black->colour = {0, 0, 0, 1};
+  eye.material = black;
+  mesh->parts = {body, eye};
+  return mesh;
+}
+
+TEST(ModelComponent, MakesTheNamedChildrenInTheirRestPoseAndKeepsOnesThatExist) {
+  wb::World world;
+  wb::Object& root = world.create_object("Goat");
+  wb::Object& own_head = world.create_object("Body", &root);  // written in the scene
+  own_head.transform().set_local_position({5, 5, 5});
+  auto& model = root.add<wb::Model>();
+  model.mesh = creature();
+  world.awaken(root);
+  world.frame(1.0 / 60.0);
+
+  ASSERT_EQ(root.children().size(), 1u) << "Body already existed";
+  EXPECT_EQ(root.find_child("Body"), &own_head);
+  EXPECT_EQ(own_head.transform().local_position(), wb::Vec3(5, 5, 5)) << "kept its own pose";
+  wb::Object* head = root.find_path("Body/Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->transform().local_position(), wb::Vec3(0, 0.5f, 1));
+  const auto& children = model.child_objects();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[1].get(), head);
+}
+
+TEST(ModelComponent, AMaterialDressesTheSkinPartsOnly) {
+  wb::World world;
+  wb::Object& root = world.create_object("Snake");
+  auto& model = root.add<wb::Model>();
+  model.mesh = creature();
+  world.awaken(root);
+  const wb::MeshPart& body = model.mesh->parts[0];
+  const wb::MeshPart& eye = model.mesh->parts[1];
+  EXPECT_FLOAT_EQ(model.part_material(body).colour.g, 0.8f) << "no skin: its own look";
+
+  auto skin = std::make_shared<wb::Material>();
+  skin->colour = {0.9f, 0.4f, 0.1f, 1.0f};
+  model.set_material(skin);
+  EXPECT_EQ(&model.part_material(body), skin.get());
+  EXPECT_FLOAT_EQ(model.part_material(eye).colour.r, 0.0f);
+
+  // Through the registry, as a scene file or the runner's `set` writes it.
+  const wb::FieldInfo* field = wb::Model::static_type().find_field("material");
+  ASSERT_NE(field, nullptr);
+  field->set(model, wb::Value(wb::AssetPtr()));
+  EXPECT_EQ(model.material(), nullptr);
+  field->set(model, wb::Value(wb::AssetPtr(skin)));
+  EXPECT_EQ(model.material(), skin);
+}
+
+class FollowCameraTest : public ::testing::Test {
+ protected:
+  FollowCameraTest()
+      : player_(world_.create_object("Player")), eye_(world_.create_object("Camera")) {
+    camera_ = &eye_.add<wb::FollowCamera>();
+    camera_->target = player_.ref();
+    camera_->distance = 6.0f;
+    camera_->height = 3.0f;
+    camera_->look_height = 1.0f;
+    world_.awaken(player_);
+    world_.awaken(eye_);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      world_.frame(1.0 / 60.0);
+    }
+  }
+  wb::World world_;
+  wb::Object& player_;
+  wb::Object& eye_;
+  wb::FollowCamera* camera_;
+};
+
+TEST_F(FollowCameraTest, SnapsBehindAndAboveTheTargetLookingAtIt) {
+  player_.transform().set_position({10, 0, 0});
+  player_.transform().set_rotation(wb::euler_degrees({0, 90, 0}));  // facing +X
+  frames(1);
+  wb::Vec3 eye = eye_.transform().position();
+  EXPECT_NEAR(eye.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(eye.y, 3.0f, 1e-4f);
+  EXPECT_NEAR(eye.z, 0.0f, 1e-4f);
+  wb::Vec3 towards = glm::normalize(wb::Vec3(10, 1, 0) - eye);
+  EXPECT_NEAR(glm::dot(eye_.transform().forward(), towards), 1.0f, 1e-4f);
+}
+
+TEST_F(FollowCameraTest, EasesAfterATargetThatMovesAndStaysWithoutOne) {
+  frames(1);
+  wb::Vec3 start = eye_.transform().position();
+  player_.transform().set_position({0, 0, 10});
+  frames(1);
+  wb::Vec3 after_one = eye_.transform().position();
+  EXPECT_GT(after_one.z, start.z) << "follows";
+  EXPECT_LT(after_one.z, 4.0f) << "but eases rather than jumps";
+  frames(240);
+  EXPECT_NEAR(eye_.transform().position().z, 4.0f, 1e-3f) << "settles behind the target";
+
+  camera_->target = wb::ObjectRef();
+  wb::Vec3 resting = eye_.transform().position();
+  frames(10);
+  EXPECT_EQ(eye_.transform().position(), resting);
+}
+
+TEST_F(FollowCameraTest, NoSmoothingFollowsExactly) {
+  camera_->smoothing = 0.0f;
+  frames(1);
+  player_.transform().set_position({0, 0, 10});
+  frames(1);
+  EXPECT_NEAR(eye_.transform().position().z, 4.0f, 1e-4f);
+}
+
+}  // namespace
