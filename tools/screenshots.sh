@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes the README's pictures with the game itself: docs/menu.png (the main menu) and
+# docs/level.png (level 2 in play), in a 1280 × 720 window under Xvfb, and prints the
+# frame time of each run. Usage: bash tools/screenshots.sh [BUILD_DIR] (default build/release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+game="$build/app/wildbite"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+# A second start: the intro has been seen, so scene 0 opens on the menu.
+echo "pref IntoCut 1" | "$game" --headless --script - --content content --data-dir "$data" >/dev/null
+run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --content content --data-dir "$data" "$@"; }
+run --scene Menu --frames 60 --screenshot docs/menu.png
+run --scene Level2 --script tools/screenshots/level.script --screenshot docs/level.png >/dev/null
+run --scene Level2 --frames 120
