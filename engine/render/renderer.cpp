@@ -411,17 +411,10 @@ void Renderer::draw_scene(World& world, int width, int height) {
   glUniform1i(u_->pattern, 0);
   glActiveTexture(GL_TEXTURE0);
 
-  struct Shadow {
-    Vec3 at;
-    float radius;
-  };
-  std::vector<Shadow> shadows;
-  struct Pending {
-    Mat4 matrix;
-    const MeshPart* part;
-    const Material* material;
-  };
-  std::vector<Pending> see_through;
+  std::vector<Shadow>& shadows = shadows_;
+  std::vector<SeeThrough>& see_through = see_through_;
+  shadows.clear();
+  see_through.clear();
 
   auto draw_part = [&](const Mat4& matrix, const MeshPart& part, const Material& m) {
     const GpuMesh& mesh = mesh_for(part.shape, part.size);
@@ -453,8 +446,10 @@ void Renderer::draw_scene(World& world, int width, int height) {
     const Mesh& mesh = *model->mesh;
     const std::vector<ObjectRef>& children = model->child_objects();
     Mat4 own = model->object().transform().world_matrix();
-    std::vector<Mat4> child_matrices(children.size(), own);
-    std::vector<bool> child_shown(children.size(), true);
+    std::vector<Mat4>& child_matrices = child_matrices_;
+    std::vector<char>& child_shown = child_shown_;
+    child_matrices.assign(children.size(), own);
+    child_shown.assign(children.size(), 1);
     for (std::size_t i = 0; i < children.size(); ++i) {
       if (Object* o = children[i].get()) {
         child_matrices[i] = o->transform().world_matrix();
@@ -507,10 +502,11 @@ void Renderer::draw_scene(World& world, int width, int height) {
   if (!see_through.empty()) {
     glUseProgram(object_program_);
     // Farthest first, so nearer glass covers farther.
-    std::sort(see_through.begin(), see_through.end(), [&](const Pending& a, const Pending& b) {
-      return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
-    });
-    for (const Pending& p : see_through) {
+    std::sort(see_through.begin(), see_through.end(),
+              [&](const SeeThrough& a, const SeeThrough& b) {
+                return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
+              });
+    for (const SeeThrough& p : see_through) {
       draw_part(p.matrix, *p.part, *p.material);
     }
   }

@@ -79,6 +79,20 @@ class Renderer {
   unsigned blank_pattern_ = 0;
   View view_;
   RenderStats stats_;
+  // Per-frame lists kept between frames, so that a settled scene draws without allocating.
+  struct Shadow {
+    Vec3 at;
+    float radius;
+  };
+  struct SeeThrough {
+    Mat4 matrix;
+    const MeshPart* part;
+    const Material* material;
+  };
+  std::vector<Shadow> shadows_;
+  std::vector<SeeThrough> see_through_;
+  std::vector<Mat4> child_matrices_;
+  std::vector<char> child_shown_;
   struct Uniforms;
   std::unique_ptr<Uniforms> u_;
 };

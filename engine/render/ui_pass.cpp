@@ -281,7 +281,9 @@ void draw_text(Painter& p, const Text& text, const Rect& rect, float scale) {
       break;
   }
   // Lines split at '\n', and wrapped at spaces where they would run out of the rectangle.
-  std::vector<std::string_view> lines;
+  // Kept between calls (main thread only): a settled UI draws without allocating.
+  static std::vector<std::string_view> lines;
+  lines.clear();
   std::string_view rest = s;
   float room = std::max(rect.width(), size);
   while (true) {

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/platform/log.hpp"
 
 namespace wb {
@@ -75,9 +78,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   SDL_GLContext context = nullptr;
   // Desktop core profile first, then ES 3.0 (phones, some embedded desktops); each with
   // anti-aliasing, then without.
-  const bool attempts[4][2] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  bool prefer_es = options.prefer_es;
+  if (const char* env = std::getenv("WB_GLES"); env && std::string_view(env) == "1") {
+    prefer_es = true;
+  }
+  const bool desktop_first[4][2] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  const bool es_first[4][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
   bool es = false;
-  for (const auto& a : attempts) {
+  for (const auto& a : prefer_es ? es_first : desktop_first) {
     if (a[1] && !options.multisample) {
       continue;
     }
@@ -100,8 +108,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     log_debug("render: vsync not available ({})", SDL_GetError());
   }
-  log_info("render: {} {} on {}", es ? "OpenGL ES" : "OpenGL",
-           reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+  log_info("render: {} ({} shaders) on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+           es ? "GLSL ES 3.00" : "GLSL 3.30",
            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return w;
 }

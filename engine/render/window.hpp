@@ -20,6 +20,9 @@ struct WindowOptions {
   bool hidden = false;  // tests and screenshots: render without showing the window
   bool vsync = true;
   bool multisample = true;  // 4x anti-aliasing where the driver offers it
+  // Ask for OpenGL ES 3.0 first (the phone's API; the shaders are checked on the desktop
+  // this way). Also set by the environment variable WB_GLES=1.
+  bool prefer_es = false;
 };
 
 class Window {
