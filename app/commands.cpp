@@ -488,9 +488,19 @@ bool CommandInterpreter::cmd_get_set(const CommandLine& c, std::string& reason) 
       reason = path.text + ": " + reason;
       return false;
     }
+    const Place before = place;
     place.write(value);
     // Read back what the component kept (a fill amount clamps, say).
     if (!follow(types_, *start, path.steps, place, reason)) {
+      return false;
+    }
+    // A field refuses an asset of another kind (a template for a material): put the old
+    // value back and say so.
+    const auto* given = value.as<wb::AssetPtr>();
+    const auto* kept = place.value.as<wb::AssetPtr>();
+    if (given && *given && (!kept || !*kept)) {
+      before.write(before.value);
+      reason = path.text + ": expected " + before.type.describe() + ", found " + words.front();
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "engine/core/describe.hpp"
@@ -58,6 +59,14 @@ const wb::TypeInfo& TestButton::static_type() {
   return info;
 }
 
+// Two asset kinds, for fields that take one and refuse the other.
+struct TestMaterial : wb::Asset {
+  static constexpr std::string_view kAssetKind = "material";
+};
+struct TestClip : wb::Asset {
+  static constexpr std::string_view kAssetKind = "clip";
+};
+
 // A level controller in the shape of the game's, with a field of every kind.
 class Play : public wb::Component {
   WB_TYPE(Play)
@@ -73,6 +82,7 @@ class Play : public wb::Component {
   wb::ObjectRef nothing;
   std::vector<std::int32_t> counts{1, 2, 3};
   bool Test = true;
+  std::shared_ptr<const TestMaterial> skin;
   int resets = 0;
 
   void onclickbutton(std::int32_t n) { numberpausefailclear = n; }
@@ -90,6 +100,7 @@ const wb::TypeInfo& Play::static_type() {
                                        .field("nothing", &Play::nothing)
                                        .field("counts", &Play::counts)
                                        .field("Test", &Play::Test)
+                                       .field("skin", &Play::skin)
                                        .op("onclickbutton", &Play::onclickbutton)
                                        .op("reset", &Play::reset)
                                        .build();
@@ -252,6 +263,37 @@ TEST_F(Interpreter, SetWritesThroughReferencesAndPrintsWhatWasKept) {
   EXPECT_EQ(play->mode, Play::Mode::angry);
   EXPECT_FALSE(play->health);
   EXPECT_FALSE(play->enabled());
+}
+
+TEST_F(Interpreter, SetsAssetFieldsOnlyToAssetsOfTheirKind) {
+  auto make = [](auto asset, const char* path) {
+    asset->set_path(path);
+    return wb::AssetPtr(asset);
+  };
+  const std::map<std::string, wb::AssetPtr, std::less<>> assets = {
+      {"materials/skin_1", make(std::make_shared<TestMaterial>(), "materials/skin_1")},
+      {"materials/skin_2", make(std::make_shared<TestMaterial>(), "materials/skin_2")},
+      {"clips/move", make(std::make_shared<TestClip>(), "clips/move")},
+  };
+  commands.set_asset_lookup([&](std::string_view path) -> wb::AssetPtr {
+    auto it = assets.find(path);
+    return it == assets.end() ? nullptr : it->second;
+  });
+  EXPECT_EQ(run("get /Canvas gameplay.skin\n"
+                "set /Canvas gameplay.skin materials/skin_2\n"
+                "set /Canvas gameplay.skin clips/move\n"),
+            2);
+  EXPECT_THAT(
+      out, ElementsAre("/Canvas gameplay.skin = none", "/Canvas gameplay.skin = materials/skin_2",
+                       "error: test.script:3: gameplay.skin: expected reference to material "
+                       "asset, found clips/move"));
+  ASSERT_TRUE(play->skin);
+  EXPECT_EQ(play->skin->path(), "materials/skin_2") << "the refused asset left the old one";
+  EXPECT_EQ(run("set /Canvas gameplay.skin materials/skin_9"), 2);
+  EXPECT_THAT(out, ElementsAre("error: test.script:1: gameplay.skin: no asset materials/skin_9 in "
+                               "the content folder"));
+  EXPECT_EQ(run("set /Canvas gameplay.skin none"), 0);
+  EXPECT_FALSE(play->skin);
 }
 
 TEST_F(Interpreter, PrintsItsFirstErrorWithFileAndLineAndStops) {
