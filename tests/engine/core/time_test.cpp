@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "recorder.hpp"
@@ -26,6 +29,19 @@ class Waiter : public Component {
 const TypeInfo& Waiter::static_type() {
   static const TypeInfo info = describe<Waiter>("Waiter").build();
   return info;
+}
+
+// Makes an awake object with a waiter that writes into `journal`.
+Waiter& add_waiter(World& world, Journal& journal) {
+  Object& o = world.create_object("o");
+  Waiter& w = o.add<Waiter>();
+  w.journal = &journal;
+  world.awaken(o);
+  return w;
+}
+
+int count_lines(const std::vector<std::string>& lines, std::string_view line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
 void run_seconds(World& world, double seconds) {
@@ -59,16 +75,10 @@ TEST(Time, NoPhysicsStepRunsWhileTheScaleIsZero) {
   for (int i = 0; i < 30; ++i) {
     world.frame(kDt);
   }
-  for (const std::string& line : j.take()) {
-    EXPECT_NE(line, "a step");
-  }
+  EXPECT_EQ(count_lines(j.take(), "a step"), 0);
   world.time().set_scale(2.0f);
   world.frame(0.1);  // 0.2 s of scaled time: ten steps
-  int steps = 0;
-  for (const std::string& line : j.take()) {
-    steps += line == "a step";
-  }
-  EXPECT_EQ(steps, 10);
+  EXPECT_EQ(count_lines(j.take(), "a step"), 10);
 }
 
 TEST(Time, DelayedCallStandsStillAtScaleZeroAndResumes) {
@@ -87,11 +97,7 @@ TEST(Time, DelayedCallStandsStillAtScaleZeroAndResumes) {
   EXPECT_EQ(world.pending_calls(r, "ping"), 1);
   run_seconds(world, 0.1);
   EXPECT_EQ(world.pending_calls(r, "ping"), 0);
-  int pings = 0;
-  for (const std::string& line : j.take()) {
-    pings += line == "a ping";
-  }
-  EXPECT_EQ(pings, 1);
+  EXPECT_EQ(count_lines(j.take(), "a ping"), 1);
 }
 
 TEST(Time, DelayedCallsRunAfterFrameHooksAndBeforeAfterFrameHooks) {
@@ -127,13 +133,9 @@ TEST(Time, CancelWithdrawsEveryPendingCallOfThatName) {
   r.call_later("ping_with", 0.6, 1);
   r.cancel_calls("ping");
   run_seconds(world, 1.0);
-  int pings = 0, with = 0;
-  for (const std::string& line : j.take()) {
-    pings += line == "a ping";
-    with += line == "a ping 1";
-  }
-  EXPECT_EQ(pings, 0);
-  EXPECT_EQ(with, 1);
+  std::vector<std::string> lines = j.take();
+  EXPECT_EQ(count_lines(lines, "a ping"), 0);
+  EXPECT_EQ(count_lines(lines, "a ping 1"), 1);
 }
 
 TEST(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {
@@ -146,18 +148,15 @@ TEST(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {
   inactive.object().set_active(false);
   world.remove(removed.object());
   run_seconds(world, 0.5);
-  auto lines = j.take();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "inactive ping"), lines.end());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "removed ping"), lines.end());
+  std::vector<std::string> lines = j.take();
+  EXPECT_GE(count_lines(lines, "inactive ping"), 1);
+  EXPECT_EQ(count_lines(lines, "removed ping"), 0);
 }
 
 TEST(Time, WaitRoutineCountsScaledTimeAndStandsStillAtScaleZero) {
   World world;
   Journal j;
-  Object& o = world.create_object("o");
-  Waiter& w = o.add<Waiter>();
-  w.journal = &j;
-  world.awaken(o);
+  Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(1.0));
   EXPECT_THAT(j.take(), ElementsAre("began"));
   run_seconds(world, 0.5);
@@ -180,10 +179,7 @@ TEST(Time, WaitRoutineCountsScaledTimeAndStandsStillAtScaleZero) {
 TEST(Time, WaitingZeroSecondsResumesOnAFollowingFrame) {
   World world;
   Journal j;
-  Object& o = world.create_object("o");
-  Waiter& w = o.add<Waiter>();
-  w.journal = &j;
-  world.awaken(o);
+  Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(0.0));
   j.take();
   world.frame(kDt);
@@ -193,14 +189,11 @@ TEST(Time, WaitingZeroSecondsResumesOnAFollowingFrame) {
 TEST(Time, RoutineStopsWhenItsObjectIsSwitchedOffAndDoesNotComeBack) {
   World world;
   Journal j;
-  Object& o = world.create_object("o");
-  Waiter& w = o.add<Waiter>();
-  w.journal = &j;
-  world.awaken(o);
+  Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(0.1));
-  o.set_active(false);
+  w.object().set_active(false);
   EXPECT_EQ(world.running_routines(w), 0);
-  o.set_active(true);
+  w.object().set_active(true);
   run_seconds(world, 1.0);
   EXPECT_THAT(j.take(), ElementsAre("began"));
 }
@@ -208,10 +201,7 @@ TEST(Time, RoutineStopsWhenItsObjectIsSwitchedOffAndDoesNotComeBack) {
 TEST(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
   World world;
   Journal j;
-  Object& o = world.create_object("o");
-  Waiter& w = o.add<Waiter>();
-  w.journal = &j;
-  world.awaken(o);
+  Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(0.1));
   w.set_enabled(false);
   run_seconds(world, 0.5);
