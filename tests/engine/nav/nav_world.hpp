@@ -17,20 +17,17 @@ struct NavWorld {
   Navigation& nav = world.add_system(std::make_unique<Navigation>(world));
 
   Object& ground(const Vec3& center, const Vec3& size, int area = 0) {
-    Object& o = world.create_object("ground");
-    o.transform().set_position(center);
-    auto& w = o.add<Walkable>();
-    w.shape = Walkable::Shape::plane;
-    w.size = size;
-    w.area = area;
-    world.awaken(o);
-    return o;
+    return walkable("ground", Walkable::Shape::plane, center, size, area);
   }
   Object& block(const Vec3& center, const Vec3& size, int area = 0) {
-    Object& o = world.create_object("block");
+    return walkable("block", Walkable::Shape::box, center, size, area);
+  }
+  Object& walkable(const char* name, Walkable::Shape shape, const Vec3& center, const Vec3& size,
+                   int area) {
+    Object& o = world.create_object(name);
     o.transform().set_position(center);
     auto& w = o.add<Walkable>();
-    w.shape = Walkable::Shape::box;
+    w.shape = shape;
     w.size = size;
     w.area = area;
     world.awaken(o);
