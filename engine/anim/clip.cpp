@@ -12,46 +12,37 @@ Clip::Clip(std::string name, float length, WrapMode wrap, std::vector<Track> tra
 
 namespace {
 
-// Index of the first key after `time`, and the interpolation factor from the key before.
-template <typename V>
-bool bracket(const std::vector<Key<V>>& keys, float time, std::size_t& next, float& factor) {
+// Holds the first key before it and the last key from it on; between two keys blends them by
+// how far `time` has come from the earlier one.
+template <typename V, typename Blend>
+V sample_keys(const std::vector<Key<V>>& keys, float time, const V& fallback, Blend blend) {
+  if (keys.empty()) {
+    return fallback;
+  }
   auto it = std::upper_bound(keys.begin(), keys.end(), time,
                              [](float t, const Key<V>& k) { return t < k.time; });
-  if (it == keys.begin() || it == keys.end()) {
-    return false;  // before the first or at / after the last key: hold that key
+  if (it == keys.begin()) {
+    return keys.front().value;
   }
-  next = static_cast<std::size_t>(it - keys.begin());
-  const Key<V>& a = keys[next - 1];
-  const Key<V>& b = keys[next];
+  if (it == keys.end()) {
+    return keys.back().value;
+  }
+  const Key<V>& a = *(it - 1);
+  const Key<V>& b = *it;
   float span = b.time - a.time;
-  factor = span > 0.0f ? (time - a.time) / span : 1.0f;
-  return true;
+  return blend(a.value, b.value, span > 0.0f ? (time - a.time) / span : 1.0f);
 }
 
 }  // namespace
 
 Vec3 sample(const std::vector<Key<Vec3>>& keys, float time, const Vec3& fallback) {
-  if (keys.empty()) {
-    return fallback;
-  }
-  std::size_t next = 0;
-  float f = 0.0f;
-  if (!bracket(keys, time, next, f)) {
-    return time < keys.front().time ? keys.front().value : keys.back().value;
-  }
-  return lerp_clamped(keys[next - 1].value, keys[next].value, f);
+  return sample_keys(keys, time, fallback,
+                     [](const Vec3& a, const Vec3& b, float f) { return lerp_clamped(a, b, f); });
 }
 
 Quat sample(const std::vector<Key<Quat>>& keys, float time, const Quat& fallback) {
-  if (keys.empty()) {
-    return fallback;
-  }
-  std::size_t next = 0;
-  float f = 0.0f;
-  if (!bracket(keys, time, next, f)) {
-    return time < keys.front().time ? keys.front().value : keys.back().value;
-  }
-  return slerp_clamped(keys[next - 1].value, keys[next].value, f);
+  return sample_keys(keys, time, fallback,
+                     [](const Quat& a, const Quat& b, float f) { return slerp_clamped(a, b, f); });
 }
 
 }  // namespace wb
