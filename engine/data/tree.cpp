@@ -29,7 +29,7 @@ void shift(DataValue& v, int offset) {
   for (DataValue& item : v.items) {
     shift(item, offset);
   }
-  for (EventSpec& e : v.events) {
+  for (EventDef& e : v.events) {
     e.node += offset;
   }
 }
@@ -95,8 +95,8 @@ class TreeParser {
   void resolve() {
     resolving_ = true;
     for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
-      for (ComponentSpec& c : tree.nodes[n].components) {
-        for (FieldSpec& f : c.fields) {
+      for (ComponentDef& c : tree.nodes[n].components) {
+        for (FieldDef& f : c.fields) {
           resolve_value(f.value);
         }
       }
@@ -219,24 +219,24 @@ class TreeParser {
       errors_.error(node.Mark(), "expected a component with a type, found none");
       return;
     }
-    ComponentSpec spec;
-    spec.type = read_type(*type_node);
-    if (!spec.type) {
+    ComponentDef def;
+    def.type = read_type(*type_node);
+    if (!def.type) {
       return;
     }
     if (const YAML::Node* n = m.get("enabled")) {
       if (auto b = read_boolean(*n, errors_)) {
-        spec.enabled = *b;
+        def.enabled = *b;
       }
     }
     if (const YAML::Node* fields = m.get("fields")) {
-      read_fields(*fields, spec);
+      read_fields(*fields, def);
     }
-    tree.nodes[index].components.push_back(std::move(spec));
+    tree.nodes[index].components.push_back(std::move(def));
   }
 
   // {field: value, ...} into a component, replacing values already there.
-  void read_fields(const YAML::Node& fields, ComponentSpec& spec) {
+  void read_fields(const YAML::Node& fields, ComponentDef& def) {
     if (is_null(fields)) {
       return;
     }
@@ -251,9 +251,9 @@ class TreeParser {
         continue;
       }
       const std::string& key = entry.first.Scalar();
-      const FieldInfo* field = spec.type->find_field(key);
+      const FieldInfo* field = def.type->find_field(key);
       if (!field) {
-        errors_.error(entry.first.Mark(), "expected a field of " + spec.type->name() + ", found " +
+        errors_.error(entry.first.Mark(), "expected a field of " + def.type->name() + ", found " +
                                               describe_found(entry.first));
         continue;
       }
@@ -267,14 +267,14 @@ class TreeParser {
         continue;
       }
       bool replaced = false;
-      for (FieldSpec& f : spec.fields) {
+      for (FieldDef& f : def.fields) {
         if (f.field == field) {
           f.value = value;
           replaced = true;
         }
       }
       if (!replaced) {
-        spec.fields.push_back({field, std::move(value)});
+        def.fields.push_back({field, std::move(value)});
       }
     }
   }
@@ -405,7 +405,7 @@ class TreeParser {
       if (!m.valid()) {
         continue;
       }
-      EventSpec e;
+      EventDef e;
       const YAML::Node* target = m.get("target");
       const YAML::Node* op = m.get("op");
       if (!target || !op) {
@@ -458,14 +458,14 @@ class TreeParser {
       return;
     }
     const int offset = static_cast<int>(tree.nodes.size());
-    for (const NodeSpec& source : t.nodes) {
-      NodeSpec copy = source;
+    for (const NodeDef& source : t.nodes) {
+      NodeDef copy = source;
       copy.parent = source.parent < 0 ? parent : source.parent + offset;
       for (int& c : copy.children) {
         c += offset;
       }
-      for (ComponentSpec& c : copy.components) {
-        for (FieldSpec& f : c.fields) {
+      for (ComponentDef& c : copy.components) {
+        for (FieldDef& f : c.fields) {
           shift(f.value, offset);
         }
       }
@@ -621,7 +621,7 @@ class TreeParser {
   }
 
   int find_component(int node, std::string_view type_name, Place at) {
-    const std::vector<ComponentSpec>& comps = tree.nodes[node].components;
+    const std::vector<ComponentDef>& comps = tree.nodes[node].components;
     for (std::size_t i = 0; i < comps.size(); ++i) {
       if (comps[i].type->name() == type_name) {
         return static_cast<int>(i);
@@ -676,8 +676,8 @@ class TreeParser {
         resolve_value(item);
       }
     } else if (v.kind == Kind::event_list) {
-      std::vector<EventSpec> kept;
-      for (EventSpec& e : v.events) {
+      std::vector<EventDef> kept;
+      for (EventDef& e : v.events) {
         if (e.operation || resolve_event(e)) {
           kept.push_back(std::move(e));
         }
@@ -686,14 +686,14 @@ class TreeParser {
     }
   }
 
-  bool resolve_event(EventSpec& e) {
+  bool resolve_event(EventDef& e) {
     std::string_view written = e.target;
     std::size_t hash = written.rfind('#');
     int node = resolve_path(written.substr(0, hash), e.target_at);
     if (node < 0) {
       return false;
     }
-    const std::vector<ComponentSpec>& comps = tree.nodes[node].components;
+    const std::vector<ComponentDef>& comps = tree.nodes[node].components;
     int comp = -1;
     if (hash != std::string_view::npos) {
       comp = find_component(node, written.substr(hash + 1), e.target_at);
@@ -815,7 +815,7 @@ Value to_value(const DataValue& d, const Built& built) {
     }
     case Kind::event_list: {
       auto events = std::make_shared<EventList>();
-      for (const EventSpec& e : d.events) {
+      for (const EventDef& e : d.events) {
         if (e.operation) {
           events->entries.push_back(
               {ComponentRef<Component>(built.components[e.node][e.component]), e.operation, e.arg});
@@ -837,7 +837,7 @@ std::vector<Object*> build_tree(const Tree& tree, World& world) {
   std::vector<Object*> objects(tree.nodes.size(), nullptr);
   std::vector<std::vector<Component*>> components(tree.nodes.size());
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    const NodeSpec& n = tree.nodes[i];
+    const NodeDef& n = tree.nodes[i];
     Object& o = world.create_object(n.name, n.parent >= 0 ? objects[n.parent] : nullptr);
     objects[i] = &o;
     if (!n.tag.empty()) {
@@ -846,7 +846,7 @@ std::vector<Object*> build_tree(const Tree& tree, World& world) {
     o.transform().set_local_position(n.position);
     o.transform().set_local_rotation(n.rotation);
     o.transform().set_local_scale(n.scale);
-    for (const ComponentSpec& c : n.components) {
+    for (const ComponentDef& c : n.components) {
       Component& added = o.add(*c.type);
       if (!c.enabled) {
         added.set_enabled(false);
@@ -856,9 +856,9 @@ std::vector<Object*> build_tree(const Tree& tree, World& world) {
   }
   Built built{objects, components};
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    const NodeSpec& n = tree.nodes[i];
+    const NodeDef& n = tree.nodes[i];
     for (std::size_t c = 0; c < n.components.size(); ++c) {
-      for (const FieldSpec& f : n.components[c].fields) {
+      for (const FieldDef& f : n.components[c].fields) {
         f.field->set(*components[i][c], to_value(f.value, built));
       }
     }

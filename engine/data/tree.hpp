@@ -35,7 +35,7 @@ struct Place {
 };
 Place place_of(const YAML::Node& node);
 
-struct EventSpec {
+struct EventDef {
   int node = -1;
   int component = -1;
   const OperationInfo* operation = nullptr;
@@ -73,23 +73,23 @@ struct DataValue {
   int component = -1;
   AssetPtr asset;
   std::vector<DataValue> items;
-  std::vector<EventSpec> events;
+  std::vector<EventDef> events;
   const TypeInfo* wanted = nullptr;  // unresolved_component: the field's component type
   Place at;
 };
 
-struct FieldSpec {
+struct FieldDef {
   const FieldInfo* field = nullptr;
   DataValue value;
 };
 
-struct ComponentSpec {
+struct ComponentDef {
   const TypeInfo* type = nullptr;
   bool enabled = true;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldDef> fields;
 };
 
-struct NodeSpec {
+struct NodeDef {
   std::string name;
   std::string tag;
   bool active = true;
@@ -98,11 +98,11 @@ struct NodeSpec {
   Vec3 scale{1.0f};
   int parent = -1;
   std::vector<int> children;
-  std::vector<ComponentSpec> components;
+  std::vector<ComponentDef> components;
 };
 
 struct Tree {
-  std::vector<NodeSpec> nodes;
+  std::vector<NodeDef> nodes;
   std::vector<int> roots;
   std::size_t weight = 0;
 };
