@@ -18,6 +18,15 @@ float clamp_unit(float v) {
   return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
 
+// The value kept for the named axis, or nullptr for a name that is no axis.
+template <typename T>
+T* of_axis(std::string_view name, T* horizontal, T* vertical) {
+  if (name == kHorizontal) {
+    return horizontal;
+  }
+  return name == kVertical ? vertical : nullptr;
+}
+
 }  // namespace
 
 float TouchJoystick::axis(std::string_view name) const {
@@ -31,37 +40,24 @@ float TouchJoystick::axis(std::string_view name) const {
 }
 
 bool TouchJoystick::hold_axis(std::string_view name, float value) {
-  if (name == kHorizontal) {
-    held_horizontal_ = clamp_unit(value);
-    return true;
+  float* held = of_axis(name, &held_horizontal_, &held_vertical_);
+  if (held) {
+    *held = clamp_unit(value);
   }
-  if (name == kVertical) {
-    held_vertical_ = clamp_unit(value);
-    return true;
-  }
-  return false;
+  return held != nullptr;
 }
 
 float TouchJoystick::axis_speed(std::string_view name) const {
-  if (name == kHorizontal) {
-    return horizontal_speed;
-  }
-  if (name == kVertical) {
-    return vertical_speed;
-  }
-  return 0.0f;
+  const float* speed = of_axis(name, &horizontal_speed, &vertical_speed);
+  return speed ? *speed : 0.0f;
 }
 
 bool TouchJoystick::set_axis_speed(std::string_view name, float speed) {
-  if (name == kHorizontal) {
-    horizontal_speed = speed;
-    return true;
+  float* slot = of_axis(name, &horizontal_speed, &vertical_speed);
+  if (slot) {
+    *slot = speed;
   }
-  if (name == kVertical) {
-    vertical_speed = speed;
-    return true;
-  }
-  return false;
+  return slot != nullptr;
 }
 
 void TouchJoystick::set_stick(const Vec2& offset) {
