@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/describe.hpp"
 #include "engine/core/object.hpp"
@@ -65,13 +66,7 @@ void ClipAnimation::sync() const {
 }
 
 ClipAnimation::State* ClipAnimation::find_state(std::string_view name) {
-  sync();
-  for (State& s : states_) {
-    if (s.clip->name() == name) {
-      return &s;
-    }
-  }
-  return nullptr;
+  return const_cast<State*>(std::as_const(*this).find_state(name));
 }
 
 const ClipAnimation::State* ClipAnimation::find_state(std::string_view name) const {
