@@ -310,7 +310,47 @@ void gather(Quat& acc, float& total, const Quat& value, float w) {
   total += w;
 }
 
+// Adds a channel of one track, weighed by `w` of what the higher layers left uncovered.
+template <typename V, typename Weights>
+void gather_channel(const std::vector<Key<V>>& keys, float at, const V& fallback, float w, V& acc,
+                    Weights& channel) {
+  if (keys.empty()) {
+    return;
+  }
+  gather(acc, channel.total, sample(keys, at, fallback), w * channel.remaining);
+  channel.layer += w;
+}
+
 }  // namespace
+
+void ClipAnimation::gather_layer(std::size_t first, std::size_t end, float norm) {
+  for (std::size_t k = first; k < end; ++k) {
+    const State& s = states_[order_[k]];
+    if (!s.playing || s.weight <= 0.0f) {
+      continue;
+    }
+    float w = s.weight * norm;
+    float at = s.wrap == WrapMode::once ? std::min(s.time, s.clip->length()) : s.time;
+    const std::vector<Track>& tracks = s.clip->tracks();
+    for (std::size_t n = 0; n < tracks.size(); ++n) {
+      const Track& track = tracks[n];
+      Target& t = targets_[s.track_target[n]];
+      if (!resolve(t)) {
+        continue;
+      }
+      gather_channel(track.positions, at, Vec3(0.0f), w, t.position, t.position_weight);
+      gather_channel(track.rotations, at, identity_rotation(), w, t.rotation, t.rotation_weight);
+      gather_channel(track.scales, at, Vec3(1.0f), w, t.scale, t.scale_weight);
+    }
+  }
+  // What this layer covers is no longer left to the layers below it.
+  for (Target& t : targets_) {
+    for (Channel* c : {&t.position_weight, &t.rotation_weight, &t.scale_weight}) {
+      c->remaining *= std::max(0.0f, 1.0f - c->layer);
+      c->layer = 0.0f;
+    }
+  }
+}
 
 void ClipAnimation::write_pose() {
   order_.resize(states_.size());
@@ -340,45 +380,7 @@ void ClipAnimation::write_pose() {
       ++end;
     }
     if (layer_sum > 0.0f) {
-      float norm = layer_sum > 1.0f ? 1.0f / layer_sum : 1.0f;
-      for (std::size_t k = i; k < end; ++k) {
-        const State& s = states_[order_[k]];
-        if (!s.playing || s.weight <= 0.0f) {
-          continue;
-        }
-        float w = s.weight * norm;
-        float at = s.wrap == WrapMode::once ? std::min(s.time, s.clip->length()) : s.time;
-        const std::vector<Track>& tracks = s.clip->tracks();
-        for (std::size_t n = 0; n < tracks.size(); ++n) {
-          const Track& track = tracks[n];
-          Target& t = targets_[s.track_target[n]];
-          if (!resolve(t)) {
-            continue;
-          }
-          if (!track.positions.empty()) {
-            gather(t.position, t.position_weight.total, sample(track.positions, at, Vec3(0.0f)),
-                   w * t.position_weight.remaining);
-            t.position_weight.layer += w;
-          }
-          if (!track.rotations.empty()) {
-            gather(t.rotation, t.rotation_weight.total,
-                   sample(track.rotations, at, identity_rotation()),
-                   w * t.rotation_weight.remaining);
-            t.rotation_weight.layer += w;
-          }
-          if (!track.scales.empty()) {
-            gather(t.scale, t.scale_weight.total, sample(track.scales, at, Vec3(1.0f)),
-                   w * t.scale_weight.remaining);
-            t.scale_weight.layer += w;
-          }
-        }
-      }
-      for (Target& t : targets_) {
-        for (Channel* c : {&t.position_weight, &t.rotation_weight, &t.scale_weight}) {
-          c->remaining *= std::max(0.0f, 1.0f - c->layer);
-          c->layer = 0.0f;
-        }
-      }
+      gather_layer(i, end, layer_sum > 1.0f ? 1.0f / layer_sum : 1.0f);
     }
     i = end;
   }

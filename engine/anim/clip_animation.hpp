@@ -113,6 +113,8 @@ class ClipAnimation : public Component {
   static void halt(State& state);
   void advance(float frame_time);
   void write_pose();
+  // Adds the clips order_[first..end) of one layer to the targets, their weights times `norm`.
+  void gather_layer(std::size_t first, std::size_t end, float norm);
   Object* resolve(Target& target);
 
   mutable std::vector<const Clip*> synced_;
