@@ -1,6 +1,7 @@
 #include "engine/data/content.hpp"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <fstream>
 #include <set>
@@ -33,10 +34,18 @@ class FolderFiles final : public ContentFiles {
     if (!in) {
       return std::nullopt;
     }
-    // One byte past the limit is enough for the parser to report the file as too large.
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in pieces so a small file costs its own size, not the limit. One byte past the
+    // limit is enough for the parser to report the file as too large.
+    std::string text;
+    std::array<char, 64 * 1024> piece;
+    while (text.size() <= kMaxFileBytes) {
+      in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got == 0) {
+        break;
+      }
+      text.append(piece.data(), std::min(got, kMaxFileBytes + 1 - text.size()));
+    }
     return text;
   }
 

@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/data/yaml_read.hpp"
 #include "test_types.hpp"
 
 namespace wb::test {
@@ -179,12 +184,6 @@ TEST(Limits, ALoaderThatThrowsBecomesAnError) {
               ::testing::StartsWith("paints/red.yaml:1:9: expected a readable paint, found "));
 }
 
-}  // namespace
-}  // namespace wb::test
-
-namespace wb::test {
-namespace {
-
 TEST(Limits, ALoaderReadsFurtherFilesOnlyInsideTheFolder) {
   TypeRegistry types;
   AssetKinds kinds;
@@ -210,6 +209,36 @@ TEST(Limits, ALoaderReadsFurtherFilesOnlyInsideTheFolder) {
           "models/box.yaml:1:25: expected a path inside the content folder, found '../box.obj'",
           "models/box.yaml:1:37: expected a file models/no.obj, found no such file"));
   EXPECT_THAT(read, ::testing::ElementsAre("v 0 0 0\n"));
+}
+
+// A folder on disk: a scene longer than one read of the file is read to its end, and a
+// scene past the size limit is refused as too large.
+TEST(Limits, FolderFilesAreReadWholeUpToTheSizeLimit) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("wb_limits_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  auto write = [&](const std::string& path, const std::string& text) {
+    std::ofstream(dir / path, std::ios::binary) << text;
+  };
+  write("build.yaml",
+        "scenes:\n  - {build: 0, name: Long, file: scenes/long.yaml}\n"
+        "  - {build: 1, name: Big, file: scenes/big.yaml}\n");
+  write("scenes/long.yaml", "# " + std::string(200 * 1024, 'x') + "\nobjects:\n  - name: Last\n");
+  write("scenes/big.yaml", "# " + std::string(kMaxFileBytes, 'x') + "\nobjects: []\n");
+
+  TypeRegistry types;
+  AssetKinds kinds;
+  auto content = Content::open(dir, types, kinds);
+  EXPECT_THAT(
+      texts(content->errors()),
+      ::testing::ElementsAre("scenes/big.yaml:1:1: expected a file of at most 4 MB, found " +
+                             std::to_string(kMaxFileBytes + 1) + " bytes"));
+  World world;
+  content->install(world);
+  ASSERT_TRUE(world.load_scene(0));
+  world.frame(1.0 / 60.0);
+  EXPECT_NE(world.find_path("/Last"), nullptr);
+  fs::remove_all(dir);
 }
 
 }  // namespace
