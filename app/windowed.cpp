@@ -26,6 +26,7 @@
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
+#include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
@@ -42,162 +43,6 @@ using wb::Vec2;
 using wb::Vec4;
 
 // ---------------------------------------------------------------------------------------
-// The full-screen ad view and the banner areas, drawn over the game.
-
-class WindowAdSurface final : public wb::AdSurface {
- public:
-  void show_full_screen(const wb::FullScreenAd& ad, Done done) override {
-    wb::log_info("ad surface: {} \"{}\" shown", ad.network, ad.title);
-    queue_.push_back({ad, std::move(done)});
-  }
-  bool full_screen_showing() const override { return !queue_.empty(); }
-
-  // True when the view takes the pointer (an ad is up: nothing reaches the game).
-  bool pointer_down(Vec2 point, int width, int height) {
-    if (queue_.empty()) {
-      return false;
-    }
-    Layout l = layout(width, height);
-    const wb::FullScreenAd& ad = queue_.front().ad;
-    if (l.close.contains(point)) {
-      finish(ad.rewarded ? wb::AdOutcome::skipped : wb::AdOutcome::closed);
-    } else if (ad.rewarded && l.watch.contains(point)) {
-      finish(wb::AdOutcome::watched);
-    } else if (ad.rewarded && l.skip.contains(point)) {
-      finish(wb::AdOutcome::skipped);
-    } else if (!ad.rewarded && l.watch.contains(point)) {
-      finish(wb::AdOutcome::closed);
-    }
-    return true;
-  }
-  // Esc or the gamepad's back button: leave the ad as its close button would.
-  bool back() {
-    if (queue_.empty()) {
-      return false;
-    }
-    finish(queue_.front().ad.rewarded ? wb::AdOutcome::skipped : wb::AdOutcome::closed);
-    return true;
-  }
-
-  void draw(wb::Painter& p, int width, int height) const {
-    float w = static_cast<float>(width);
-    float h = static_cast<float>(height);
-    float dp = std::min(w, h) / 400.0f;
-    for (const auto& [id, banner] : banners()) {
-      if (!banner.visible) {
-        continue;
-      }
-      Vec2 size = banner.area.size * dp;
-      size = glm::min(size, Vec2(w, h));
-      Vec2 at = place(banner.area.place, size, w, h);
-      p.rect(at, at + size, {0.13f, 0.13f, 0.16f, 0.96f});
-      p.rect(at, at + Vec2(size.x, 2.0f), {1.0f, 0.8f, 0.2f, 1.0f});
-      p.text_in(banner.area.label, at, at + size, std::min(size.y * 0.38f, 26.0f * dp),
-                {1.0f, 1.0f, 1.0f, 0.95f});
-      p.text_in("Ad", at + Vec2(4.0f, 4.0f), at + Vec2(size.y * 0.6f, size.y * 0.4f),
-                size.y * 0.22f, {1.0f, 0.8f, 0.2f, 1.0f}, wb::TextAlign::left, false);
-    }
-    if (queue_.empty()) {
-      return;
-    }
-    const wb::FullScreenAd& ad = queue_.front().ad;
-    Layout l = layout(width, height);
-    p.rect({0.0f, 0.0f}, {w, h}, {0.02f, 0.02f, 0.05f, 0.92f});
-    p.rounded_rect(l.card.min, l.card.max, 24.0f * dp, {0.98f, 0.97f, 0.93f, 1.0f});
-    Vec2 banner_max(l.card.max.x, l.card.min.y + l.card.height() * 0.5f);
-    p.rounded_rect(l.card.min, banner_max, 24.0f * dp, {0.36f, 0.2f, 0.75f, 1.0f});
-    p.rect({l.card.min.x, banner_max.y - 24.0f * dp}, banner_max, {0.36f, 0.2f, 0.75f, 1.0f});
-    wb::draw_sprite(p, ad.rewarded ? "video" : "star",
-                    l.card.center() - Vec2(40.0f * dp, l.card.height() * 0.25f + 40.0f * dp),
-                    l.card.center() + Vec2(40.0f * dp, -l.card.height() * 0.25f + 40.0f * dp),
-                    {1.0f, 0.85f, 0.25f, 1.0f});
-    float title = 30.0f * dp;
-    p.text_in(ad.title, {l.card.min.x, banner_max.y + 8.0f * dp},
-              {l.card.max.x, banner_max.y + 8.0f * dp + title * 1.4f}, title,
-              {0.15f, 0.12f, 0.25f, 1.0f}, wb::TextAlign::centre, false);
-    p.text_in(ad.body.empty() ? std::string("This is a test ad.") : ad.body,
-              {l.card.min.x, banner_max.y + title * 1.6f},
-              {l.card.max.x, banner_max.y + title * 2.8f}, title * 0.6f, {0.35f, 0.33f, 0.4f, 1.0f},
-              wb::TextAlign::centre, false);
-    p.text_in(ad.network.empty() ? std::string("Test ad") : ad.network + " test ad",
-              l.card.min + Vec2(16.0f * dp, 8.0f * dp), {l.card.max.x, l.card.min.y + 36.0f * dp},
-              16.0f * dp, {1.0f, 1.0f, 1.0f, 0.85f}, wb::TextAlign::left, false);
-    if (ad.rewarded) {
-      wb::draw_sprite(p, "button", l.watch.min, l.watch.max, {0.3f, 0.78f, 0.35f, 1.0f});
-      p.text_in("Watch", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
-      wb::draw_sprite(p, "button", l.skip.min, l.skip.max, {0.6f, 0.6f, 0.66f, 1.0f});
-      p.text_in("Skip", l.skip.min, l.skip.max, l.skip.height() * 0.45f, {1, 1, 1, 1});
-    } else {
-      wb::draw_sprite(p, "button", l.watch.min, l.watch.max, {0.36f, 0.2f, 0.75f, 1.0f});
-      p.text_in("Close", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
-    }
-    p.disc(l.close.center(), l.close.width() * 0.5f, {1.0f, 1.0f, 1.0f, 0.95f});
-    wb::draw_sprite(p, "close", l.close.min + Vec2(l.close.width() * 0.2f),
-                    l.close.max - Vec2(l.close.width() * 0.2f), {0.2f, 0.2f, 0.25f, 1.0f});
-  }
-
- private:
-  struct Pending {
-    wb::FullScreenAd ad;
-    Done done;
-  };
-  struct Layout {
-    wb::Rect card, close, watch, skip;
-  };
-
-  static Layout layout(int width, int height) {
-    float w = static_cast<float>(width);
-    float h = static_cast<float>(height);
-    float dp = std::min(w, h) / 400.0f;
-    Layout l;
-    Vec2 card(std::min(w * 0.8f, 560.0f * dp), std::min(h * 0.8f, 380.0f * dp));
-    l.card = {Vec2(w, h) * 0.5f - card * 0.5f, Vec2(w, h) * 0.5f + card * 0.5f};
-    float c = 44.0f * dp;
-    l.close = {Vec2(w - c - 12.0f * dp, 12.0f * dp), Vec2(w - 12.0f * dp, 12.0f * dp + c)};
-    Vec2 button(card.x * 0.34f, 50.0f * dp);
-    float y = l.card.max.y - button.y - 18.0f * dp;
-    float cx = (l.card.min.x + l.card.max.x) * 0.5f;
-    l.watch = {Vec2(cx - button.x - 8.0f * dp, y), Vec2(cx - 8.0f * dp, y + button.y)};
-    l.skip = {Vec2(cx + 8.0f * dp, y), Vec2(cx + 8.0f * dp + button.x, y + button.y)};
-    return l;
-  }
-
-  static Vec2 place(wb::BannerPlace where, Vec2 size, float w, float h) {
-    float cx = (w - size.x) * 0.5f;
-    float cy = (h - size.y) * 0.5f;
-    switch (where) {
-      case wb::BannerPlace::top:
-        return {cx, 0.0f};
-      case wb::BannerPlace::bottom:
-        return {cx, h - size.y};
-      case wb::BannerPlace::top_left:
-        return {0.0f, 0.0f};
-      case wb::BannerPlace::top_right:
-        return {w - size.x, 0.0f};
-      case wb::BannerPlace::bottom_left:
-        return {0.0f, h - size.y};
-      case wb::BannerPlace::bottom_right:
-        return {w - size.x, h - size.y};
-      case wb::BannerPlace::center:
-        return {cx, cy};
-    }
-    return {cx, h - size.y};
-  }
-
-  void finish(wb::AdOutcome outcome) {
-    Pending done = std::move(queue_.front());
-    queue_.pop_front();
-    wb::log_info("ad surface: {} \"{}\" {}", done.ad.network, done.ad.title,
-                 wb::to_string(outcome));
-    if (done.done) {
-      done.done(outcome);
-    }
-  }
-
-  std::deque<Pending> queue_;
-};
-
-// ---------------------------------------------------------------------------------------
 // Input: pointers on the on-screen stick and the UI, keys and gamepad on the controls.
 
 // Operations that the scene's attack and fire controls call.
@@ -206,7 +51,7 @@ constexpr std::string_view kFireOps[] = {"on_click_instantiate"};
 
 class Input {
  public:
-  Input(wb::World& world, const wb::TypeRegistry& types, WindowAdSurface& ads)
+  Input(wb::World& world, const wb::TypeRegistry& types, wb::AdView& ads)
       : world_(world), types_(types), ads_(ads) {}
 
   void pointer_down(Vec2 point, int pointer, int width, int height) {
@@ -377,7 +222,7 @@ class Input {
 
   wb::World& world_;
   const wb::TypeRegistry& types_;
-  WindowAdSurface& ads_;
+  wb::AdView& ads_;
   std::vector<Drag> drags_;
   float held_h_ = 0.0f;
   float held_v_ = 0.0f;
@@ -446,8 +291,8 @@ int run_windowed(const Options& options) {
     return 1;
   }
 
-  auto& ads = static_cast<WindowAdSurface&>(
-      world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<WindowAdSurface>())));
+  auto& ads = static_cast<wb::AdView&>(
+      world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   Input input(world, session.types(), ads);
   FingerIds fingers;
   SDL_GameController* pad = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
@@ -110,12 +111,15 @@ class RenderTest : public ::testing::Test {
     world_.frame(1.0 / 60.0);
   }
 
-  Picture draw() {
+  Picture draw(const wb::AdView* ads = nullptr) {
     int w = 0, h = 0;
     window_->drawable_size(w, h);
     renderer_->draw_scene(world_, w, h);
     painter_->begin(w, h);
     wb::draw_ui(world_, *painter_, w, h);
+    if (ads) {
+      ads->draw(*painter_, w, h);
+    }
     painter_->flush();
     std::vector<std::uint8_t> rgba = wb::Renderer::read_pixels(w, h);
     // WB_PICTURE_DIR=folder keeps each picture for a look.
@@ -211,6 +215,59 @@ TEST_F(RenderTest, HiddenUiObjectsAreNotDrawn) {
   panel->set_active(false);
   Picture picture = draw();
   EXPECT_FALSE(is_red(picture.at(60, 35)));
+}
+
+TEST_F(RenderTest, AFullScreenAdCoversTheGameUntilThePlayerLeavesIt) {
+  wb::AdView ads;
+  std::vector<std::string> outcomes;
+  auto record = [&](const char* name) {
+    return [&outcomes, name](wb::AdOutcome o) {
+      outcomes.push_back(std::string(name) + " " + std::string(wb::to_string(o)));
+    };
+  };
+  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("rewarded"));
+  ads.show_full_screen({"Vexa", "Test interstitial", "", false}, record("interstitial"));
+  EXPECT_TRUE(ads.full_screen_showing());
+
+  Picture covered = draw(&ads);
+  Pixel corner = covered.at(5, kHeight / 2);
+  EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the game is dimmed behind the ad";
+  wb::AdView::Layout l = wb::AdView::layout(kWidth, kHeight);
+  Pixel card = covered.at(static_cast<int>(l.card.center().x), static_cast<int>(l.card.max.y) - 8);
+  EXPECT_GT(card.r + card.g + card.b, 600) << "the ad's light card";
+
+  // A tap beside the buttons is swallowed and leaves the ad up.
+  EXPECT_TRUE(ads.pointer_down({l.card.min.x + 4, l.card.center().y}, kWidth, kHeight));
+  EXPECT_TRUE(outcomes.empty());
+  // Watch the rewarded one; the interstitial follows, and its close button ends it.
+  EXPECT_TRUE(ads.pointer_down(l.watch.center(), kWidth, kHeight));
+  EXPECT_TRUE(ads.full_screen_showing());
+  EXPECT_TRUE(ads.pointer_down(l.close.center(), kWidth, kHeight));
+  EXPECT_FALSE(ads.full_screen_showing());
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"rewarded watched", "interstitial closed"}));
+  EXPECT_FALSE(ads.pointer_down(l.close.center(), kWidth, kHeight)) << "the game gets taps again";
+
+  // Leaving a rewarded ad early (Esc or its close button) is a skip.
+  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("again"));
+  EXPECT_TRUE(ads.back());
+  EXPECT_EQ(outcomes.back(), "again skipped");
+  EXPECT_FALSE(ads.back());
+}
+
+TEST_F(RenderTest, ABannerShowsAtItsPlaceOnlyWhileVisible) {
+  wb::AdView ads;
+  int id = ads.add_banner({wb::BannerPlace::bottom, {320, 50}, "Test banner"});
+  Picture hidden = draw(&ads);
+  Pixel ground = hidden.at(kWidth / 2, kHeight - 3);
+  EXPECT_TRUE(is_ground(ground));
+
+  ads.set_banner_visible(id, true);
+  Picture shown = draw(&ads);
+  // 320 × 50 units, the shorter screen side being 400 of them: 288 × 45 pixels at the bottom.
+  Pixel banner = shown.at(kWidth / 2 - 130, kHeight - 10);
+  EXPECT_LT(banner.r + banner.g + banner.b, 150) << banner.r << " " << banner.g << " " << banner.b;
+  EXPECT_TRUE(is_ground(shown.at(kWidth / 2 - 160, kHeight - 10))) << "only as wide as asked";
+  EXPECT_TRUE(is_ground(shown.at(kWidth / 2, kHeight - 60))) << "only as tall as asked";
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "engine/render/ad_view.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/log.hpp"
+#include "engine/render/ui_pass.hpp"
+
+namespace wb {
+
+void AdView::show_full_screen(const FullScreenAd& ad, Done done) {
+  log_info("ad surface: {} \"{}\" shown", ad.network, ad.title);
+  queue_.push_back({ad, std::move(done)});
+}
+
+bool AdView::pointer_down(Vec2 point, int width, int height) {
+  if (queue_.empty()) {
+    return false;
+  }
+  Layout l = layout(width, height);
+  const FullScreenAd& ad = queue_.front().ad;
+  if (l.close.contains(point)) {
+    finish(ad.rewarded ? AdOutcome::skipped : AdOutcome::closed);
+  } else if (ad.rewarded && l.watch.contains(point)) {
+    finish(AdOutcome::watched);
+  } else if (ad.rewarded && l.skip.contains(point)) {
+    finish(AdOutcome::skipped);
+  } else if (!ad.rewarded && l.watch.contains(point)) {
+    finish(AdOutcome::closed);
+  }
+  return true;
+}
+
+bool AdView::back() {
+  if (queue_.empty()) {
+    return false;
+  }
+  finish(queue_.front().ad.rewarded ? AdOutcome::skipped : AdOutcome::closed);
+  return true;
+}
+
+void AdView::finish(AdOutcome outcome) {
+  Pending done = std::move(queue_.front());
+  queue_.pop_front();
+  log_info("ad surface: {} \"{}\" {}", done.ad.network, done.ad.title, to_string(outcome));
+  if (done.done) {
+    done.done(outcome);
+  }
+}
+
+void AdView::draw(Painter& p, int width, int height) const {
+  float w = static_cast<float>(width);
+  float h = static_cast<float>(height);
+  float dp = std::min(w, h) / 400.0f;
+  for (const auto& [id, banner] : banners()) {
+    if (!banner.visible) {
+      continue;
+    }
+    Vec2 size = banner.area.size * dp;
+    size = glm::min(size, Vec2(w, h));
+    Vec2 at = banner_corner(banner.area.place, size, w, h);
+    p.rect(at, at + size, {0.13f, 0.13f, 0.16f, 0.96f});
+    p.rect(at, at + Vec2(size.x, 2.0f), {1.0f, 0.8f, 0.2f, 1.0f});
+    p.text_in(banner.area.label, at, at + size, std::min(size.y * 0.38f, 26.0f * dp),
+              {1.0f, 1.0f, 1.0f, 0.95f});
+    p.text_in("Ad", at + Vec2(4.0f, 4.0f), at + Vec2(size.y * 0.6f, size.y * 0.4f), size.y * 0.22f,
+              {1.0f, 0.8f, 0.2f, 1.0f}, TextAlign::left, false);
+  }
+  if (queue_.empty()) {
+    return;
+  }
+  const FullScreenAd& ad = queue_.front().ad;
+  Layout l = layout(width, height);
+  p.rect({0.0f, 0.0f}, {w, h}, {0.02f, 0.02f, 0.05f, 0.92f});
+  p.rounded_rect(l.card.min, l.card.max, 24.0f * dp, {0.98f, 0.97f, 0.93f, 1.0f});
+  Vec2 banner_max(l.card.max.x, l.card.min.y + l.card.height() * 0.5f);
+  p.rounded_rect(l.card.min, banner_max, 24.0f * dp, {0.36f, 0.2f, 0.75f, 1.0f});
+  p.rect({l.card.min.x, banner_max.y - 24.0f * dp}, banner_max, {0.36f, 0.2f, 0.75f, 1.0f});
+  draw_sprite(p, ad.rewarded ? "video" : "star",
+              l.card.center() - Vec2(40.0f * dp, l.card.height() * 0.25f + 40.0f * dp),
+              l.card.center() + Vec2(40.0f * dp, -l.card.height() * 0.25f + 40.0f * dp),
+              {1.0f, 0.85f, 0.25f, 1.0f});
+  float title = 30.0f * dp;
+  p.text_in(ad.title, {l.card.min.x, banner_max.y + 8.0f * dp},
+            {l.card.max.x, banner_max.y + 8.0f * dp + title * 1.4f}, title,
+            {0.15f, 0.12f, 0.25f, 1.0f}, TextAlign::centre, false);
+  p.text_in(ad.body.empty() ? std::string("This is a test ad.") : ad.body,
+            {l.card.min.x, banner_max.y + title * 1.6f},
+            {l.card.max.x, banner_max.y + title * 2.8f}, title * 0.6f, {0.35f, 0.33f, 0.4f, 1.0f},
+            TextAlign::centre, false);
+  p.text_in(ad.network.empty() ? std::string("Test ad") : ad.network + " test ad",
+            l.card.min + Vec2(16.0f * dp, 8.0f * dp), {l.card.max.x, l.card.min.y + 36.0f * dp},
+            16.0f * dp, {1.0f, 1.0f, 1.0f, 0.85f}, TextAlign::left, false);
+  if (ad.rewarded) {
+    draw_sprite(p, "button", l.watch.min, l.watch.max, {0.3f, 0.78f, 0.35f, 1.0f});
+    p.text_in("Watch", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
+    draw_sprite(p, "button", l.skip.min, l.skip.max, {0.6f, 0.6f, 0.66f, 1.0f});
+    p.text_in("Skip", l.skip.min, l.skip.max, l.skip.height() * 0.45f, {1, 1, 1, 1});
+  } else {
+    draw_sprite(p, "button", l.watch.min, l.watch.max, {0.36f, 0.2f, 0.75f, 1.0f});
+    p.text_in("Close", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
+  }
+  p.disc(l.close.center(), l.close.width() * 0.5f, {1.0f, 1.0f, 1.0f, 0.95f});
+  draw_sprite(p, "close", l.close.min + Vec2(l.close.width() * 0.2f),
+              l.close.max - Vec2(l.close.width() * 0.2f), {0.2f, 0.2f, 0.25f, 1.0f});
+}
+
+AdView::Layout AdView::layout(int width, int height) {
+  float w = static_cast<float>(width);
+  float h = static_cast<float>(height);
+  float dp = std::min(w, h) / 400.0f;
+  Layout l;
+  Vec2 card(std::min(w * 0.8f, 560.0f * dp), std::min(h * 0.8f, 380.0f * dp));
+  l.card = {Vec2(w, h) * 0.5f - card * 0.5f, Vec2(w, h) * 0.5f + card * 0.5f};
+  float c = 44.0f * dp;
+  l.close = {Vec2(w - c - 12.0f * dp, 12.0f * dp), Vec2(w - 12.0f * dp, 12.0f * dp + c)};
+  Vec2 button(card.x * 0.34f, 50.0f * dp);
+  float y = l.card.max.y - button.y - 18.0f * dp;
+  float cx = (l.card.min.x + l.card.max.x) * 0.5f;
+  l.watch = {Vec2(cx - button.x - 8.0f * dp, y), Vec2(cx - 8.0f * dp, y + button.y)};
+  l.skip = {Vec2(cx + 8.0f * dp, y), Vec2(cx + 8.0f * dp + button.x, y + button.y)};
+  return l;
+}
+
+Vec2 AdView::banner_corner(BannerPlace where, Vec2 size, float w, float h) {
+  float cx = (w - size.x) * 0.5f;
+  float cy = (h - size.y) * 0.5f;
+  switch (where) {
+    case BannerPlace::top:
+      return {cx, 0.0f};
+    case BannerPlace::bottom:
+      return {cx, h - size.y};
+    case BannerPlace::top_left:
+      return {0.0f, 0.0f};
+    case BannerPlace::top_right:
+      return {w - size.x, 0.0f};
+    case BannerPlace::bottom_left:
+      return {0.0f, h - size.y};
+    case BannerPlace::bottom_right:
+      return {w - size.x, h - size.y};
+    case BannerPlace::center:
+      return {cx, cy};
+  }
+  return {cx, h - size.y};
+}
+
+}  // namespace wb
