@@ -12,6 +12,10 @@
 // only creates objects. A scene whose file has errors is still in the build list but builds
 // nothing (the world logs that it could not be built). check() additionally reads every
 // other file under the folder. Nothing here throws.
+//
+// Lifetime and thread: open() copies the type registry and the asset kinds, so they need not
+// outlive the Content. A Content is used from one thread at a time (the main thread in the
+// game); the assets and templates it hands out are immutable and may be kept after it goes.
 
 #include <filesystem>
 #include <map>
