@@ -6,7 +6,7 @@
 // Navigation::rebuild()); moving or changing them later has no effect until the next
 // build. Only enabled components on active objects count. Shapes are given in the
 // object's local space and placed in the world with its full transform (position,
-// rotation, scale).
+// rotation, scale). Main thread only.
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 // What a UI object shows: "Image" (a coloured, optionally filled sprite) and "Text".
-// Both are drawn in the object's screen rectangle (layout.hpp) by the renderer.
+// Both are drawn in the object's screen rectangle (layout.hpp) by the renderer. Main thread
+// only.
 
 #include <string>
 

@@ -4,7 +4,8 @@
 //
 // Screen space is in pixels with the origin at the top-left corner, x to the right and y
 // down. Layout values (positions, sizes, offsets) are in reference pixels: the canvas's
-// reference resolution, scaled to the screen by Canvas::scale().
+// reference resolution, scaled to the screen by Canvas::scale(). Rectangles are worked out
+// afresh on each call from the current tree, so they are never stale. Main thread only.
 
 #include <cstdint>
 
