@@ -170,8 +170,32 @@ MeshData make_shape(Shape shape, const Vec3& size) {
       return make_cylinder(size, true);
     case Shape::plane:
       return make_plane(size);
+    case Shape::triangles:
+      return {};
   }
   return {};
+}
+
+MeshData make_triangles(const MeshPart& part) {
+  MeshData m;
+  for (const auto& t : part.triangles) {
+    if (t[0] >= part.points.size() || t[1] >= part.points.size() || t[2] >= part.points.size()) {
+      continue;
+    }
+    const Vec3& a = part.points[t[0]];
+    const Vec3& b = part.points[t[1]];
+    const Vec3& c = part.points[t[2]];
+    Vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-9f) {
+      continue;  // a degenerate triangle shows nothing
+    }
+    auto first = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Vec3* p : {&a, &b, &c}) {
+      m.vertices.push_back({*p, glm::normalize(n)});
+    }
+    m.indices.insert(m.indices.end(), {first, first + 1, first + 2});
+  }
+  return m;
 }
 
 }  // namespace wb

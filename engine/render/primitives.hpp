@@ -26,4 +26,7 @@ struct MeshData {
 // z, facing +y). Every shape is centred on the origin and fits in `size`.
 MeshData make_shape(Shape shape, const Vec3& size);
 
+// A part of shape triangles: each triangle with its own flat normal.
+MeshData make_triangles(const MeshPart& part);
+
 }  // namespace wb

@@ -282,6 +282,9 @@ Renderer::~Renderer() {
   for (auto& [key, mesh] : meshes_) {
     drop(mesh);
   }
+  for (auto& [part, own] : own_meshes_) {
+    drop(own.gpu);
+  }
   drop(shadow_quad_);
   for (auto& [name, texture] : patterns_) {
     glDeleteTextures(1, &texture);
@@ -305,6 +308,26 @@ const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
   upload(this, data, mesh.vao, mesh.vbo, mesh.ibo);
   mesh.count = static_cast<int>(data.indices.size());
   return meshes_.emplace(key, mesh).first->second;
+}
+
+const Renderer::GpuMesh& Renderer::mesh_for(const std::shared_ptr<const Mesh>& mesh,
+                                            const MeshPart& part) {
+  auto it = own_meshes_.find(&part);
+  if (it != own_meshes_.end()) {
+    if (it->second.owner.lock() == mesh) {
+      return it->second.gpu;
+    }
+    // The asset this part belonged to is gone and another took its place.
+    glDeleteBuffers(1, &it->second.gpu.vbo);
+    glDeleteBuffers(1, &it->second.gpu.ibo);
+    glDeleteVertexArrays(1, &it->second.gpu.vao);
+    own_meshes_.erase(it);
+  }
+  MeshData data = make_triangles(part);
+  OwnMesh own{mesh, {}};
+  upload(this, data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo);
+  own.gpu.count = static_cast<int>(data.indices.size());
+  return own_meshes_.emplace(&part, own).first->second.gpu;
 }
 
 unsigned Renderer::pattern_texture(const std::string& name) {
@@ -416,8 +439,10 @@ void Renderer::draw_scene(World& world, int width, int height) {
   shadows.clear();
   see_through.clear();
 
-  auto draw_part = [&](const Mat4& matrix, const MeshPart& part, const Material& m) {
-    const GpuMesh& mesh = mesh_for(part.shape, part.size);
+  auto draw_part = [&](const Mat4& matrix, const std::shared_ptr<const Mesh>& owner,
+                       const MeshPart& part, const Material& m) {
+    const GpuMesh& mesh =
+        part.shape == Shape::triangles ? mesh_for(owner, part) : mesh_for(part.shape, part.size);
     glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(matrix));
     glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(matrix));
     glUniformMatrix3fv(u_->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
@@ -465,9 +490,9 @@ void Renderer::draw_scene(World& world, int width, int height) {
       Mat4 matrix = glm::translate(base, part.position) * glm::mat4_cast(part.rotation);
       const Material& m = model->part_material(part);
       if (m.colour.a < 0.999f) {
-        see_through.push_back({matrix, &part, &m});
+        see_through.push_back({matrix, model->mesh, &part, &m});
       } else {
-        draw_part(matrix, part, m);
+        draw_part(matrix, model->mesh, part, m);
       }
     }
     float radius = model->shadow_radius();
@@ -507,7 +532,7 @@ void Renderer::draw_scene(World& world, int width, int height) {
                 return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
               });
     for (const SeeThrough& p : see_through) {
-      draw_part(p.matrix, *p.part, *p.material);
+      draw_part(p.matrix, p.owner, *p.part, *p.material);
     }
   }
   glDepthMask(GL_TRUE);

@@ -69,12 +69,19 @@ class Renderer {
     std::size_t operator()(const MeshKey& k) const;
   };
   const GpuMesh& mesh_for(Shape shape, const Vec3& size);
+  // A triangles part's buffers, made once per part of a mesh asset that is still alive.
+  const GpuMesh& mesh_for(const std::shared_ptr<const Mesh>& mesh, const MeshPart& part);
   unsigned pattern_texture(const std::string& name);
 
   unsigned object_program_ = 0, sky_program_ = 0, shadow_program_ = 0;
   unsigned empty_vao_ = 0;
   GpuMesh shadow_quad_;
   std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
+  struct OwnMesh {
+    std::weak_ptr<const Mesh> owner;
+    GpuMesh gpu;
+  };
+  std::unordered_map<const MeshPart*, OwnMesh> own_meshes_;
   std::unordered_map<std::string, unsigned> patterns_;
   unsigned blank_pattern_ = 0;
   View view_;
@@ -86,6 +93,7 @@ class Renderer {
   };
   struct SeeThrough {
     Mat4 matrix;
+    std::shared_ptr<const Mesh> owner;
     const MeshPart* part;
     const Material* material;
   };

@@ -8,8 +8,9 @@ namespace wb {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kShapeNames = {"box",      "sphere", "capsule",
-                                                         "cylinder", "cone",   "plane"};
+constexpr std::array<std::string_view, 7> kShapeNames = {"box",  "sphere", "capsule",  "cylinder",
+                                                         "cone", "plane",  "triangles"};
+constexpr std::size_t kMaxPoints = 4096;
 constexpr std::array<std::string_view, 7> kLookKeys = {
     "colour", "texture", "texture_colour", "texture_scale", "emissive", "shininess", "unlit"};
 
@@ -98,6 +99,44 @@ std::shared_ptr<const Material> read_material_file(const std::string& path, cons
   return material;
 }
 
+// The corners and triangles of a part of shape triangles.
+void read_triangles(const YAML::Node& part_node, const YAML::Node* points,
+                    const YAML::Node* triangles, ErrorSink& errors, MeshPart& part) {
+  if (!points || !triangles) {
+    expected(errors, part_node, "a triangles part with points and triangles");
+    return;
+  }
+  if (!points->IsSequence() || points->size() < 3 || points->size() > kMaxPoints) {
+    expected(errors, *points, "a list of 3 to 4096 points");
+    return;
+  }
+  for (const YAML::Node& n : *points) {
+    if (auto v = read_vector(n, errors)) {
+      part.points.push_back(*v);
+    }
+  }
+  if (!triangles->IsSequence() || triangles->size() == 0 || triangles->size() > kMaxPoints) {
+    expected(errors, *triangles, "a list of 1 to 4096 triangles");
+    return;
+  }
+  for (const YAML::Node& t : *triangles) {
+    if (!t.IsSequence() || t.size() != 3) {
+      expected(errors, t, "a triangle of three point indices");
+      continue;
+    }
+    std::array<std::uint32_t, 3> corners{};
+    bool ok = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+      auto index = read_integer(t[i], errors, 0, static_cast<std::int64_t>(points->size()) - 1);
+      ok = ok && index.has_value();
+      corners[i] = index ? static_cast<std::uint32_t>(*index) : 0;
+    }
+    if (ok) {
+      part.triangles.push_back(corners);
+    }
+  }
+}
+
 }  // namespace
 
 std::string_view to_string(Shape shape) {
@@ -176,11 +215,11 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
       expected(errors, *n, "a list of parts");
     } else {
       for (const YAML::Node& p : *n) {
-        MapReader part_map(
-            p, errors,
-            {"shape", "child", "position", "rotation", "size", "skin", "material", "colour",
-             "texture", "texture_colour", "texture_scale", "emissive", "shininess", "unlit"},
-            "a model part");
+        MapReader part_map(p, errors,
+                           {"shape", "child", "position", "rotation", "size", "points", "triangles",
+                            "skin", "material", "colour", "texture", "texture_colour",
+                            "texture_scale", "emissive", "shininess", "unlit"},
+                           "a model part");
         if (!part_map.valid()) {
           continue;
         }
@@ -195,7 +234,8 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
               }
             }
             if (!found) {
-              expected(errors, *shape, "a shape (box, sphere, capsule, cylinder, cone, plane)");
+              expected(errors, *shape,
+                       "a shape (box, sphere, capsule, cylinder, cone, plane, triangles)");
             }
           }
         } else {
@@ -212,6 +252,15 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
         read_pose(part_map, errors, part.position, part.rotation);
         if (const YAML::Node* size = part_map.get("size")) {
           read_positive_vector(*size, errors, part.size);
+        }
+        const YAML::Node* points = part_map.get("points");
+        const YAML::Node* triangles = part_map.get("triangles");
+        if (part.shape == Shape::triangles) {
+          read_triangles(p, points, triangles, errors, part);
+        } else if (points || triangles) {
+          expected(errors, points ? *points : *triangles,
+                   "points and triangles only on a "
+                   "part of shape triangles");
         }
         if (const YAML::Node* skin = part_map.get("skin")) {
           if (auto b = read_boolean(*skin, errors)) {

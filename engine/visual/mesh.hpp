@@ -19,12 +19,17 @@
 //       skin: true              # ... or the Model's material (how skins swap)
 //     - shape: sphere
 //       material: materials/eye # ... or a material asset
+//     - shape: triangles        # a simple mesh of its own: corner points (in the part's
+//       points: [[0, 0, 0], [1, 0, 0], [0, 1, 0]]   # space, not scaled by size) and
+//       triangles: [[0, 1, 2]]  # triangles by corner index, drawn flat-shaded
 //
 // Clips animate the children by name, so a creature's clips move its parts. Shapes are
 // centred on their offset; capsules, cylinders and cones stand along y.
 
 #include <yaml-cpp/yaml.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +43,7 @@
 
 namespace wb {
 
-enum class Shape { box, sphere, capsule, cylinder, cone, plane };
+enum class Shape { box, sphere, capsule, cylinder, cone, plane, triangles };
 
 std::string_view to_string(Shape shape);
 
@@ -56,6 +61,8 @@ struct MeshPart {
   Vec3 position{0.0f};
   Quat rotation = identity_rotation();
   Vec3 size{1.0f};
+  std::vector<Vec3> points;                             // Shape::triangles: the corners
+  std::vector<std::array<std::uint32_t, 3>> triangles;  // Shape::triangles: by corner index
   bool skin = false;                         // drawn with the Model's material when it has one
   std::shared_ptr<const Material> material;  // never null after loading
 };

@@ -46,6 +46,19 @@ TEST(Shapes, FitTheirSizeWithOutwardUnitNormals) {
   }
 }
 
+TEST(Shapes, ASimpleMeshIsFlatShadedAndSkipsBrokenTriangles) {
+  wb::MeshPart part;
+  part.shape = wb::Shape::triangles;
+  part.points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 0, 0}};
+  part.triangles = {{0, 2, 1}, {0, 1, 3}, {0, 1, 9}};  // the second is flat, the third broken
+  wb::MeshData m = wb::make_triangles(part);
+  ASSERT_EQ(m.vertices.size(), 3u);
+  ASSERT_EQ(m.indices.size(), 3u);
+  for (const wb::MeshVertex& v : m.vertices) {
+    EXPECT_NEAR(std::abs(v.normal.y), 1.0f, 1e-6f);
+  }
+}
+
 TEST(Patterns, EveryKnownPatternTilesAndUnknownOnesAreEmpty) {
   for (const char* name : {"scales", "stripes", "spots", "checker", "noise", "bricks", "grass"}) {
     std::vector<std::uint8_t> image = wb::make_pattern(name);

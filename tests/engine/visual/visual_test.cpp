@@ -133,7 +133,8 @@ TEST(ModelFile, MistakesAreReportedWithTheirPlace) {
   };
   const Case cases[] = {
       {"parts:\n  - {shape: pyramid}\n",
-       "models/m.yaml:2:13: expected a shape (box, sphere, capsule, cylinder, cone, plane), "
+       "models/m.yaml:2:13: expected a shape (box, sphere, capsule, cylinder, cone, plane, "
+       "triangles), "
        "found 'pyramid'"},
       {"parts:\n  - {shape: box, child: Leg}\n",
        "models/m.yaml:2:25: expected the name of a child of this model, found 'Leg'"},
@@ -157,6 +158,41 @@ TEST(ModelFile, MistakesAreReportedWithTheirPlace) {
     EXPECT_FALSE(l.mesh) << c.text;
     ASSERT_FALSE(l.errors.empty()) << c.text;
     EXPECT_EQ(l.first_error().substr(0, std::string(c.error).size()), c.error) << c.text;
+  }
+}
+
+TEST(ModelFile, ASimpleMeshOfItsOwn) {
+  Loaded l = load("models/m.yaml",
+                  "parts:\n"
+                  "  - shape: triangles\n"
+                  "    points: [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]]\n"
+                  "    triangles: [[0, 1, 2], [0, 2, 3]]\n");
+  ASSERT_TRUE(l.mesh) << l.first_error();
+  const wb::MeshPart& part = l.mesh->parts.at(0);
+  EXPECT_EQ(part.shape, wb::Shape::triangles);
+  EXPECT_EQ(part.points.size(), 4u);
+  ASSERT_EQ(part.triangles.size(), 2u);
+  EXPECT_EQ(part.triangles[1][2], 3u);
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"parts:\n  - {shape: triangles, points: [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "
+       "triangles: [[0, 1, 3]]}\n",
+       "models/m.yaml:2:86: expected an integer from 0 to 2, found '3'"},
+      {"parts:\n  - {shape: triangles, points: [[0, 0, 0], [1, 0, 0]], triangles: [[0, 1, 1]]}\n",
+       "models/m.yaml:2:32: expected a list of 3 to 4096 points"},
+      {"parts:\n  - {shape: triangles, points: [[0, 0, 0], [1, 0, 0], [0, 1, 0]]}\n",
+       "models/m.yaml:2:5: expected a triangles part with points and triangles"},
+      {"parts:\n  - {shape: box, points: [[0, 0, 0]]}\n",
+       "models/m.yaml:2:26: expected points and triangles only on a part of shape triangles"},
+  };
+  for (const Case& c : cases) {
+    Loaded bad = load("models/m.yaml", c.text);
+    EXPECT_FALSE(bad.mesh) << c.text;
+    EXPECT_EQ(bad.first_error().substr(0, std::string(c.error).size()), c.error) << c.text;
   }
 }
 
