@@ -1,13 +1,12 @@
 // Cost of the preference store (labels read "coins" every frame; every write is a durable
 // commit) and of a cached reachability query.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
+#include <memory>
 
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
 
 namespace {
 
@@ -15,25 +14,16 @@ namespace {
 class BenchStore {
  public:
   BenchStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wb_bench_XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) {
-      dir_ = made;
-    }
-    prefs_ = wb::Preferences::open(dir_);
+    prefs_ = wb::Preferences::open(dir_.path());
     for (const char* key : {"coins", "unlocklevel", "unlock1", "unlock2", "unlock3", "skin",
                             "IntoCut", "clear", "firecount"}) {
       prefs_->set_int(key, 1);
     }
   }
-  ~BenchStore() {
-    prefs_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   wb::Preferences& prefs() { return *prefs_; }
 
  private:
-  std::filesystem::path dir_;
+  wb::test::TempDir dir_;  // outlives the store, which closes its file first
   std::unique_ptr<wb::Preferences> prefs_;
 };
 

@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/data/content.hpp"
 #include "engine/data/yaml_read.hpp"
 #include "test_types.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
 
 namespace wb::test {
 namespace {
@@ -215,7 +214,8 @@ TEST(Limits, ALoaderReadsFurtherFilesOnlyInsideTheFolder) {
 // scene past the size limit is refused as too large.
 TEST(Limits, FolderFilesAreReadWholeUpToTheSizeLimit) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("wb_limits_" + std::to_string(::getpid()));
+  TempDir temp;
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "scenes");
   auto write = [&](const std::string& path, const std::string& text) {
     std::ofstream(dir / path, std::ios::binary) << text;
@@ -238,7 +238,6 @@ TEST(Limits, FolderFilesAreReadWholeUpToTheSizeLimit) {
   ASSERT_TRUE(world.load_scene(0));
   world.frame(1.0 / 60.0);
   EXPECT_NE(world.find_path("/Last"), nullptr);
-  fs::remove_all(dir);
 }
 
 }  // namespace

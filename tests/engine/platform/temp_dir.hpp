@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, removed with everything in it. Tests
+// and benchmarks of any module that need real files use it.
 
 #include <stdlib.h>
 
@@ -12,7 +13,7 @@ namespace wb::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wb_platform_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wb_test_XXXXXX").string();
     if (char* made = ::mkdtemp(pattern.data())) {
       path_ = made;
     }
