@@ -10,18 +10,13 @@
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
+#include "tests/game/frames.hpp"
 
 namespace game {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
-
-void run(wb::World& world, double seconds) {
-  const int frames = static_cast<int>(seconds / kDt + 0.5);
-  for (int i = 0; i < frames; ++i) {
-    world.frame(kDt);
-  }
-}
+using test::kDt;
+using test::run;
 
 class Screens : public ::testing::Test {
  protected:

@@ -16,11 +16,12 @@
 #include "game/menu/menuCaller.hpp"
 #include "game/menu/menuhandler.hpp"
 #include "game/state/keys.hpp"
+#include "tests/game/frames.hpp"
 
 namespace game {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using test::kDt;
 constexpr int kLevelButtons = 7;
 constexpr int kPanels = 7;
 
@@ -116,12 +117,7 @@ class Menu : public ::testing::Test {
     ASSERT_TRUE(world.load_scene(game::scenes::menu_build));
     world.frame(kDt);
   }
-  void run(double seconds) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5);
-    for (int i = 0; i < frames; ++i) {
-      world.frame(kDt);
-    }
-  }
+  void run(double seconds) { test::run(world, seconds); }
   menuhandler& menu() { return *world.find<menuhandler>(); }
   bool shown(const wb::ObjectRef& ref) const {
     return ref.get() != nullptr && ref->active_in_hierarchy();

@@ -10,11 +10,12 @@
 #include "engine/visual/material.hpp"
 #include "engine/visual/model.hpp"
 #include "game/play/gameplay.hpp"
+#include "tests/game/frames.hpp"
 
 namespace game {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using test::kDt;
 constexpr int kPanels = 9;
 constexpr int kMenu = 0;
 constexpr int kLevel = 2;
@@ -64,12 +65,7 @@ class Level : public ::testing::Test {
     ASSERT_TRUE(world.load_scene(kLevel));
     world.frame(kDt);
   }
-  void run(double seconds) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5);
-    for (int i = 0; i < frames; ++i) {
-      world.frame(kDt);
-    }
-  }
+  void run(double seconds) { test::run(world, seconds); }
   gameplay& play() { return *world.find<gameplay>(); }
   int shown_panel() {
     int found = -1;
