@@ -9,85 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/describe.hpp"
-#include "engine/core/event_list.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
-#include "engine/data/yaml_read.hpp"
 #include "engine/platform/log.hpp"
+#include "tests/engine/data/test_types.hpp"
 
 namespace {
 
-struct Paint : wb::Asset {
-  static constexpr std::string_view kAssetKind = "paint";
-  wb::Vec3 colour{0.0f};
-};
-
-class Lamp : public wb::Component {
-  WB_TYPE(Lamp)
- public:
-  float brightness = 1.0f;
-  int toggles = 0;
-  void toggle() { ++toggles; }
-};
-
-class Door : public wb::Component {
-  WB_TYPE(Door)
- public:
-  enum class Mode { closed, open };
-  std::int32_t count = 0;
-  float speed = 0.0f;
-  bool locked = false;
-  std::string label;
-  Mode mode = Mode::closed;
-  wb::Vec3 offset{0.0f};
-  wb::ObjectRef target;
-  std::vector<wb::ObjectRef> panels;
-  wb::ComponentRef<Lamp> lamp;
-  std::vector<wb::ComponentRef<Lamp>> lamps;
-  std::shared_ptr<const Paint> paint;
-  std::shared_ptr<const wb::Template> spawn;
-  std::vector<std::int32_t> codes;
-  wb::EventList on_open;
-  std::int64_t total = 0;
-  void open_door() { ++total; }
-  void set_level(std::int32_t level) { total += level; }
-};
-
-const wb::TypeInfo& Lamp::static_type() {
-  static const wb::TypeInfo info = wb::describe<Lamp>("Lamp")
-                                       .field("brightness", &Lamp::brightness)
-                                       .op("toggle", &Lamp::toggle)
-                                       .build();
-  return info;
-}
-
-const wb::TypeInfo& Door::static_type() {
-  static const wb::TypeInfo info = wb::describe<Door>("Door")
-                                       .field("count", &Door::count)
-                                       .field("speed", &Door::speed)
-                                       .field("locked", &Door::locked)
-                                       .field("label", &Door::label)
-                                       .enum_field("mode", &Door::mode, {"closed", "open"})
-                                       .field("offset", &Door::offset)
-                                       .field("target", &Door::target)
-                                       .field("panels", &Door::panels)
-                                       .field("lamp", &Door::lamp)
-                                       .field("lamps", &Door::lamps)
-                                       .field("paint", &Door::paint)
-                                       .field("spawn", &Door::spawn)
-                                       .field("codes", &Door::codes)
-                                       .field("on_open", &Door::on_open)
-                                       .op("open_door", &Door::open_door)
-                                       .op("set_level", &Door::set_level)
-                                       .build();
-  return info;
-}
+using wb::test::Door;
 
 const char* const kTemplate = R"(object:
   name: Guard
@@ -106,20 +39,8 @@ struct Setup {
   wb::TypeRegistry types;
   wb::AssetKinds kinds;
   Setup() {
-    types.add(Lamp::static_type());
-    types.add(Door::static_type());
-    kinds.add(
-        "paint", "paints",
-        [](const YAML::Node& root, const std::string&, wb::ErrorSink& errors) -> wb::AssetPtr {
-          wb::MapReader m(root, errors, {"colour"}, "a paint");
-          auto paint = std::make_shared<Paint>();
-          if (const YAML::Node* c = m.get("colour")) {
-            if (auto v = wb::read_vector(*c, errors)) {
-              paint->colour = *v;
-            }
-          }
-          return paint;
-        });
+    wb::test::register_test_types(types);
+    wb::test::register_test_assets(kinds);
     wb::set_console_enabled(false);
   }
 };
