@@ -29,6 +29,7 @@
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/screen_controls.hpp"
 #include "engine/render/ui_pass.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
@@ -41,193 +42,6 @@ namespace {
 
 using wb::Vec2;
 using wb::Vec4;
-
-// ---------------------------------------------------------------------------------------
-// Input: pointers on the on-screen stick and the UI, keys and gamepad on the controls.
-
-// Operations that the scene's attack and fire controls call.
-constexpr std::string_view kAttackOps[] = {"onclickattack", "onclickattack2", "onclickattack1"};
-constexpr std::string_view kFireOps[] = {"on_click_instantiate"};
-
-class Input {
- public:
-  Input(wb::World& world, const wb::TypeRegistry& types, wb::AdView& ads)
-      : world_(world), types_(types), ads_(ads) {}
-
-  void pointer_down(Vec2 point, int pointer, int width, int height) {
-    if (ads_.pointer_down(point, width, height)) {
-      return;
-    }
-    for (wb::Component* c : world_.find_all<wb::TouchJoystick>()) {
-      if (!c || !c->live()) {
-        continue;
-      }
-      auto* stick = static_cast<wb::TouchJoystick*>(c);
-      wb::Rect rect = wb::joystick_rect(*stick, width, height);
-      float radius = std::min(rect.width(), rect.height()) * 0.5f;
-      if (radius > 1.0f && glm::length(point - rect.center()) <= radius * 1.25f) {
-        Drag drag{pointer, stick, rect.center(), radius * 0.55f};
-        stick->set_stick(wb::TouchJoystick::stick_offset_from_drag(drag.centre, point, drag.reach));
-        drags_.push_back(drag);
-        return;
-      }
-    }
-    if (auto* ui = world_.system<wb::UiSystem>()) {
-      ui->pointer_down(point, pointer);
-    }
-  }
-
-  void pointer_move(Vec2 point, int pointer) {
-    for (Drag& d : drags_) {
-      if (d.pointer == pointer) {
-        if (wb::TouchJoystick* stick = d.stick.get()) {
-          stick->set_stick(wb::TouchJoystick::stick_offset_from_drag(d.centre, point, d.reach));
-        }
-      }
-    }
-  }
-
-  void pointer_up(Vec2 point, int pointer) {
-    for (auto it = drags_.begin(); it != drags_.end(); ++it) {
-      if (it->pointer == pointer) {
-        if (wb::TouchJoystick* stick = it->stick.get()) {
-          stick->set_stick(Vec2(0.0f));
-        }
-        drags_.erase(it);
-        return;
-      }
-    }
-    if (auto* ui = world_.system<wb::UiSystem>()) {
-      ui->pointer_up(point, pointer);
-    }
-  }
-
-  // Lets go of everything held (focus lost, console opened).
-  void release_all() {
-    for (Drag& d : drags_) {
-      if (wb::TouchJoystick* stick = d.stick.get()) {
-        stick->set_stick(Vec2(0.0f));
-      }
-    }
-    drags_.clear();
-    set_run(false);
-    apply_axes(0.0f, 0.0f);
-  }
-
-  // Steering from the keyboard and the gamepad, passed on when it changes (so that the
-  // console's `axis` command holds while no key is down).
-  void apply_axes(float horizontal, float vertical) {
-    horizontal = std::clamp(horizontal, -1.0f, 1.0f);
-    vertical = std::clamp(vertical, -1.0f, 1.0f);
-    if (horizontal == held_h_ && vertical == held_v_) {
-      return;
-    }
-    held_h_ = horizontal;
-    held_v_ = vertical;
-    for (wb::Component* c : world_.find_all<wb::TouchJoystick>()) {
-      if (c && c->live()) {
-        auto* stick = static_cast<wb::TouchJoystick*>(c);
-        stick->hold_axis("Horizontal", horizontal);
-        stick->hold_axis("Vertical", vertical);
-      }
-    }
-  }
-
-  // The run button is held while Shift (or the gamepad's run button) is down.
-  void set_run(bool held) {
-    if (held == run_held_) {
-      return;
-    }
-    run_held_ = held;
-    const wb::TypeInfo* type = types_.find("runbutton");
-    wb::Component* run = type ? world_.find(*type) : nullptr;
-    if (!run || !run->object().active_in_hierarchy()) {
-      return;
-    }
-    if (auto* events = run->object().get<wb::PointerEvents>()) {
-      held ? events->press() : events->release();
-    }
-  }
-
-  bool attack() { return click_first(kAttackOps, std::nullopt); }
-  bool fire() { return click_first(kFireOps, std::nullopt); }
-
-  // Esc: leaves an ad, else presses the shown pause button (panel 3), else the shown
-  // button that resumes play (panel 7) or goes back.
-  void escape() {
-    if (ads_.back()) {
-      return;
-    }
-    constexpr std::string_view kPanelOp[] = {"onclickbutton"};
-    if (click_first(kPanelOp, 3) || click_first(kPanelOp, 7)) {
-      return;
-    }
-    click_named_back();
-  }
-
- private:
-  struct Drag {
-    int pointer;
-    wb::ComponentRef<wb::TouchJoystick> stick;
-    Vec2 centre;
-    float reach;
-  };
-
-  // Clicks the topmost shown, interactable button whose click calls one of `ops` (with
-  // `arg`, when given).
-  template <std::size_t N>
-  bool click_first(const std::string_view (&ops)[N], std::optional<std::int32_t> arg) {
-    auto* ui = world_.system<wb::UiSystem>();
-    if (!ui) {
-      return false;
-    }
-    const std::vector<wb::Object*>& list = ui->draw_list();
-    for (std::string_view op : ops) {
-      for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        wb::Button* button = *it ? (*it)->get<wb::Button>() : nullptr;
-        if (!button || !button->live() || !button->interactable()) {
-          continue;
-        }
-        for (const wb::EventTarget& e : button->on_click.entries) {
-          if (e.operation && e.operation->name == op && (!arg || e.arg == *arg)) {
-            button->click();
-            return true;
-          }
-        }
-      }
-    }
-    return false;
-  }
-
-  void click_named_back() {
-    auto* ui = world_.system<wb::UiSystem>();
-    if (!ui) {
-      return;
-    }
-    const std::vector<wb::Object*>& list = ui->draw_list();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-      wb::Button* button = *it ? (*it)->get<wb::Button>() : nullptr;
-      if (!button || !button->live() || !button->interactable()) {
-        continue;
-      }
-      std::string name = (*it)->name();
-      std::transform(name.begin(), name.end(), name.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (name.find("back") != std::string::npos || name.find("close") != std::string::npos) {
-        button->click();
-        return;
-      }
-    }
-  }
-
-  wb::World& world_;
-  const wb::TypeRegistry& types_;
-  wb::AdView& ads_;
-  std::vector<Drag> drags_;
-  float held_h_ = 0.0f;
-  float held_v_ = 0.0f;
-  bool run_held_ = false;
-};
 
 // Touch fingers get small pointer numbers of their own; the mouse is pointer 0.
 class FingerIds {
@@ -293,7 +107,7 @@ int run_windowed(const Options& options) {
 
   auto& ads = static_cast<wb::AdView&>(
       world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
-  Input input(world, session.types(), ads);
+  wb::ScreenControls input(world, session.types(), &ads);
   FingerIds fingers;
   SDL_GameController* pad = nullptr;
 
@@ -516,7 +330,7 @@ int run_windowed(const Options& options) {
             break;
           }
           if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) {
-            input.escape();
+            input.back();
           } else if (key == SDL_SCANCODE_SPACE) {
             input.attack();
           } else if (key == SDL_SCANCODE_F) {
@@ -571,7 +385,7 @@ int run_windowed(const Options& options) {
           input.fire();
         }
         if (back && !pad_back) {
-          input.escape();
+          input.back();
         }
         pad_attack = a;
         pad_fire = f;
