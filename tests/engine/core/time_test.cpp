@@ -51,8 +51,14 @@ void run_seconds(World& world, double seconds) {
   }
 }
 
-TEST(Time, FrameTimeIsTheCappedRealLengthTimesTheScale) {
+// Every test starts from a fresh world and an empty journal.
+class Time : public ::testing::Test {
+ protected:
   World world;
+  Journal j;
+};
+
+TEST_F(Time, FrameTimeIsTheCappedRealLengthTimesTheScale) {
   world.frame(0.1);
   EXPECT_FLOAT_EQ(world.time().frame_time(), 0.1f);
   world.frame(5.0);
@@ -65,9 +71,7 @@ TEST(Time, FrameTimeIsTheCappedRealLengthTimesTheScale) {
   EXPECT_FLOAT_EQ(world.time().frame_time(), 0.0f);
 }
 
-TEST(Time, NoPhysicsStepRunsWhileTheScaleIsZero) {
-  World world;
-  Journal j;
+TEST_F(Time, NoPhysicsStepRunsWhileTheScaleIsZero) {
   add_recorder(world, j, "a");
   world.frame(kDt);
   j.take();
@@ -81,9 +85,7 @@ TEST(Time, NoPhysicsStepRunsWhileTheScaleIsZero) {
   EXPECT_EQ(count_lines(j.take(), "a step"), 10);
 }
 
-TEST(Time, DelayedCallStandsStillAtScaleZeroAndResumes) {
-  World world;
-  Journal j;
+TEST_F(Time, DelayedCallStandsStillAtScaleZeroAndResumes) {
   Recorder& r = add_recorder(world, j, "a");
   world.frame(kDt);
   j.take();
@@ -100,9 +102,7 @@ TEST(Time, DelayedCallStandsStillAtScaleZeroAndResumes) {
   EXPECT_EQ(count_lines(j.take(), "a ping"), 1);
 }
 
-TEST(Time, DelayedCallsRunAfterFrameHooksAndBeforeAfterFrameHooks) {
-  World world;
-  Journal j;
+TEST_F(Time, DelayedCallsRunAfterFrameHooksAndBeforeAfterFrameHooks) {
   Recorder& r = add_recorder(world, j, "a");
   world.frame(kDt);
   j.take();
@@ -114,9 +114,7 @@ TEST(Time, DelayedCallsRunAfterFrameHooksAndBeforeAfterFrameHooks) {
   EXPECT_THAT(j.take_no_steps(), ElementsAre("a frame", "a ping 8", "a after"));
 }
 
-TEST(Time, UnknownOperationIsRefusedWithAnError) {
-  World world;
-  Journal j;
+TEST_F(Time, UnknownOperationIsRefusedWithAnError) {
   Recorder& r = add_recorder(world, j, "a");
   LogCapture log;
   EXPECT_FALSE(r.call_later("no_such_thing", 1.0));
@@ -124,9 +122,7 @@ TEST(Time, UnknownOperationIsRefusedWithAnError) {
   EXPECT_THAT(log.lines()[0].text, ::testing::HasSubstr("no_such_thing"));
 }
 
-TEST(Time, CancelWithdrawsEveryPendingCallOfThatName) {
-  World world;
-  Journal j;
+TEST_F(Time, CancelWithdrawsEveryPendingCallOfThatName) {
   Recorder& r = add_recorder(world, j, "a");
   r.call_later("ping", 0.5);
   r.call_later("ping", 0.7);
@@ -138,9 +134,7 @@ TEST(Time, CancelWithdrawsEveryPendingCallOfThatName) {
   EXPECT_EQ(count_lines(lines, "a ping 1"), 1);
 }
 
-TEST(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {
-  World world;
-  Journal j;
+TEST_F(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {
   Recorder& inactive = add_recorder(world, j, "inactive");
   Recorder& removed = add_recorder(world, j, "removed");
   inactive.call_later("ping", 0.2);
@@ -153,9 +147,7 @@ TEST(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {
   EXPECT_EQ(count_lines(lines, "removed ping"), 0);
 }
 
-TEST(Time, WaitRoutineCountsScaledTimeAndStandsStillAtScaleZero) {
-  World world;
-  Journal j;
+TEST_F(Time, WaitRoutineCountsScaledTimeAndStandsStillAtScaleZero) {
   Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(1.0));
   EXPECT_THAT(j.take(), ElementsAre("began"));
@@ -176,9 +168,7 @@ TEST(Time, WaitRoutineCountsScaledTimeAndStandsStillAtScaleZero) {
   EXPECT_EQ(world.running_routines(w), 0);
 }
 
-TEST(Time, WaitingZeroSecondsResumesOnAFollowingFrame) {
-  World world;
-  Journal j;
+TEST_F(Time, WaitingZeroSecondsResumesOnAFollowingFrame) {
   Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(0.0));
   j.take();
@@ -186,9 +176,7 @@ TEST(Time, WaitingZeroSecondsResumesOnAFollowingFrame) {
   EXPECT_THAT(j.take(), ElementsAre("waited"));
 }
 
-TEST(Time, RoutineStopsWhenItsObjectIsSwitchedOffAndDoesNotComeBack) {
-  World world;
-  Journal j;
+TEST_F(Time, RoutineStopsWhenItsObjectIsSwitchedOffAndDoesNotComeBack) {
   Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(0.1));
   w.object().set_active(false);
@@ -198,9 +186,7 @@ TEST(Time, RoutineStopsWhenItsObjectIsSwitchedOffAndDoesNotComeBack) {
   EXPECT_THAT(j.take(), ElementsAre("began"));
 }
 
-TEST(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
-  World world;
-  Journal j;
+TEST_F(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
   Waiter& w = add_waiter(world, j);
   w.start_routine(w.wait_then_note(0.1));
   w.set_enabled(false);
@@ -208,8 +194,7 @@ TEST(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
   EXPECT_THAT(j.take(), ElementsAre("began", "waited", "next frame"));
 }
 
-TEST(Time, MainThreadQueueRunsPostedWorkAtTheEndOfAFrameInOrder) {
-  World world;
+TEST_F(Time, MainThreadQueueRunsPostedWorkAtTheEndOfAFrameInOrder) {
   std::vector<int> seen;
   std::thread worker([&] {
     for (int i = 0; i < 100; ++i) {
