@@ -127,7 +127,7 @@ int run_windowed(const Options& options) {
     auto start = Clock::now();
     renderer->draw_scene(world, width, height);
     painter->begin(width, height);
-    wb::draw_ui(world, *painter, width, height);
+    wb::draw_ui(world, *painter, width, height, &renderer->view());
     ads.draw(*painter, width, height);
     console.draw(*painter, width, height);
     painter->flush();

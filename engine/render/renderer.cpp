@@ -382,6 +382,7 @@ void Renderer::draw_scene(World& world, int width, int height) {
   float near_plane = std::max(camera->near_plane, 0.01f);
   float far_plane = std::max(camera->far_plane, near_plane + 0.1f);
   view_.eye = eye;
+  view_.right = safe_normal(glm::cross(up, forward), kRight);
   // Y up, +Z forward, +X right: a left-handed space.
   view_.view = glm::lookAtLH(eye, eye + forward, up);
   view_.projection = glm::perspectiveLH_NO(

@@ -33,6 +33,7 @@ struct View {
   Mat4 projection{1.0f};
   Mat4 view_projection{1.0f};
   Vec3 eye{0.0f};
+  Vec3 right{1.0f, 0.0f, 0.0f};  // the eye's right, in the world
   // Window pixel (origin top left) of a world point; false when it lies behind the eye.
   bool to_screen(const Vec3& world, int width, int height, Vec2& out) const;
 };

@@ -404,7 +404,62 @@ Rect joystick_rect(const TouchJoystick& stick, int width, int height) {
   return default_corner(width, height, true, false, 0.34f, 0.06f);
 }
 
-void draw_ui(World& world, Painter& painter, int width, int height) {
+namespace {
+
+// Where a canvas tree is drawn: on the screen as laid out, or shrunk onto a point in the
+// world.
+struct Placement {
+  const Object* canvas = nullptr;
+  bool shown = true;
+  Vec2 at{0.0f};       // the layout's centre goes here
+  float scale = 1.0f;  // layout pixels to screen pixels
+  Vec2 centre{0.0f};
+  Rect map(const Rect& r) const {
+    if (scale == 1.0f && at == centre) {
+      return r;
+    }
+    return Rect{at + (r.min - centre) * scale, at + (r.max - centre) * scale};
+  }
+};
+
+const Object* root_canvas(const Object& object) {
+  const Object* top = nullptr;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o->get<Canvas>()) {
+      top = o;
+    }
+  }
+  return top;
+}
+
+Placement place_canvas(const Object* canvas, int width, int height, const View* view) {
+  Placement p;
+  p.canvas = canvas;
+  p.centre = Vec2(static_cast<float>(width), static_cast<float>(height)) * 0.5f;
+  p.at = p.centre;
+  if (!canvas || !canvas->parent()) {
+    return p;
+  }
+  if (!view) {
+    p.shown = false;
+    return p;
+  }
+  Vec3 where = canvas->transform().position();
+  Vec2 screen, edge;
+  if (!view->to_screen(where, width, height, screen) ||
+      !view->to_screen(where + view->right * kWorldCanvasWidth, width, height, edge)) {
+    p.shown = false;
+    return p;
+  }
+  p.at = screen;
+  p.scale = glm::length(edge - screen) / static_cast<float>(std::max(width, 1));
+  p.shown = p.scale > 1e-3f;
+  return p;
+}
+
+}  // namespace
+
+void draw_ui(World& world, Painter& painter, int width, int height, const View* view) {
   auto* ui = world.system<UiSystem>();
   if (!ui) {
     return;
@@ -423,11 +478,19 @@ void draw_ui(World& world, Painter& painter, int width, int height) {
                default_corner(width, height, false, true, 0.3f, 0.03f));
     }
   }
+  Placement placement;
   for (Object* object : ui->draw_list()) {
     if (!object) {
       continue;
     }
-    Rect rect = screen_rect_of(*object);
+    const Object* canvas = root_canvas(*object);
+    if (canvas != placement.canvas) {
+      placement = place_canvas(canvas, width, height, view);
+    }
+    if (!placement.shown) {
+      continue;
+    }
+    Rect rect = placement.map(screen_rect_of(*object));
     if (auto* image = object->get<Image>(); image && image->live()) {
       Color tint = kWhite;
       if (auto* button = object->get<Button>(); button && button->enabled()) {
@@ -443,8 +506,8 @@ void draw_ui(World& world, Painter& painter, int width, int height) {
       draw_map(painter, *map, rect);
     }
     if (auto* text = object->get<Text>(); text && text->live()) {
-      Canvas* canvas = canvas_of(*object);
-      draw_text(painter, *text, rect, canvas ? canvas->scale() : 1.0f);
+      Canvas* own = canvas_of(*object);
+      draw_text(painter, *text, rect, (own ? own->scale() : 1.0f) * placement.scale);
     }
   }
 }

@@ -18,16 +18,25 @@
 // Main thread, GL context current.
 
 #include "engine/render/painter.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/layout.hpp"
 
 namespace wb {
 
 class World;
 class TouchJoystick;
-struct View;
 
-// `width` × `height`: the drawable in pixels (the UiSystem's screen size).
-void draw_ui(World& world, Painter& painter, int width, int height);
+// A canvas placed below a scene object (not at the root, and not inside another canvas) is
+// drawn in the world when a view is given: its layout, made for the screen, shrinks to a
+// panel kWorldCanvasWidth metres wide centred on the canvas object's position and facing
+// the eye, the way health bars float over enemies. Without a view it is skipped. (It still
+// takes pointer input where its screen layout puts it, so its images should not catch the
+// pointer.)
+inline constexpr float kWorldCanvasWidth = 2.0f;
+
+// `width` × `height`: the drawable in pixels (the UiSystem's screen size). `view`: the
+// renderer's view of this frame, for canvases in the world.
+void draw_ui(World& world, Painter& painter, int width, int height, const View* view = nullptr);
 
 // Where the on-screen stick of a joystick is drawn and touched, in pixels.
 Rect joystick_rect(const TouchJoystick& stick, int width, int height);

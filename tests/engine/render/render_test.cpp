@@ -116,7 +116,7 @@ class RenderTest : public ::testing::Test {
     window_->drawable_size(w, h);
     renderer_->draw_scene(world_, w, h);
     painter_->begin(w, h);
-    wb::draw_ui(world_, *painter_, w, h);
+    wb::draw_ui(world_, *painter_, w, h, &renderer_->view());
     if (ads) {
       ads->draw(*painter_, w, h);
     }
@@ -268,6 +268,37 @@ TEST_F(RenderTest, ABannerShowsAtItsPlaceOnlyWhileVisible) {
   EXPECT_LT(banner.r + banner.g + banner.b, 150) << banner.r << " " << banner.g << " " << banner.b;
   EXPECT_TRUE(is_ground(shown.at(kWidth / 2 - 160, kHeight - 10))) << "only as wide as asked";
   EXPECT_TRUE(is_ground(shown.at(kWidth / 2, kHeight - 60))) << "only as tall as asked";
+}
+
+bool is_magenta(Pixel p) {
+  return p.r > 200 && p.b > 200 && p.g < 80;
+}
+
+TEST_F(RenderTest, ACanvasBelowASceneObjectFloatsAtItsPlaceInTheWorld) {
+  Picture picture = draw();
+  wb::Object* sign = world_.find_path("/Sign");
+  ASSERT_NE(sign, nullptr);
+  wb::Vec2 at;
+  ASSERT_TRUE(renderer_->view().to_screen(sign->transform().position(), kWidth, kHeight, at));
+  EXPECT_TRUE(is_magenta(picture.at(static_cast<int>(at.x), static_cast<int>(at.y))));
+  // Half of a 2 m wide panel: about a metre to either side, far less than the screen.
+  int magenta = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    magenta += is_magenta(picture.at(x, static_cast<int>(at.y))) ? 1 : 0;
+  }
+  EXPECT_GT(magenta, 10);
+  EXPECT_LT(magenta, kWidth / 4);
+
+  // Behind the eye it is not drawn at all.
+  sign->transform().set_position({-3, 2.5f, -20});
+  Picture behind = draw();
+  int left = 0;
+  for (int y = 0; y < kHeight; y += 4) {
+    for (int x = 0; x < kWidth; x += 4) {
+      left += is_magenta(behind.at(x, y)) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

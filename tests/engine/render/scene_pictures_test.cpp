@@ -106,7 +106,7 @@ class ScenePictures : public ::testing::Test {
     window_->drawable_size(width_, height_);
     renderer_->draw_scene(session_.world(), width_, height_);
     painter_->begin(width_, height_);
-    wb::draw_ui(session_.world(), *painter_, width_, height_);
+    wb::draw_ui(session_.world(), *painter_, width_, height_, &renderer_->view());
     painter_->flush();
     pixels_ = wb::Renderer::read_pixels(width_, height_);
     if (const char* dir = std::getenv("WB_PICTURE_DIR"); dir && *dir) {
