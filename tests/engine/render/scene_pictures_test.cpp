@@ -27,6 +27,21 @@
 #include "engine/ui/elements.hpp"
 #include "engine/ui/layout.hpp"
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace {
 
 constexpr int kWidth = 960;
@@ -108,13 +123,23 @@ class ScenePictures : public ::testing::Test {
     painter_->begin(width_, height_);
     wb::draw_ui(session_.world(), *painter_, width_, height_, &renderer_->view());
     painter_->flush();
-    pixels_ = wb::Renderer::read_pixels(width_, height_);
-    if (const char* dir = std::getenv("WB_PICTURE_DIR"); dir && *dir) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      wb::write_png(std::filesystem::path(dir) / (std::string(info->name()) + ".png"), width_,
-                    height_, pixels_);
+    // The picture goes to a PNG file, and the checks read the file back.
+    std::filesystem::path dir = std::filesystem::temp_directory_path();
+    if (const char* d = std::getenv("WB_PICTURE_DIR"); d && *d) {
+      dir = d;
     }
+    std::filesystem::create_directories(dir);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path file = dir / (std::string(info->name()) + ".png");
+    ASSERT_TRUE(wb::write_png(file, width_, height_, wb::Renderer::read_pixels(width_, height_)));
     window_->swap();
+    int w = 0, h = 0, channels = 0;
+    std::uint8_t* loaded = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(loaded, nullptr) << file;
+    ASSERT_EQ(w, width_);
+    ASSERT_EQ(h, height_);
+    pixels_.assign(loaded, loaded + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(loaded);
   }
 
   Pixel at(wb::Vec2 p) const {
