@@ -105,11 +105,30 @@ int run_windowed(const Options& options) {
     return 1;
   }
 
+  SDL_GameController* pad = nullptr;
   auto& ads = static_cast<wb::AdView&>(
       world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   wb::ScreenControls input(world, session.types(), &ads);
+  // The device services of a desktop player: vibration rumbles the gamepad, and allowed
+  // addresses (the store page) open in the browser, except in automated runs.
+  if (auto* services = world.system<wb::PlatformServices>()) {
+    services->set_vibration_handler([&pad]() {
+      if (pad) {
+        SDL_GameControllerRumble(pad, 0x6000, 0xC000, 250);
+      }
+    });
+    services->set_system_opener_enabled(!automated);
+  }
+  // The handler refers to `pad`, which goes before the world does.
+  struct ForgetRumble {
+    wb::World& world;
+    ~ForgetRumble() {
+      if (auto* services = world.system<wb::PlatformServices>()) {
+        services->set_vibration_handler({});
+      }
+    }
+  } forget_rumble{world};
   FingerIds fingers;
-  SDL_GameController* pad = nullptr;
 
   // The console shares the runner's commands; `frames N` typed there keeps drawing.
   CommandInterpreter commands(world, session.types(), "console");
