@@ -332,7 +332,11 @@ void draw_joystick(Painter& p, const TouchJoystick& stick, const Rect& rect) {
   float r = std::min(rect.width(), rect.height()) * 0.5f;
   p.disc(c, r, {0.0f, 0.0f, 0.0f, 0.22f});
   p.ring(c, r, std::max(2.0f, r * 0.06f), {1.0f, 1.0f, 1.0f, 0.55f});
-  Vec2 offset = stick.stick();
+  // The knob shows where the player steers, whether by the stick, keys or a gamepad.
+  Vec2 offset(stick.axis("Horizontal"), stick.axis("Vertical"));
+  if (glm::length(offset) > 1.0f) {
+    offset = glm::normalize(offset);
+  }
   Vec2 knob = c + Vec2(offset.x, -offset.y) * (r * 0.55f);
   p.disc(knob + Vec2(0.0f, r * 0.05f), r * 0.45f, {0.0f, 0.0f, 0.0f, 0.25f});
   p.disc(knob, r * 0.42f, {1.0f, 1.0f, 1.0f, 0.85f});
