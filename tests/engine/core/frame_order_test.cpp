@@ -31,9 +31,14 @@ const TypeInfo& Spawner::static_type() {
   return info;
 }
 
-TEST(FrameOrder, HooksOfSeveralObjectsFollowTheFrameSequence) {
+// Every test starts from a fresh world and an empty journal.
+class FrameOrder : public ::testing::Test {
+ protected:
   World world;
   Journal j;
+};
+
+TEST_F(FrameOrder, HooksOfSeveralObjectsFollowTheFrameSequence) {
   add_recorder(world, j, "a");
   add_recorder(world, j, "b");
   EXPECT_THAT(j.take(), ElementsAre("a create", "a enable", "b create", "b enable"));
@@ -46,9 +51,7 @@ TEST(FrameOrder, HooksOfSeveralObjectsFollowTheFrameSequence) {
               ElementsAre("a step", "b step", "a frame", "b frame", "a after", "b after"));
 }
 
-TEST(FrameOrder, PhysicsHooksWaitForTheirFirstStartAndRunPerFixedStep) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, PhysicsHooksWaitForTheirFirstStartAndRunPerFixedStep) {
   add_recorder(world, j, "a");
   j.take();
   world.frame(0.01);  // half a step: none
@@ -57,9 +60,7 @@ TEST(FrameOrder, PhysicsHooksWaitForTheirFirstStartAndRunPerFixedStep) {
   EXPECT_THAT(j.take(), ElementsAre("a step", "a step", "a frame", "a after"));
 }
 
-TEST(FrameOrder, ObjectsSpawnedOrSwitchedOnMidFrameStartOnTheNextFrame) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, ObjectsSpawnedOrSwitchedOnMidFrameStartOnTheNextFrame) {
   Recorder& sleeper = add_recorder(world, j, "sleeper", nullptr, false);
   sleeper.object().set_active(false);
   world.awaken(sleeper.object());
@@ -79,9 +80,7 @@ TEST(FrameOrder, ObjectsSpawnedOrSwitchedOnMidFrameStartOnTheNextFrame) {
                                     "sleeper after", "born after"));
 }
 
-TEST(FrameOrder, SceneLoadMidFrameTakesEffectAtTheStartOfTheNextFrame) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, SceneLoadMidFrameTakesEffectAtTheStartOfTheNextFrame) {
   world.build_list().add({0, "First", [&](World& w) {
                             add_recorder(w, j, "first", nullptr, false);
                             return true;
@@ -120,9 +119,7 @@ const TypeInfo& Loader::static_type() {
   return info;
 }
 
-TEST(FrameOrder, LoadRequestedByAHookLetsTheFrameFinishFirst) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, LoadRequestedByAHookLetsTheFrameFinishFirst) {
   world.build_list().add({0, "First", [&](World& w) {
                             w.create_object("loader").add<Loader>();
                             add_recorder(w, j, "first", nullptr, false);
@@ -143,9 +140,7 @@ TEST(FrameOrder, LoadRequestedByAHookLetsTheFrameFinishFirst) {
                           "second start", "second frame", "second after"));
 }
 
-TEST(FrameOrder, LoadOfASceneOutsideTheBuildListIsRefusedAndTheSceneRunsOn) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, LoadOfASceneOutsideTheBuildListIsRefusedAndTheSceneRunsOn) {
   world.build_list().add({0, "Menu", [&](World& w) {
                             add_recorder(w, j, "menu", nullptr, false);
                             return true;
@@ -164,9 +159,7 @@ TEST(FrameOrder, LoadOfASceneOutsideTheBuildListIsRefusedAndTheSceneRunsOn) {
   EXPECT_THAT(log.lines()[0].text, ::testing::HasSubstr("42"));
 }
 
-TEST(FrameOrder, KeptObjectsSurviveSceneLoads) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, KeptObjectsSurviveSceneLoads) {
   int builds = 0;
   world.build_list().add({0, "Menu", [&](World& w) {
                             ++builds;
@@ -192,9 +185,7 @@ TEST(FrameOrder, KeptObjectsSurviveSceneLoads) {
   EXPECT_FALSE(first_scene_object.get());
 }
 
-TEST(FrameOrder, RemovalTakesEffectAtTheEndOfTheFrameAndHandlesGoStale) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, RemovalTakesEffectAtTheEndOfTheFrameAndHandlesGoStale) {
   Recorder& r = add_recorder(world, j, "a");
   ObjectRef ref = r.object().ref();
   ComponentRef<Recorder> cref(&r);
@@ -208,9 +199,7 @@ TEST(FrameOrder, RemovalTakesEffectAtTheEndOfTheFrameAndHandlesGoStale) {
   EXPECT_FALSE(cref.get());
 }
 
-TEST(FrameOrder, DelayedRemovalCountsScaledTime) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, DelayedRemovalCountsScaledTime) {
   Recorder& r = add_recorder(world, j, "a");
   ObjectRef ref = r.object().ref();
   world.remove(r.object(), 1.0);
@@ -229,9 +218,7 @@ TEST(FrameOrder, DelayedRemovalCountsScaledTime) {
   EXPECT_FALSE(ref.get());
 }
 
-TEST(FrameOrder, SwitchingBehavioursAndObjectsRunsTheirHooks) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, SwitchingBehavioursAndObjectsRunsTheirHooks) {
   Object& parent = world.create_object("parent");
   world.awaken(parent);
   Recorder& child = add_recorder(world, j, "child", &parent);
@@ -248,9 +235,7 @@ TEST(FrameOrder, SwitchingBehavioursAndObjectsRunsTheirHooks) {
               ElementsAre("child disable", "child enable", "child disable", "child enable"));
 }
 
-TEST(FrameOrder, TriggerEntriesReachLiveComponentsOfBothObjects) {
-  World world;
-  Journal j;
+TEST_F(FrameOrder, TriggerEntriesReachLiveComponentsOfBothObjects) {
   Recorder& a = add_recorder(world, j, "a");
   Recorder& b = add_recorder(world, j, "b");
   j.take();
