@@ -9,6 +9,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/log.hpp"
 #include "engine/render/gpu.hpp"
 #include "engine/render/patterns.hpp"
 #include "engine/render/primitives.hpp"
@@ -69,7 +70,10 @@ float pattern() {
 }
 
 void main() {
-  vec3 base = mix(u_colour.rgb, u_pattern_colour.rgb, pattern() * u_pattern_colour.a);
+  vec3 base = u_colour.rgb;
+  if (u_pattern_colour.a > 0.0) {
+    base = mix(base, u_pattern_colour.rgb, pattern() * u_pattern_colour.a);
+  }
   vec3 n = normalize(v_normal);
   vec3 to_eye = normalize(u_eye - v_world);
   if (dot(n, to_eye) < 0.0) {
@@ -539,6 +543,11 @@ void Renderer::draw_scene(World& world, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  // A driver error is a bug of ours; say so once rather than every frame.
+  if (GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {
+    reported_gl_error_ = true;
+    log_error("render: OpenGL error 0x{:x} in the scene pass", static_cast<unsigned>(e));
+  }
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) {

@@ -87,6 +87,7 @@ class Renderer {
   unsigned blank_pattern_ = 0;
   View view_;
   RenderStats stats_;
+  bool reported_gl_error_ = false;
   // Per-frame lists kept between frames, so that a settled scene draws without allocating.
   struct Shadow {
     Vec3 at;
