@@ -188,7 +188,8 @@ class Content::Impl final : public data::AssetSource {
     }
     const std::string file = std::string(path) + ".yaml";
     if (!it->second.done) {
-      if (!files_->read(file)) {
+      const std::optional<std::string> text = files_->read(file);
+      if (!text) {
         errors.error(at.Mark(), "expected an asset file " + file + ", found no such file");
         return nullptr;
       }
@@ -200,7 +201,7 @@ class Content::Impl final : public data::AssetSource {
       }
       it->second.loading = true;
       ++nesting_;
-      AssetPtr asset = load_file(*k, std::string(path), file);
+      AssetPtr asset = load_file(*k, std::string(path), file, *text);
       --nesting_;
       // The map may have grown while loading; its nodes stay put.
       it->second.loading = false;
@@ -214,10 +215,11 @@ class Content::Impl final : public data::AssetSource {
     return it->second.asset;
   }
 
-  AssetPtr load_file(const AssetKinds::Kind& kind, const std::string& path,
-                     const std::string& file) {
+  // Makes the asset from its file's text.
+  AssetPtr load_file(const AssetKinds::Kind& kind, const std::string& path, const std::string& file,
+                     const std::string& text) {
     ErrorSink errors = sink_for(file);
-    std::optional<YAML::Node> root = read_yaml(file, errors);
+    std::optional<YAML::Node> root = parse_yaml(text, errors);
     if (!root) {
       return nullptr;
     }
@@ -248,8 +250,10 @@ class Content::Impl final : public data::AssetSource {
     return made;
   }
 
-  // The parsed scene, or nullptr when its file has errors.
-  std::shared_ptr<const data::Tree> scene(const std::string& file) {
+  // The parsed scene, or nullptr when its file has errors. `text`, when given, is the file's
+  // text already read by the caller.
+  std::shared_ptr<const data::Tree> scene(const std::string& file,
+                                          const std::string* text = nullptr) {
     if (auto it = scenes_.find(file); it != scenes_.end()) {
       return it->second;
     }
@@ -258,7 +262,8 @@ class Content::Impl final : public data::AssetSource {
     }
     ErrorSink errors = sink_for(file);
     std::shared_ptr<const data::Tree> tree;
-    if (std::optional<YAML::Node> root = read_yaml(file, errors)) {
+    std::optional<YAML::Node> root = text ? parse_yaml(*text, errors) : read_yaml(file, errors);
+    if (root) {
       tree = std::make_shared<const data::Tree>(data::parse_scene(*root, types_, *this, errors));
     }
     if (!tree || errors.count() > 0) {
@@ -336,12 +341,13 @@ class Content::Impl final : public data::AssetSource {
         expected(errors, *path, "a scene file such as scenes/name.yaml");
         continue;
       }
-      if (!files_->read(*scene_file)) {
+      const std::optional<std::string> scene_text = files_->read(*scene_file);
+      if (!scene_text) {
         expected(errors, *path, "an existing scene file");
         continue;
       }
       BuildEntry entry{static_cast<int>(*number), *scene_name, *scene_file, false};
-      std::shared_ptr<const data::Tree> tree = scene(*scene_file);
+      std::shared_ptr<const data::Tree> tree = scene(*scene_file, &*scene_text);
       entry.ok = tree != nullptr;
       build_trees_[entry.file] = tree;
       build_list_.push_back(std::move(entry));

@@ -6,6 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -219,6 +224,39 @@ TEST_F(GoodContent, LoadingASceneAgainBuildsFreshObjects) {
 
 TEST_F(GoodContent, CheckFindsNothingWrong) {
   EXPECT_THAT(texts(content->check()), ::testing::IsEmpty());
+}
+
+// The files of a folder, counting how often each one is read.
+class CountingFiles final : public ContentFiles {
+ public:
+  CountingFiles(std::unique_ptr<ContentFiles> inner, std::map<std::string, int>& reads)
+      : inner_(std::move(inner)), reads_(reads) {}
+  std::optional<std::string> read(const std::string& path) const override {
+    ++reads_[path];
+    return inner_->read(path);
+  }
+  std::vector<std::string> list() const override { return inner_->list(); }
+
+ private:
+  std::unique_ptr<ContentFiles> inner_;
+  std::map<std::string, int>& reads_;
+};
+
+TEST(ContentFolder, OpeningAndCheckingReadEachFileOnce) {
+  TypeRegistry types;
+  register_test_types(types);
+  AssetKinds kinds;
+  register_test_assets(kinds);
+  std::map<std::string, int> reads;
+  auto content = Content::open(
+      std::make_unique<CountingFiles>(ContentFiles::folder(testdata("good")), reads), types, kinds);
+  EXPECT_EQ(reads["scenes/hall.yaml"], 1);
+  EXPECT_EQ(reads["scenes/yard.yaml"], 1);
+  EXPECT_THAT(texts(content->check()), ::testing::IsEmpty());
+  EXPECT_EQ(reads.size(), 7u);  // every file of the folder
+  for (const auto& [path, count] : reads) {
+    EXPECT_EQ(count, 1) << path;
+  }
 }
 
 TEST(AssetKindsTest, KindsAndFoldersAreUnique) {
