@@ -7,9 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -20,9 +20,7 @@
 #include "app/commands.hpp"
 #include "app/console.hpp"
 #include "app/session.hpp"
-#include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -32,9 +30,6 @@
 #include "engine/render/screen_controls.hpp"
 #include "engine/render/ui_pass.hpp"
 #include "engine/render/window.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/layout.hpp"
-#include "engine/ui/ui_system.hpp"
 
 namespace app {
 
