@@ -279,6 +279,17 @@ class TreeParser {
     }
   }
 
+  // A scalar that was read (a read that failed has reported why) becomes the value.
+  template <typename T, typename Member>
+  static bool take(std::optional<T> read, Kind kind, Member DataValue::*member, DataValue& out) {
+    if (!read) {
+      return false;
+    }
+    out.kind = kind;
+    out.*member = std::move(*read);
+    return true;
+  }
+
   bool parse_value(const YAML::Node& node, const ValueType& type, DataValue& out) {
     if (!grow(0, 1, node)) {
       return false;
@@ -286,33 +297,13 @@ class TreeParser {
     out.at = place_of(node);
     switch (type.kind) {
       case ValueKind::integer:
-        if (auto i = read_integer(node, errors_)) {
-          out.kind = Kind::integer;
-          out.integer = *i;
-          return true;
-        }
-        return false;
+        return take(read_integer(node, errors_), Kind::integer, &DataValue::integer, out);
       case ValueKind::real:
-        if (auto d = read_real(node, errors_)) {
-          out.kind = Kind::real;
-          out.real = *d;
-          return true;
-        }
-        return false;
+        return take(read_real(node, errors_), Kind::real, &DataValue::real, out);
       case ValueKind::boolean:
-        if (auto b = read_boolean(node, errors_)) {
-          out.kind = Kind::boolean;
-          out.boolean = *b;
-          return true;
-        }
-        return false;
+        return take(read_boolean(node, errors_), Kind::boolean, &DataValue::boolean, out);
       case ValueKind::string:
-        if (auto s = read_string(node, errors_)) {
-          out.kind = Kind::string;
-          out.text = *s;
-          return true;
-        }
-        return false;
+        return take(read_string(node, errors_), Kind::string, &DataValue::text, out);
       case ValueKind::enumeration: {
         if (node.IsScalar()) {
           for (std::size_t i = 0; i < type.enum_names.size(); ++i) {
@@ -327,12 +318,7 @@ class TreeParser {
         return false;
       }
       case ValueKind::vector:
-        if (auto v = read_vector(node, errors_)) {
-          out.kind = Kind::vector;
-          out.vector = *v;
-          return true;
-        }
-        return false;
+        return take(read_vector(node, errors_), Kind::vector, &DataValue::vector, out);
       case ValueKind::object:
       case ValueKind::component:
         if (is_null(node)) {
