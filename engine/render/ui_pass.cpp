@@ -361,11 +361,15 @@ void draw_map(Painter& p, const MapDisplay& map, const Rect& rect) {
     Vec2 screen = c + Vec2(at.x, -at.y);
     Vec4 colour = to_vec(item.color);
     float size = r * 0.075f;
+    if (item.icon == "player" || (item.object.get() && item.object.get() == map.centre())) {
+      continue;  // the arrow in the middle is the player
+    }
     p.disc(screen, size * 1.3f, {0.0f, 0.0f, 0.0f, 0.45f * colour.a});
-    if (item.icon == "star") {
-      star(p, screen, size * 1.4f, colour);
-    } else {
+    if (item.icon == "dot" || item.icon.empty()) {
       p.disc(screen, size, colour);
+    } else {
+      // Any sprite name draws that icon ("star", "skull", "heart", "coin", ...).
+      draw_sprite(p, item.icon, screen - Vec2(size * 1.4f), screen + Vec2(size * 1.4f), colour);
     }
   }
   // The player: an arrow pointing the way it faces (up when the map turns with it).
@@ -380,10 +384,14 @@ void draw_map(Painter& p, const MapDisplay& map, const Rect& rect) {
     float s = std::sin(heading), co = std::cos(heading);
     return c + Vec2(v.x * co - v.y * s, v.x * s + v.y * co);
   };
-  float a = r * 0.13f;
+  float a = r * 0.16f;
   p.disc(c, a * 1.25f, {1.0f, 1.0f, 1.0f, 0.9f});
-  p.tri(turn({0.0f, -a * 1.1f}), turn({a * 0.8f, a * 0.8f}), turn({-a * 0.8f, a * 0.8f}),
-        {0.16f, 0.45f, 0.95f, 1.0f});
+  // A navigation arrowhead with a notch at its back, so its tip reads at a glance.
+  Vec4 blue{0.16f, 0.45f, 0.95f, 1.0f};
+  Vec2 tip = turn({0.0f, -a * 1.25f});
+  Vec2 notch = turn({0.0f, a * 0.35f});
+  p.tri(tip, turn({a * 0.75f, a * 0.85f}), notch, blue);
+  p.tri(tip, notch, turn({-a * 0.75f, a * 0.85f}), blue);
   p.ring(c, r, std::max(2.0f, r * 0.06f), {1.0f, 1.0f, 1.0f, 0.95f});
 }
 

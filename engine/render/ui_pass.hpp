@@ -13,8 +13,9 @@
 //   rectangle, lines split at '\n'.
 // - TouchJoystick: the stick's base and knob at its offset, in its rectangle when it sits
 //   under a canvas, else in the lower left corner.
-// - MapDisplay: a round map with the markers around the player, in its rectangle when it
-//   sits under a canvas, else in the upper right corner.
+// - MapDisplay: a round map with the markers around the player (an icon "dot" is a dot,
+//   any other names a sprite: "star", "skull", ...; the player is the arrow in the middle),
+//   in its rectangle when it sits under a canvas, else in the upper right corner.
 // Main thread, GL context current.
 
 #include "engine/render/painter.hpp"
