@@ -63,9 +63,8 @@ const wb::TypeInfo& TestButton::static_type() {
 struct TestMaterial : wb::Asset {
   static constexpr std::string_view kAssetKind = "material";
 };
-struct TestClip : wb::Asset {
-  static constexpr std::string_view kAssetKind = "clip";
-};
+// No field takes a clip: it only stands for an asset of the wrong kind.
+struct TestClip : wb::Asset {};
 
 // A level controller in the shape of the game's, with a field of every kind.
 class Play : public wb::Component {
