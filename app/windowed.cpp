@@ -7,9 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -161,6 +161,7 @@ int run_windowed(const Options& options) {
 
   // Focus and background: game time stands still and resumes where it was.
   bool suspended = false;
+  bool just_resumed = false;
   float saved_scale = 1.0f;
   auto suspend = [&]() {
     if (suspended || automated) {
@@ -177,6 +178,7 @@ int run_windowed(const Options& options) {
       return;
     }
     suspended = false;
+    just_resumed = true;  // the time spent away is not a frame of the game
     world.time().set_scale(saved_scale);
     wb::log_info("game resumed");
   };
@@ -412,6 +414,10 @@ int run_windowed(const Options& options) {
     auto now = Clock::now();
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
+    if (just_resumed) {
+      real = options.dt;
+      just_resumed = false;
+    }
     if (!suspended) {
       step(automated ? options.dt : real);
     }
