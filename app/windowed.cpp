@@ -272,9 +272,9 @@ int run_windowed(const Options& options) {
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            input.pointer_down(
-                to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0, width,
-                height);
+            // to_pixels also brings width and height up to date.
+            Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            input.pointer_down(p, 0, width, height);
           }
           break;
         case SDL_MOUSEMOTION:
