@@ -1,0 +1,102 @@
+// A scene that has settled allocates nothing per frame: every per-frame path (behaviours,
+// physics, navigation, animation, UI) works in memory it already holds.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions, for this test program only.
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace app {
+namespace {
+
+std::filesystem::path source_dir() {
+  const char* dir = std::getenv("WB_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+class SteadyFrame : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SteadyFrame, ASettledSceneAllocatesNothingPerFrame) {
+  if (source_dir().empty()) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  char pattern[] = "/tmp/wb_steady_XXXXXX";
+  std::filesystem::path data = mkdtemp(pattern);
+  Options o;
+  o.headless = true;
+  o.content_dir = source_dir() / "content";
+  o.data_dir = data;
+  o.scene = GetParam();
+  {
+    Session session;
+    std::string reason;
+    ASSERT_TRUE(session.open(o, reason)) << reason;
+    wb::World& world = session.world();
+    world.frame(1.0 / 60.0);
+    // In a level, play as a player would: confirm the objective and steer while the
+    // countdown runs.
+    if (const wb::TypeInfo* type = session.types().find("gameplay")) {
+      if (wb::Component* controller = world.find(*type)) {
+        type->find_operation("onclickbutton")->call(*controller, 7);
+      }
+    }
+    if (auto* stick = world.find<wb::TouchJoystick>()) {
+      stick->hold_axis("Vertical", 1.0f);
+      stick->hold_axis("Horizontal", 0.3f);
+    }
+    for (int i = 0; i < 240; ++i) {
+      world.frame(1.0 / 60.0);
+    }
+    long before = g_allocations.load();
+    ASSERT_GT(before, 0) << "the counting allocator is not in use";
+    for (int i = 0; i < 60; ++i) {
+      world.frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0) << GetParam();
+  }
+  std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrame,
+                         ::testing::Values("Menu", "testScene", "Level1", "Level2", "Level3",
+                                           "Level4", "Level5", "Level6", "Level7", "MenuScreens"),
+                         [](const auto& param) { return param.param; });
+
+}  // namespace
+}  // namespace app
