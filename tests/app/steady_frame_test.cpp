@@ -19,6 +19,10 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 // Counting replacements of the global allocation functions, for this test program only.
+// They pair malloc with free; GCC cannot see that through its inlining and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
