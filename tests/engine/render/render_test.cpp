@@ -37,7 +37,11 @@ class Picture {
  public:
   Picture(std::vector<std::uint8_t> rgba, int width, int height)
       : rgba_(std::move(rgba)), width_(width), height_(height) {}
+  // A point outside the picture reads black, so a misplaced probe fails its check.
   Pixel at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+      return {0, 0, 0};
+    }
     const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {p[0], p[1], p[2]};
   }
