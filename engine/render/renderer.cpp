@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -15,10 +16,14 @@
 #include "engine/render/primitives.hpp"
 #include "engine/visual/camera.hpp"
 #include "engine/visual/model.hpp"
+#include "engine/visual/occlusion.hpp"
 
 namespace wb {
 
 namespace {
+
+// How much of a prop that stands between the eye and the player still shows.
+constexpr float kBlockingOpacity = 0.28f;
 
 constexpr std::string_view kObjectVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -445,13 +450,14 @@ void Renderer::draw_scene(World& world, int width, int height) {
   see_through.clear();
 
   auto draw_part = [&](const Mat4& matrix, const std::shared_ptr<const Mesh>& owner,
-                       const MeshPart& part, const Material& m) {
+                       const MeshPart& part, const Material& m, float opacity) {
     const GpuMesh& mesh =
         part.shape == Shape::triangles ? mesh_for(owner, part) : mesh_for(part.shape, part.size);
     glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(matrix));
     glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(matrix));
     glUniformMatrix3fv(u_->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform4fv(u_->colour, 1, glm::value_ptr(m.colour));
+    Vec4 colour(Vec3(m.colour), m.colour.a * opacity);
+    glUniform4fv(u_->colour, 1, glm::value_ptr(colour));
     Vec4 pattern_colour = m.texture.empty() ? Vec4(0.0f) : m.texture_colour;
     glUniform4fv(u_->pattern_colour, 1, glm::value_ptr(pattern_colour));
     glUniform1f(u_->pattern_scale, m.texture_scale);
@@ -465,6 +471,9 @@ void Renderer::draw_scene(World& world, int width, int height) {
     stats_.triangles += mesh.count / 3;
   };
 
+  // Props between the eye and the followed player are drawn faded, so the player stays in
+  // sight behind a tree.
+  std::optional<SightLine> sight = follow_sight_line(world);
   for (Component* c : world.find_all<Model>()) {
     if (!c || !c->live()) {
       continue;
@@ -472,6 +481,10 @@ void Renderer::draw_scene(World& world, int width, int height) {
     auto* model = static_cast<Model*>(c);
     if (!model->visible || !model->mesh) {
       continue;
+    }
+    float opacity = sight && hides_target(*model, *sight) ? kBlockingOpacity : 1.0f;
+    if (opacity < 1.0f) {
+      ++stats_.faded;
     }
     const Mesh& mesh = *model->mesh;
     const std::vector<ObjectRef>& children = model->child_objects();
@@ -494,10 +507,10 @@ void Renderer::draw_scene(World& world, int width, int height) {
       const Mat4& base = part.child >= 0 ? child_matrices[ci] : own;
       Mat4 matrix = glm::translate(base, part.position) * glm::mat4_cast(part.rotation);
       const Material& m = model->part_material(part);
-      if (m.colour.a < 0.999f) {
-        see_through.push_back({matrix, model->mesh, &part, &m});
+      if (m.colour.a * opacity < 0.999f) {
+        see_through.push_back({matrix, model->mesh, &part, &m, opacity});
       } else {
-        draw_part(matrix, model->mesh, part, m);
+        draw_part(matrix, model->mesh, part, m, 1.0f);
       }
     }
     float radius = model->shadow_radius();
@@ -537,7 +550,7 @@ void Renderer::draw_scene(World& world, int width, int height) {
                 return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
               });
     for (const SeeThrough& p : see_through) {
-      draw_part(p.matrix, p.owner, *p.part, *p.material);
+      draw_part(p.matrix, p.owner, *p.part, *p.material, p.opacity);
     }
   }
   glDepthMask(GL_TRUE);

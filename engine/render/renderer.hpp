@@ -1,7 +1,9 @@
 #pragma once
 // The 3D pass: the sky gradient, every visible Model's parts lit by the scene's
 // DirectionalLight, soft blob shadows under models that have one, distance fog, seen
-// through the first live Camera (a FollowCamera moves it behind the player).
+// through the first live Camera (a FollowCamera moves it behind the player). Props that
+// stand between that camera and the player it follows are drawn faded
+// (engine/visual/occlusion.hpp).
 //
 // Main thread, with the window's GL context current. GPU buffers of each (shape, size)
 // and pattern textures are made on first use and kept until the renderer goes.
@@ -25,6 +27,7 @@ struct RenderStats {
   int draws = 0;
   int triangles = 0;
   int shadows = 0;
+  int faded = 0;  // props drawn see-through because they stood between the eye and the player
 };
 
 // Where the eye is and how it projects, for the 3D pass and for placing world-space UI.
@@ -98,6 +101,7 @@ class Renderer {
     std::shared_ptr<const Mesh> owner;
     const MeshPart* part;
     const Material* material;
+    float opacity;  // 1: as the material says; less for a prop in the way
   };
   std::vector<Shadow> shadows_;
   std::vector<SeeThrough> see_through_;
