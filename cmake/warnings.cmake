@@ -5,6 +5,11 @@ target_compile_options(wb_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -
 if(WB_WERROR)
   target_compile_options(wb_settings INTERFACE -Werror)
 endif()
+# GCC 12's -Wrestrict misfires inside libstdc++'s string concatenation once -O2/-O3
+# inline it (GCC bug 105651, fixed in GCC 13), which breaks the release build under -Werror.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(wb_settings INTERFACE -Wno-restrict)
+endif()
 
 if(WB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
