@@ -394,8 +394,13 @@ void Renderer::draw_scene(World& world, int width, int height) {
   view_.right = safe_normal(glm::cross(up, forward), kRight);
   // Y up, +Z forward, +X right: a left-handed space.
   view_.view = glm::lookAtLH(eye, eye + forward, up);
-  view_.projection = glm::perspectiveLH_NO(
-      glm::radians(std::clamp(camera->field_of_view, 5.0f, 170.0f)), aspect, near_plane, far_plane);
+  // The field of view spans the screen's shorter side: on a portrait screen it is the
+  // width's, so the scene keeps the framing it has in landscape rather than zooming in.
+  float fov = glm::radians(std::clamp(camera->field_of_view, 5.0f, 170.0f));
+  if (aspect < 1.0f) {
+    fov = 2.0f * std::atan(std::tan(fov * 0.5f) / aspect);
+  }
+  view_.projection = glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
   view_.view_projection = view_.projection * view_.view;
 
   static const DirectionalLight kDefaultLight;

@@ -19,6 +19,7 @@ namespace wb {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kLockedCaption = 0.45f;  // how much of a locked button's caption shows
 
 Vec4 to_vec(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -227,6 +228,12 @@ void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, V
       } else {
         clip_min.y = max.y - (max.y - min.y) * fill;
       }
+      // A filling bar keeps its round end once it is long enough to have one.
+      if (sprite == "bar" && image.fill_method == FillMethod::horizontal &&
+          clip_max.x - min.x >= max.y - min.y) {
+        draw_sprite(p, sprite, min, clip_max, colour);
+        break;
+      }
       p.clip(clip_min, clip_max);
       draw_sprite(p, sprite, min, max, colour);
       p.no_clip();
@@ -243,7 +250,7 @@ void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, V
   }
 }
 
-void draw_text(Painter& p, const Text& text, const Rect& rect, float scale) {
+void draw_text(Painter& p, const Text& text, const Rect& rect, float scale, float opacity) {
   const std::string& s = text.text();
   if (s.empty()) {
     return;
@@ -319,6 +326,7 @@ void draw_text(Painter& p, const Text& text, const Rect& rect, float scale) {
                     : column == 2 ? TextAlign::right
                                   : TextAlign::centre;
   Vec4 colour = to_vec(text.color);
+  colour.a *= opacity;
   bool light = colour.r + colour.g + colour.b > 1.6f;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Vec2 line_min(rect.min.x, top + line_height * static_cast<float>(i));
@@ -471,12 +479,25 @@ Placement place_canvas(const Object* canvas, int width, int height, const View* 
 
 }  // namespace
 
+void fit_canvases(World& world, int width, int height) {
+  float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  for (Component* c : world.find_all<Canvas>()) {
+    if (!c || !c->live() || c->object().parent()) {
+      continue;  // canvases in the world keep their own layout
+    }
+    auto* canvas = static_cast<Canvas*>(c);
+    float reference = canvas->reference_width / std::max(canvas->reference_height, 1.0f);
+    canvas->match = aspect < reference ? 0.0f : 1.0f;
+  }
+}
+
 void draw_ui(World& world, Painter& painter, int width, int height, const View* view) {
   auto* ui = world.system<UiSystem>();
   if (!ui) {
     return;
   }
   ui->set_screen_size(static_cast<float>(width), static_cast<float>(height));
+  fit_canvases(world, width, height);
   // Sticks and maps that no canvas places get their corners, under the canvases.
   for (Component* c : world.find_all<TouchJoystick>()) {
     if (c && c->live() && !under_canvas(c->object())) {
@@ -503,10 +524,17 @@ void draw_ui(World& world, Painter& painter, int width, int height, const View* 
       continue;
     }
     Rect rect = placement.map(screen_rect_of(*object));
+    // A locked button (one not interactable) shows it: its caption dims and a lock icon
+    // drawn on it appears; the lock is hidden while the button can be pressed.
+    const Button* owner = object->parent() ? object->parent()->get<Button>() : nullptr;
+    bool owner_locked = owner && owner->enabled() && !owner->interactable();
     if (auto* image = object->get<Image>(); image && image->live()) {
       Color tint = kWhite;
       if (auto* button = object->get<Button>(); button && button->enabled()) {
         tint = button->current_tint();
+      }
+      if (owner && image->sprite == "lock" && !owner_locked) {
+        continue;
       }
       draw_image(painter, *image, rect, to_vec(image->color * tint),
                  Vec2(static_cast<float>(width), static_cast<float>(height)));
@@ -519,7 +547,8 @@ void draw_ui(World& world, Painter& painter, int width, int height, const View* 
     }
     if (auto* text = object->get<Text>(); text && text->live()) {
       Canvas* own = canvas_of(*object);
-      draw_text(painter, *text, rect, (own ? own->scale() : 1.0f) * placement.scale);
+      draw_text(painter, *text, rect, (own ? own->scale() : 1.0f) * placement.scale,
+                owner_locked ? kLockedCaption : 1.0f);
     }
   }
 }

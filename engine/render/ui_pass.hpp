@@ -11,6 +11,9 @@
 //   "restart", "skull", "trophy", "video", "cart". An unknown name draws a rounded rectangle.
 // - Text: its string at its size (reference pixels times the canvas scale), aligned in its
 //   rectangle, lines split at '\n'.
+// - A locked Button (not interactable): the captions on its child objects are dimmed, and
+//   a "lock" image on a child shows only while it is locked.
+// - A "bar" filling horizontally keeps its round end once it is as long as it is high.
 // - TouchJoystick: the stick's base and knob at its offset, in its rectangle when it sits
 //   under a canvas, else in the lower left corner.
 // - MapDisplay: a round map with the markers around the player (an icon "dot" is a dot,
@@ -34,6 +37,12 @@ class TouchJoystick;
 // takes pointer input where its screen layout puts it, so its images should not catch the
 // pointer.)
 inline constexpr float kWorldCanvasWidth = 2.0f;
+
+// Fits every screen canvas's reference layout inside a `width` × `height` screen: a screen
+// narrower than the reference (portrait, 4:3) makes the canvas follow the width (match 0),
+// a wider one its height (match 1), so no part of a layout made for the reference falls
+// off an edge. draw_ui does this first; pointer input then hits what was drawn.
+void fit_canvases(World& world, int width, int height);
 
 // `width` × `height`: the drawable in pixels (the UiSystem's screen size). `view`: the
 // renderer's view of this frame, for canvases in the world.

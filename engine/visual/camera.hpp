@@ -15,7 +15,7 @@ namespace wb {
 class Camera : public Component {
   WB_TYPE(Camera)
  public:
-  float field_of_view = 55.0f;  // vertical, degrees
+  float field_of_view = 55.0f;  // degrees across the shorter side (vertical in landscape)
   float near_plane = 0.1f;      // metres
   float far_plane = 250.0f;
   Vec3 sky_top{0.33f, 0.62f, 0.95f};
