@@ -18,9 +18,12 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
 #include "engine/render/window.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/visual/camera.hpp"
+#include "engine/visual/mesh.hpp"
 #include "engine/visual/model.hpp"
 #include "engine/visual/register.hpp"
 
@@ -303,6 +306,90 @@ TEST_F(RenderTest, ACanvasBelowASceneObjectFloatsAtItsPlaceInTheWorld) {
     }
   }
   EXPECT_EQ(left, 0);
+}
+
+// A wall between the follow camera and the player it follows is drawn see-through, so the
+// player shows through it; with nobody followed the same wall hides what is behind it.
+TEST_F(RenderTest, AWallBetweenTheFollowCameraAndThePlayerIsSeeThrough) {
+  auto look = [&](const char* path) {
+    return std::dynamic_pointer_cast<const wb::Material>(content_->asset(path));
+  };
+  auto one_part = [](wb::Shape shape, wb::Vec3 at, wb::Vec3 size,
+                     std::shared_ptr<const wb::Material> material) {
+    auto mesh = std::make_shared<wb::Mesh>();
+    wb::MeshPart part;
+    part.shape = shape;
+    part.position = at;
+    part.size = size;
+    part.material = std::move(material);
+    mesh->parts = {part};
+    return mesh;
+  };
+  wb::Object& player = world_.create_object("Player");
+  player.transform().set_position({0, 0, 6});
+  player.add<wb::Model>().mesh =
+      one_part(wb::Shape::sphere, {0, 0.5f, 0}, wb::Vec3(1.2f), look("materials/yellow"));
+  wb::Object& wall = world_.create_object("Wall");
+  wall.transform().set_position({0, 0, 3.5f});
+  wall.add<wb::Model>().mesh =
+      one_part(wb::Shape::box, {0, 1.5f, 0}, {2.5f, 3, 0.3f}, look("materials/blue"));
+  world_.awaken(player);
+  world_.awaken(wall);
+  wb::Object* eye = world_.find_path("/Camera");
+  ASSERT_NE(eye, nullptr);
+  auto& follow = eye->add<wb::FollowCamera>();
+  follow.target = player.ref();
+  follow.distance = 5.0f;  // the eye rests at (0, 1.5, 1), looking at the ball's middle
+  follow.height = 1.5f;
+  follow.look_height = 0.5f;
+  follow.smoothing = 0.0f;
+  world_.frame(1.0 / 60.0);
+
+  Picture through = draw();
+  EXPECT_EQ(renderer_->stats().faded, 1);
+  Pixel centre = through.at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, centre.b) << "the yellow ball shows: " << centre.r << " " << centre.g << " "
+                                << centre.b;
+  EXPECT_GT(centre.g, centre.b);
+  // The wall is still there to see, a bluish veil beside the ball.
+  Pixel veil = through.at(kWidth / 2 - 70, kHeight / 2 + 40);
+  EXPECT_GT(veil.b, veil.r) << veil.r << " " << veil.g << " " << veil.b;
+
+  follow.target = wb::ObjectRef();  // the camera stays put, following nobody
+  world_.frame(1.0 / 60.0);
+  Picture solid = draw();
+  EXPECT_EQ(renderer_->stats().faded, 0);
+  Pixel hidden = solid.at(kWidth / 2, kHeight / 2);
+  EXPECT_TRUE(is_blue(hidden)) << "the wall hides the ball";
+  EXPECT_GT(centre.r, hidden.r + 60);
+}
+
+// A button that cannot be pressed shows its padlock; once it opens the padlock goes.
+TEST_F(RenderTest, ALockedButtonShowsItsPadlockAndAnOpenOneDoesNot) {
+  wb::Object* canvas = world_.find_path("/Canvas");
+  ASSERT_NE(canvas, nullptr);
+  wb::Object& plate = world_.create_object("Level", canvas);
+  auto& rect = plate.add<wb::UiRect>();
+  rect.size = {200, 200};
+  plate.add<wb::Image>().color = wb::Color{0.2f, 0.2f, 0.2f, 1.0f};
+  auto& button = plate.add<wb::Button>();
+  button.set_interactable(false);
+  wb::Object& lock = world_.create_object("Lock", &plate);
+  lock.add<wb::UiRect>().size = {120, 120};
+  auto& padlock = lock.add<wb::Image>();
+  padlock.sprite = "lock";
+  padlock.color = wb::Color{1.0f, 0.9f, 0.0f, 1.0f};
+  world_.awaken(plate);
+  world_.frame(1.0 / 60.0);
+
+  // The canvas is at half scale: the padlock's body is just below the button's middle.
+  const int x = kWidth / 2, y = kHeight / 2 + 10;
+  Picture locked = draw();
+  EXPECT_TRUE(is_yellow(locked.at(x, y)));
+  button.set_interactable(true);
+  world_.frame(1.0 / 60.0);
+  Picture open = draw();
+  EXPECT_FALSE(is_yellow(open.at(x, y)));
 }
 
 }  // namespace
