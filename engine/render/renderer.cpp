@@ -24,6 +24,8 @@ namespace {
 
 // How much of a prop that stands between the eye and the player still shows.
 constexpr float kBlockingOpacity = 0.28f;
+// How long a prop takes to fade out of the way, and back.
+constexpr float kFadeSeconds = 0.2f;
 
 constexpr std::string_view kObjectVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -479,6 +481,7 @@ void Renderer::draw_scene(World& world, int width, int height) {
   // Props between the eye and the followed player are drawn faded, so the player stays in
   // sight behind a tree.
   std::optional<SightLine> sight = follow_sight_line(world);
+  const float frame_seconds = std::max(world.time().real_frame_time(), 0.0f);
   for (Component* c : world.find_all<Model>()) {
     if (!c || !c->live()) {
       continue;
@@ -487,9 +490,16 @@ void Renderer::draw_scene(World& world, int width, int height) {
     if (!model->visible || !model->mesh) {
       continue;
     }
-    float opacity = sight && hides_target(*model, *sight) ? kBlockingOpacity : 1.0f;
-    if (opacity < 1.0f) {
+    // The fade eases in and out over kFadeSeconds rather than popping.
+    float goal = sight && hides_target(*model, *sight) ? 1.0f : 0.0f;
+    float fade_step = frame_seconds / kFadeSeconds;
+    model->view_fade = goal > model->view_fade ? std::min(goal, model->view_fade + fade_step)
+                                               : std::max(goal, model->view_fade - fade_step);
+    float opacity = 1.0f - model->view_fade * (1.0f - kBlockingOpacity);
+    if (opacity < 0.999f) {
       ++stats_.faded;
+    } else {
+      opacity = 1.0f;
     }
     const Mesh& mesh = *model->mesh;
     const std::vector<ObjectRef>& children = model->child_objects();

@@ -27,6 +27,9 @@ class Model : public Component {
   std::shared_ptr<const Mesh> mesh;
   float shadow = -1.0f;
   bool visible = true;
+  // Drawing state kept by the renderer: how far the model has faded (0 solid .. 1 as faded
+  // as it goes) because it stands between the follow camera and the player.
+  float view_fade = 0.0f;
 
   std::shared_ptr<const Material> material() const { return material_; }
   // The material of the skin parts; nullptr gives every part its own look again.

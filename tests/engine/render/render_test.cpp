@@ -343,9 +343,20 @@ TEST_F(RenderTest, AWallBetweenTheFollowCameraAndThePlayerIsSeeThrough) {
   follow.height = 1.5f;
   follow.look_height = 0.5f;
   follow.smoothing = 0.0f;
+  // The fade eases in over a fifth of a second: a few frames at 1/60 s settle it.
+  auto settled = [&]() {
+    for (int i = 0; i < 15; ++i) {
+      world_.frame(1.0 / 60.0);
+      draw();
+    }
+    return draw();
+  };
   world_.frame(1.0 / 60.0);
+  Picture first = draw();
+  Pixel start = first.at(kWidth / 2, kHeight / 2);
+  EXPECT_TRUE(is_blue(start)) << "the first frame of the fade is still nearly solid";
 
-  Picture through = draw();
+  Picture through = settled();
   EXPECT_EQ(renderer_->stats().faded, 1);
   Pixel centre = through.at(kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.r, centre.b) << "the yellow ball shows: " << centre.r << " " << centre.g << " "
@@ -356,8 +367,7 @@ TEST_F(RenderTest, AWallBetweenTheFollowCameraAndThePlayerIsSeeThrough) {
   EXPECT_GT(veil.b, veil.r) << veil.r << " " << veil.g << " " << veil.b;
 
   follow.target = wb::ObjectRef();  // the camera stays put, following nobody
-  world_.frame(1.0 / 60.0);
-  Picture solid = draw();
+  Picture solid = settled();
   EXPECT_EQ(renderer_->stats().faded, 0);
   Pixel hidden = solid.at(kWidth / 2, kHeight / 2);
   EXPECT_TRUE(is_blue(hidden)) << "the wall hides the ball";
