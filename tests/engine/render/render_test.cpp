@@ -26,6 +26,7 @@
 #include "engine/visual/mesh.hpp"
 #include "engine/visual/model.hpp"
 #include "engine/visual/register.hpp"
+#include "offscreen.hpp"
 
 namespace {
 
@@ -86,21 +87,16 @@ bool is_blue(Pixel p) {
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    wb::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    options.multisample = false;
     std::string error;
-    window_ = wb::Window::open(options, error);
-    if (!window_) {
+    wb::test::Offscreen screen;
+    wb::test::OffscreenResult opened = wb::test::open_offscreen(kWidth, kHeight, screen, error);
+    if (opened == wb::test::OffscreenResult::no_display) {
       GTEST_SKIP() << "no display for the picture test (run it under xvfb-run): " << error;
     }
-    renderer_ = wb::Renderer::create(window_->es(), error);
-    ASSERT_TRUE(renderer_) << error;
-    painter_ = wb::Painter::create(window_->es(), error);
-    ASSERT_TRUE(painter_) << error;
+    ASSERT_EQ(opened, wb::test::OffscreenResult::ready) << error;
+    window_ = std::move(screen.window);
+    renderer_ = std::move(screen.renderer);
+    painter_ = std::move(screen.painter);
 
     wb::register_visual_types(types_);
     wb::register_ui_types(types_);

@@ -26,6 +26,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/layout.hpp"
+#include "offscreen.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -71,21 +72,16 @@ bool near(Pixel p, const wb::Color& c, int tolerance = 40) {
 class ScenePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    wb::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    options.multisample = false;
     std::string error;
-    window_ = wb::Window::open(options, error);
-    if (!window_) {
+    wb::test::Offscreen screen;
+    wb::test::OffscreenResult opened = wb::test::open_offscreen(kWidth, kHeight, screen, error);
+    if (opened == wb::test::OffscreenResult::no_display) {
       GTEST_SKIP() << "no display for the picture test (run it under xvfb-run): " << error;
     }
-    renderer_ = wb::Renderer::create(window_->es(), error);
-    ASSERT_TRUE(renderer_) << error;
-    painter_ = wb::Painter::create(window_->es(), error);
-    ASSERT_TRUE(painter_) << error;
+    ASSERT_EQ(opened, wb::test::OffscreenResult::ready) << error;
+    window_ = std::move(screen.window);
+    renderer_ = std::move(screen.renderer);
+    painter_ = std::move(screen.painter);
     const char* source = std::getenv("WB_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     content_ = std::filesystem::path(source) / "content";

@@ -1,0 +1,43 @@
+#pragma once
+// A hidden window with a renderer and a painter, the stage of every picture test.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/painter.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/window.hpp"
+
+namespace wb::test {
+
+struct Offscreen {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Painter> painter;
+};
+
+enum class OffscreenResult { ready, no_display, failed };
+
+// Opens a hidden width × height window without vsync or multisampling, so pictures are the
+// same on every run. no_display when there is no display to open it on (run under
+// xvfb-run); failed, with `error`, when the renderer or the painter cannot be made.
+inline OffscreenResult open_offscreen(int width, int height, Offscreen& out, std::string& error) {
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.hidden = true;
+  options.vsync = false;
+  options.multisample = false;
+  out.window = Window::open(options, error);
+  if (!out.window) {
+    return OffscreenResult::no_display;
+  }
+  out.renderer = Renderer::create(out.window->es(), error);
+  if (!out.renderer) {
+    return OffscreenResult::failed;
+  }
+  out.painter = Painter::create(out.window->es(), error);
+  return out.painter ? OffscreenResult::ready : OffscreenResult::failed;
+}
+
+}  // namespace wb::test
