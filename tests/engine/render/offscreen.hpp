@@ -1,6 +1,8 @@
 #pragma once
 // A hidden window with a renderer and a painter, the stage of every picture test.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -39,5 +41,28 @@ inline OffscreenResult open_offscreen(int width, int height, Offscreen& out, std
   out.painter = Painter::create(out.window->es(), error);
   return out.painter ? OffscreenResult::ready : OffscreenResult::failed;
 }
+
+// The fixture of the picture tests: SetUp of a derived fixture calls open_window() first
+// and returns when the test was skipped (no display) or failed.
+class PictureTest : public ::testing::Test {
+ protected:
+  void open_window(int width, int height) {
+    std::string error;
+    Offscreen screen;
+    OffscreenResult opened = open_offscreen(width, height, screen, error);
+    if (opened == OffscreenResult::no_display) {
+      GTEST_SKIP() << "no display for the picture test (run it under xvfb-run): " << error;
+    }
+    ASSERT_EQ(opened, OffscreenResult::ready) << error;
+    window_ = std::move(screen.window);
+    renderer_ = std::move(screen.renderer);
+    painter_ = std::move(screen.painter);
+  }
+  bool window_ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Painter> painter_;
+};
 
 }  // namespace wb::test

@@ -84,19 +84,13 @@ bool is_blue(Pixel p) {
   return p.b > p.r + 60 && p.b > p.g + 30;
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public wb::test::PictureTest {
  protected:
   void SetUp() override {
-    std::string error;
-    wb::test::Offscreen screen;
-    wb::test::OffscreenResult opened = wb::test::open_offscreen(kWidth, kHeight, screen, error);
-    if (opened == wb::test::OffscreenResult::no_display) {
-      GTEST_SKIP() << "no display for the picture test (run it under xvfb-run): " << error;
+    open_window(kWidth, kHeight);
+    if (!window_ready()) {
+      return;
     }
-    ASSERT_EQ(opened, wb::test::OffscreenResult::ready) << error;
-    window_ = std::move(screen.window);
-    renderer_ = std::move(screen.renderer);
-    painter_ = std::move(screen.painter);
 
     wb::register_visual_types(types_);
     wb::register_ui_types(types_);
@@ -139,9 +133,6 @@ class RenderTest : public ::testing::Test {
   wb::AssetKinds kinds_;
   std::unique_ptr<wb::Content> content_;
   wb::World world_;
-  std::unique_ptr<wb::Window> window_;
-  std::unique_ptr<wb::Renderer> renderer_;
-  std::unique_ptr<wb::Painter> painter_;
 };
 
 TEST_F(RenderTest, SkyAboveGroundBelowAndTheUiInItsPlaces) {

@@ -69,19 +69,13 @@ bool near(Pixel p, const wb::Color& c, int tolerance = 40) {
          std::abs(p.b - channel(c.b)) <= tolerance;
 }
 
-class ScenePictures : public ::testing::Test {
+class ScenePictures : public wb::test::PictureTest {
  protected:
   void SetUp() override {
-    std::string error;
-    wb::test::Offscreen screen;
-    wb::test::OffscreenResult opened = wb::test::open_offscreen(kWidth, kHeight, screen, error);
-    if (opened == wb::test::OffscreenResult::no_display) {
-      GTEST_SKIP() << "no display for the picture test (run it under xvfb-run): " << error;
+    open_window(kWidth, kHeight);
+    if (!window_ready()) {
+      return;
     }
-    ASSERT_EQ(opened, wb::test::OffscreenResult::ready) << error;
-    window_ = std::move(screen.window);
-    renderer_ = std::move(screen.renderer);
-    painter_ = std::move(screen.painter);
     const char* source = std::getenv("WB_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     content_ = std::filesystem::path(source) / "content";
@@ -174,9 +168,6 @@ class ScenePictures : public ::testing::Test {
 
   app::Session session_;
   std::filesystem::path content_, data_;
-  std::unique_ptr<wb::Window> window_;
-  std::unique_ptr<wb::Renderer> renderer_;
-  std::unique_ptr<wb::Painter> painter_;
   std::vector<std::uint8_t> pixels_;
   int width_ = 0, height_ = 0;
 };
