@@ -147,6 +147,17 @@ int run_windowed(const Options& options) {
     painter->flush();
     draw_seconds += std::chrono::duration<double>(Clock::now() - start).count();
   };
+  // Writes the frame just drawn to --screenshot. False (with a line) when it cannot.
+  auto save_screenshot = [&]() {
+    std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width, height);
+    if (!wb::write_png(options.screenshot, width, height, pixels)) {
+      std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
+                   options.screenshot.string().c_str());
+      return false;
+    }
+    wb::log_info("screenshot {} ({}x{})", options.screenshot.string(), width, height);
+    return true;
+  };
   auto step = [&](double seconds) {
     auto start = Clock::now();
     world.frame(seconds);
@@ -225,14 +236,7 @@ int run_windowed(const Options& options) {
     int code = script.run_script(*in);
     if (!options.screenshot.empty()) {
       draw();
-      std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width, height);
-      if (!wb::write_png(options.screenshot, width, height, pixels)) {
-        std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
-                     options.screenshot.string().c_str());
-        return 1;
-      }
-      wb::log_info("screenshot {} ({}x{})", options.screenshot.string(), width, height);
-      return code;
+      return save_screenshot() ? code : 1;
     }
     if (code != 0) {
       return code;
@@ -424,14 +428,8 @@ int run_windowed(const Options& options) {
     draw();
     ++frame;
     if (frame_limit > 0 && frame >= frame_limit) {
-      if (!options.screenshot.empty()) {
-        std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width, height);
-        if (!wb::write_png(options.screenshot, width, height, pixels)) {
-          std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
-                       options.screenshot.string().c_str());
-          return 1;
-        }
-        wb::log_info("screenshot {} ({}x{})", options.screenshot.string(), width, height);
+      if (!options.screenshot.empty() && !save_screenshot()) {
+        return 1;
       }
       running = false;
     }
