@@ -17,7 +17,7 @@ target_link_libraries(wb_app_sample PUBLIC wb_settings wb_core wb_log)
 target_link_libraries(wb_app_modules PUBLIC wb_app_sample)
 
 # The command interpreter of the headless runner and the in-game console.
-add_library(wb_app_commands STATIC script_parser.cpp members.cpp commands.cpp)
+add_library(wb_app_commands STATIC script_parser.cpp members.cpp digest.cpp commands.cpp)
 target_include_directories(wb_app_commands PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wb_app_commands PUBLIC wb_settings wb_core wb_log)
 if(TARGET wb_platform)
@@ -38,7 +38,7 @@ endif()
 # until it exists, no_window.cpp says that this build has no window.
 if(TARGET wb_data)
   find_package(CLI11 REQUIRED)
-  add_library(wb_app_session STATIC session.cpp options.cpp)
+  add_library(wb_app_session STATIC session.cpp options.cpp monkey.cpp)
   target_link_libraries(wb_app_session PUBLIC wb_app_modules wb_app_commands wb_data)
   add_executable(wildbite main.cpp)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windowed.cpp)

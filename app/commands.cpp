@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/digest.hpp"
 #include "app/members.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
@@ -234,7 +235,7 @@ bool CommandInterpreter::execute(const CommandLine& c, std::string& reason) {
       {"scene", &CommandInterpreter::cmd_scene},    {"time", &CommandInterpreter::cmd_time},
       {"tree", &CommandInterpreter::cmd_tree},      {"log", &CommandInterpreter::cmd_log},
       {"net", &CommandInterpreter::cmd_net},        {"memory", &CommandInterpreter::cmd_memory},
-      {"ads", &CommandInterpreter::cmd_ads},
+      {"ads", &CommandInterpreter::cmd_ads},        {"digest", &CommandInterpreter::cmd_digest},
   };
   auto it = kCommands.find(c.name);
   if (it == kCommands.end()) {
@@ -726,6 +727,18 @@ bool CommandInterpreter::cmd_memory(const CommandLine& c, std::string& reason) {
 bool CommandInterpreter::cmd_ads(const CommandLine& c, std::string& reason) {
   (void)c, (void)reason;
   print("ads = not available yet");
+  return true;
+}
+
+bool CommandInterpreter::cmd_digest(const CommandLine& c, std::string& reason) {
+  if (!expect_args(c, 0, 0, "digest", reason)) {
+    return false;
+  }
+  SavedKeys keys;
+  if (auto* prefs = world_.system<wb::Preferences>()) {
+    keys = prefs->listing();
+  }
+  print(digest_line(world_digest(world_, keys)));
   return true;
 }
 

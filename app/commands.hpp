@@ -29,6 +29,8 @@
 //   net on|off|carrier|auto    simulate reachability (auto measures again)
 //   memory [MB]                print (and with MB, simulate) the system memory size
 //   ads ...                    the simulated ad networks
+//   digest                     print "digest = HEX", a hash of every object, component
+//                              field and saved key (digest.hpp)
 //
 // Targets T: /Object/Path, tag:Tag, type:TypeName. TYPE.FIELD follows references through
 // dots and list positions (members.hpp): gameplay.health.fill, gameplay.pusefailclear[2].active.
@@ -113,6 +115,7 @@ class CommandInterpreter {
   bool cmd_net(const CommandLine& c, std::string& reason);
   bool cmd_memory(const CommandLine& c, std::string& reason);
   bool cmd_ads(const CommandLine& c, std::string& reason);
+  bool cmd_digest(const CommandLine& c, std::string& reason);
 
   wb::World& world_;
   const wb::TypeRegistry& types_;

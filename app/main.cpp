@@ -11,6 +11,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,10 +20,12 @@
 
 #include "app/commands.hpp"
 #include "app/modules.hpp"
+#include "app/monkey.hpp"
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "app/windowed.hpp"
 #include "engine/data/content.hpp"
+#include "engine/platform/platform_services.hpp"
 
 namespace {
 
@@ -105,6 +109,55 @@ int run_headless(const app::Options& options) {
   return commands.run_script(*in);
 }
 
+// Presses random things for `seconds` of real time; see monkey.hpp. Fails when memory grew
+// past 1.3 times its peak at the end of the first minute (or of the first third of a
+// shorter run): a leak that play would feel.
+int run_monkey(const app::Options& options, double seconds) {
+  app::Session session;
+  std::string reason;
+  if (!session.open(options, reason)) {
+    return fail(reason);
+  }
+  wb::World& world = session.world();
+  auto* services = world.system<wb::PlatformServices>();
+  app::Monkey monkey(world, options.seed);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const double settle = std::min(60.0, seconds / 3.0);
+  double settled_peak = 0.0;
+  for (;;) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (elapsed >= seconds) {
+      break;
+    }
+    if (settled_peak == 0.0 && elapsed >= settle) {
+      settled_peak = app::peak_memory_mb();
+    }
+    monkey.step();
+    world.frame(options.dt);
+    if (services && services->quit_requested()) {
+      // The player left through the exit button: start the game again, as a player would.
+      services->clear_quit_request();
+      world.load_scene(0);
+    }
+  }
+  const double peak = app::peak_memory_mb();
+  if (settled_peak == 0.0) {
+    settled_peak = peak;
+  }
+  const app::MonkeyCounts& counts = monkey.counts();
+  std::printf(
+      "monkey: frames=%lld scenes=%lld presses=%lld peak_memory_mb=%.1f settled_memory_mb=%.1f\n",
+      static_cast<long long>(counts.frames), static_cast<long long>(counts.scenes_loaded),
+      static_cast<long long>(counts.presses), peak, settled_peak);
+  if (peak > settled_peak * 1.3) {
+    std::fprintf(stderr, "wildbite: memory grew from %.1f MB to %.1f MB during the monkey run\n",
+                 settled_peak, peak);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +172,12 @@ int main(int argc, char** argv) {
   auto* script_opt =
       cli.add_option("--script", options.script, "Run the commands of FILE (- for stdin)");
   script_opt->excludes(frames_opt);
+  double monkey_seconds = 0;
+  auto* monkey_opt =
+      cli.add_option("--monkey", monkey_seconds,
+                     "Headless: press random buttons, axes and scenes for SECONDS of real time")
+          ->check(CLI::Range(0.0, 7.0 * 24 * 3600));
+  monkey_opt->excludes(script_opt)->excludes(frames_opt);
   cli.add_option("--content", options.content_dir,
                  "The content folder (default: $WB_CONTENT_DIR, else the content folder found "
                  "beside the program or above it)");
@@ -156,13 +215,19 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) {
       return fail("--screenshot needs the window; leave out --headless");
     }
+    if (*monkey_opt) {
+      return run_monkey(options, monkey_seconds);
+    }
     if (options.script.empty() && !options.frames) {
-      return fail("--headless needs --frames N or --script FILE");
+      return fail("--headless needs --frames N, --script FILE or --monkey SECONDS");
     }
     return run_headless(options);
   }
   // In a window, --script runs its commands with every frame drawn (and with --screenshot
   // saves the last one); see windowed.cpp.
+  if (*monkey_opt) {
+    return fail("--monkey runs headless; add --headless");
+  }
   if (!has_display()) {
     std::fputs("wildbite: no display found; use --headless to run without a window\n", stderr);
     return 1;

@@ -89,6 +89,8 @@ class PlatformServices : public System {
   // Asks the frame loop to end; the loop reads quit_requested() after each frame.
   void quit();
   bool quit_requested() const { return quit_requested_; }
+  // The host has handled the request and goes on (the monkey starts the game over).
+  void clear_quit_request() { quit_requested_ = false; }
 
   // Collects the exit status of finished address openers.
   void on_frame(World& world, float frame_time) override;

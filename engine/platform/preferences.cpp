@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/platform/log.hpp"
 
 namespace wb {
@@ -478,6 +480,16 @@ void Preferences::save() {
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
+}
+
+std::vector<std::pair<std::string, std::string>> Preferences::listing() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(entries_.size());
+  for (const auto& [key, entry] : entries_) {
+    out.emplace_back(key, entry.is_real ? fmt::format("{:.6g}", entry.real_value)
+                                        : std::to_string(entry.int_value));
+  }
+  return out;
 }
 
 }  // namespace wb

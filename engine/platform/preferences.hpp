@@ -35,6 +35,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/world.hpp"
 
@@ -75,6 +77,10 @@ class Preferences : public System {
 
   // True when some value is stored under the key (of either kind).
   bool has_key(std::string_view key) const;
+
+  // Every stored key with its value as text (integers in decimal, reals with up to six
+  // significant digits), in key order: what a digest of saved progress covers.
+  std::vector<std::pair<std::string, std::string>> listing() const;
 
   // Forces everything written so far to disk (survives power loss once it returns).
   void save();

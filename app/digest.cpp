@@ -1,0 +1,79 @@
+#include "app/digest.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/members.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+
+namespace app {
+
+namespace {
+
+// FNV-1a over 64 bits: stable across runs, builds and machines.
+class Hasher {
+ public:
+  void add(std::string_view text) {
+    for (unsigned char c : text) {
+      hash_ = (hash_ ^ c) * 0x100000001b3ull;
+    }
+    // A separator, so that "ab" + "c" differs from "a" + "bc".
+    hash_ = (hash_ ^ 0xffu) * 0x100000001b3ull;
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+std::string vector_text(const wb::Vec3& v) {
+  return fmt::format("{:.6g} {:.6g} {:.6g}", v.x, v.y, v.z);
+}
+
+void add_object(Hasher& h, const wb::Object& object) {
+  h.add(object.name());
+  h.add(object.tag());
+  h.add(object.active_self() ? "on" : "off");
+  const wb::Transform& t = object.transform();
+  h.add(vector_text(t.local_position()));
+  const wb::Quat& q = t.local_rotation();
+  h.add(fmt::format("{:.6g} {:.6g} {:.6g} {:.6g}", q.w, q.x, q.y, q.z));
+  h.add(vector_text(t.local_scale()));
+  for (const auto& component : object.components()) {
+    const wb::TypeInfo& type = component->type();
+    h.add(type.name());
+    h.add(component->enabled() ? "enabled" : "disabled");
+    for (const wb::FieldInfo& field : type.fields()) {
+      h.add(field.name);
+      h.add(format_value(field.get(*component), field.type));
+    }
+  }
+  for (const wb::Object* child : object.children()) {
+    add_object(h, *child);
+  }
+}
+
+}  // namespace
+
+std::uint64_t world_digest(const wb::World& world, const SavedKeys& saved_keys) {
+  Hasher h;
+  h.add(std::to_string(world.active_scene().build_number));
+  for (const wb::Object* root : world.roots()) {
+    add_object(h, *root);
+  }
+  SavedKeys keys = saved_keys;
+  std::sort(keys.begin(), keys.end());
+  for (const auto& [key, value] : keys) {
+    h.add(key);
+    h.add(value);
+  }
+  return h.value();
+}
+
+std::string digest_line(std::uint64_t digest) {
+  return fmt::format("digest = {:016x}", digest);
+}
+
+}  // namespace app

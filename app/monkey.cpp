@@ -1,0 +1,131 @@
+#include "app/monkey.hpp"
+
+#include <sys/resource.h>
+
+#include <vector>
+
+#include "engine/packages/joystick/touch_joystick.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace app {
+
+namespace {
+
+// The monkey's pointer number, apart from the mouse (0) and touch fingers (1 and up).
+constexpr int kPointer = 90;
+
+}  // namespace
+
+Monkey::Monkey(wb::World& world, std::uint64_t seed)
+    : world_(world), random_(seed ^ 0x6d6f6e6b6579ull) {}
+
+bool Monkey::chance(double probability) {
+  return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
+}
+
+void Monkey::step() {
+  const int scene = world_.active_scene().build_number;
+  if (scene != last_scene_) {
+    if (last_scene_ != -1 || scene != -1) {
+      ++counts_.scenes_loaded;
+    }
+    last_scene_ = scene;
+    holding_ = false;  // a load lets go of every pointer
+  }
+  release_due();
+  if (!holding_ && chance(0.25)) {
+    tap_button();
+  }
+  if (!holding_ && chance(0.02)) {
+    tap_anywhere();
+  }
+  if (chance(0.05)) {
+    hold_axes();
+  }
+  if (chance(0.0015)) {
+    load_random_scene();
+  }
+  ++counts_.frames;
+}
+
+void Monkey::release_due() {
+  if (!holding_ || --hold_frames_ > 0) {
+    return;
+  }
+  holding_ = false;
+  if (auto* ui = world_.system<wb::UiSystem>()) {
+    ui->pointer_up(held_point_, kPointer);
+  }
+}
+
+void Monkey::tap_button() {
+  auto* ui = world_.system<wb::UiSystem>();
+  if (!ui) {
+    return;
+  }
+  std::vector<const wb::Object*> buttons;
+  for (const wb::Object* object : ui->draw_list()) {
+    const auto* button = object->get<wb::Button>();
+    if (button && button->live() && button->interactable()) {
+      buttons.push_back(object);
+    }
+  }
+  if (buttons.empty()) {
+    return;
+  }
+  const wb::Object& chosen =
+      *buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random_)];
+  const wb::Rect rect = wb::screen_rect_of(chosen);
+  std::uniform_real_distribution<float> along(0.1f, 0.9f);
+  held_point_ = rect.min + rect.size() * wb::Vec2(along(random_), along(random_));
+  hold_frames_ = std::uniform_int_distribution<int>(1, 12)(random_);
+  holding_ = true;
+  ui->pointer_down(held_point_, kPointer);
+  ++counts_.presses;
+}
+
+void Monkey::tap_anywhere() {
+  auto* ui = world_.system<wb::UiSystem>();
+  if (!ui) {
+    return;
+  }
+  const wb::Vec2 screen = ui->screen_size();
+  held_point_ = wb::Vec2(std::uniform_real_distribution<float>(0.0f, screen.x)(random_),
+                         std::uniform_real_distribution<float>(0.0f, screen.y)(random_));
+  hold_frames_ = std::uniform_int_distribution<int>(1, 30)(random_);
+  holding_ = true;
+  ui->pointer_down(held_point_, kPointer);
+  ++counts_.presses;
+}
+
+void Monkey::hold_axes() {
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  const bool let_go = chance(0.3);
+  const float horizontal = let_go ? 0.0f : value(random_);
+  const float vertical = let_go ? 0.0f : value(random_);
+  for (wb::Component* c : world_.find_all<wb::TouchJoystick>()) {
+    auto* stick = static_cast<wb::TouchJoystick*>(c);
+    stick->hold_axis("Horizontal", horizontal);
+    stick->hold_axis("Vertical", vertical);
+  }
+}
+
+void Monkey::load_random_scene() {
+  const auto& entries = world_.build_list().entries();
+  if (entries.empty()) {
+    return;
+  }
+  const auto& entry =
+      entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(random_)];
+  world_.load_scene(entry.build_number);
+}
+
+double peak_memory_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+// The monkey: a seeded stand-in for a careless player that presses whatever is on screen.
+// Each frame it may tap a random shown button (pointer down and, a few frames later, up,
+// through the UI's own hit testing, so it presses only what a finger could), tap a random
+// point of the screen, hold random joystick axes or let go of them, or load a random scene of
+// the build list. Its own random numbers are apart from the world's, so the game's behaviour
+// under a given seed does not depend on what the monkey chose.
+//
+// Main thread only; call step() before each frame of the world it plays.
+
+#include <cstdint>
+#include <random>
+
+#include "engine/core/handles.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+
+namespace app {
+
+struct MonkeyCounts {
+  std::int64_t frames = 0;
+  std::int64_t scenes_loaded = 0;
+  std::int64_t presses = 0;
+};
+
+class Monkey {
+ public:
+  Monkey(wb::World& world, std::uint64_t seed);
+
+  // Chooses this frame's inputs. Counts the frame, the presses and any scene that loaded.
+  void step();
+  const MonkeyCounts& counts() const { return counts_; }
+
+ private:
+  void tap_button();
+  void tap_anywhere();
+  void hold_axes();
+  void load_random_scene();
+  void release_due();
+  bool chance(double probability);
+
+  wb::World& world_;
+  std::mt19937_64 random_;
+  MonkeyCounts counts_;
+  int last_scene_ = -1;
+  // The pointer held down by the last tap, let go when its frames run out.
+  bool holding_ = false;
+  wb::Vec2 held_point_{};
+  int hold_frames_ = 0;
+};
+
+// Peak resident memory of this process so far, in MB (the kernel's high-water mark).
+double peak_memory_mb();
+
+}  // namespace app

@@ -1,0 +1,134 @@
+// The monkey and the state digest over the real game: the same seed gives the same run to
+// the last field, and another input gives another digest.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/digest.hpp"
+#include "app/monkey.hpp"
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/ui/button.hpp"
+
+namespace app {
+namespace {
+
+std::filesystem::path source_dir() {
+  const char* dir = std::getenv("WB_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/wb_soak_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A game from a fresh save, started as the runner starts it.
+class Game {
+ public:
+  explicit Game(std::uint64_t seed = 1, bool skip_intro = true) {
+    Options o;
+    o.headless = true;
+    o.content_dir = source_dir() / "content";
+    o.data_dir = data_.path();
+    o.seed = seed;
+    std::string reason;
+    opened_ = session_.open(o, reason);
+    EXPECT_TRUE(opened_) << reason;
+    if (opened_ && skip_intro) {
+      world().system<wb::Preferences>()->set_int("IntoCut", 1);
+    }
+  }
+  bool opened() const { return opened_; }
+  wb::World& world() { return session_.world(); }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      world().frame(1.0 / 60.0);
+    }
+  }
+  std::uint64_t digest() {
+    SavedKeys keys;
+    if (auto* prefs = world().system<wb::Preferences>()) {
+      keys = prefs->listing();
+    }
+    return world_digest(world(), keys);
+  }
+
+ private:
+  TempDir data_;
+  Session session_;
+  bool opened_ = false;
+};
+
+#define SKIP_WITHOUT_SOURCE()                   \
+  if (source_dir().empty()) {                   \
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set"; \
+  }
+
+TEST(Digest, SameInputsSameDigestAndAPressChangesIt) {
+  SKIP_WITHOUT_SOURCE();
+  Game a;
+  Game b;
+  Game pressed;
+  ASSERT_TRUE(a.opened() && b.opened() && pressed.opened());
+  for (Game* g : {&a, &b, &pressed}) {
+    g->frames(30);
+  }
+  EXPECT_EQ(a.digest(), b.digest());
+
+  // The menu's first level button: choosing it changes what the menu holds.
+  wb::Object* play = pressed.world().find_path("/Canvas/Home/Play");
+  ASSERT_NE(play, nullptr) << "the menu's play button moved; update the test";
+  ASSERT_TRUE(play->get<wb::Button>()->click());
+  for (Game* g : {&a, &b, &pressed}) {
+    g->frames(30);
+  }
+  EXPECT_EQ(a.digest(), b.digest());
+  EXPECT_NE(a.digest(), pressed.digest());
+}
+
+TEST(Digest, CoversSavedKeys) {
+  SKIP_WITHOUT_SOURCE();
+  Game a;
+  ASSERT_TRUE(a.opened());
+  a.frames(2);
+  const std::uint64_t before = a.digest();
+  a.world().system<wb::Preferences>()->set_int("coins", 123);
+  EXPECT_NE(a.digest(), before);
+}
+
+TEST(Monkey, SameSeedSameRunThroughEveryScene) {
+  SKIP_WITHOUT_SOURCE();
+  std::uint64_t digests[2] = {};
+  MonkeyCounts counts[2];
+  for (int run = 0; run < 2; ++run) {
+    Game game(7, false);
+    ASSERT_TRUE(game.opened());
+    Monkey monkey(game.world(), 7);
+    for (int i = 0; i < 6000; ++i) {
+      monkey.step();
+      game.world().frame(1.0 / 60.0);
+    }
+    digests[run] = game.digest();
+    counts[run] = monkey.counts();
+  }
+  EXPECT_EQ(digests[0], digests[1]);
+  EXPECT_EQ(counts[0].presses, counts[1].presses);
+  EXPECT_EQ(counts[0].scenes_loaded, counts[1].scenes_loaded);
+  EXPECT_GT(counts[0].presses, 100);
+  EXPECT_GT(counts[0].scenes_loaded, 1);
+}
+
+}  // namespace
+}  // namespace app
