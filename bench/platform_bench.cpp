@@ -1,5 +1,10 @@
-// Cost of the preference store (labels read "coins" every frame; every write is a durable
-// commit) and of a cached reachability query.
+// Cost of the preference store and of a cached reachability query.
+//
+// What each store figure means (WAL journal, synchronous=NORMAL):
+//   read   a value from the store's memory (labels read "coins" every frame);
+//   write  one committed transaction: once it returns the value survives a crash of the
+//          program, but not yet a crash or power loss of the machine;
+//   save   a write followed by a checkpoint and fsync: after it the value survives power loss.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,12 @@
 // physics, navigation, animation, UI) works in memory it already holds.
 #include <gtest/gtest.h>
 
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
+#include <RecastAlloc.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +52,51 @@ void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
 
+// The physics, navigation and preference libraries allocate through hooks of their own, not
+// through operator new; route them through the same counter so that a settled frame is
+// shown to allocate nothing anywhere. Installed before main, ahead of any use of them.
+namespace {
+
+void* counted_malloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* detour_alloc(std::size_t size, dtAllocHint) {
+  return counted_malloc(size);
+}
+void* recast_alloc(std::size_t size, rcAllocHint) {
+  return counted_malloc(size);
+}
+void* sqlite_malloc(int size) {
+  return counted_malloc(static_cast<std::size_t>(size));
+}
+void* sqlite_realloc(void* p, int size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::realloc(p, static_cast<std::size_t>(size == 0 ? 1 : size));
+}
+int sqlite_size(void* p) {
+  return static_cast<int>(malloc_usable_size(p));
+}
+int sqlite_roundup(int size) {
+  return (size + 7) & ~7;
+}
+int sqlite_init(void*) {
+  return SQLITE_OK;
+}
+void sqlite_shutdown(void*) {}
+
+const bool g_library_hooks = [] {
+  btAlignedAllocSetCustom(counted_malloc, std::free);
+  dtAllocSetCustom(detour_alloc, std::free);
+  rcAllocSetCustom(recast_alloc, std::free);
+  static const sqlite3_mem_methods methods{sqlite_malloc,   std::free,      sqlite_realloc,
+                                           sqlite_size,     sqlite_roundup, sqlite_init,
+                                           sqlite_shutdown, nullptr};
+  return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}();
+
+}  // namespace
+
 namespace app {
 namespace {
 
@@ -87,6 +138,7 @@ TEST_P(SteadyFrame, ASettledSceneAllocatesNothingPerFrame) {
     for (int i = 0; i < 240; ++i) {
       world.frame(1.0 / 60.0);
     }
+    ASSERT_TRUE(g_library_hooks) << "SQLite was in use before its allocator could be set";
     long before = g_allocations.load();
     ASSERT_GT(before, 0) << "the counting allocator is not in use";
     for (int i = 0; i < 60; ++i) {
