@@ -1,9 +1,7 @@
 #include "app/commands.hpp"
 
 #include <cmath>
-#include <deque>
 #include <map>
-#include <mutex>
 
 #include "app/digest.hpp"
 #include "app/members.hpp"
@@ -140,33 +138,9 @@ bool raise_event_field(wb::Component& c, std::string_view field_name) {
 
 }  // namespace
 
-// The log lines since the last `log`, bounded so that a long session that never asks keeps
-// only the newest. Any thread may log, so the sink takes a lock.
-struct CommandInterpreter::LogBuffer {
-  std::mutex mutex;
-  std::deque<wb::LogLine> lines;
-  std::size_t dropped = 0;
-};
-
 CommandInterpreter::CommandInterpreter(wb::World& world, const wb::TypeRegistry& types,
                                        std::string script_name)
-    : world_(world),
-      types_(types),
-      script_name_(std::move(script_name)),
-      log_(std::make_shared<LogBuffer>()) {
-  log_sink_ = wb::add_log_sink([buffer = log_](const wb::LogLine& line) {
-    std::lock_guard lock(buffer->mutex);
-    buffer->lines.push_back(line);
-    if (buffer->lines.size() > kLogLines) {
-      buffer->lines.pop_front();
-      ++buffer->dropped;
-    }
-  });
-}
-
-CommandInterpreter::~CommandInterpreter() {
-  wb::remove_log_sink(log_sink_);
-}
+    : world_(world), types_(types), script_name_(std::move(script_name)), log_(kLogLines) {}
 
 void CommandInterpreter::print(const std::string& line) {
   if (output_) {
@@ -652,17 +626,11 @@ bool CommandInterpreter::cmd_log(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 0, 0, "log (no arguments)", reason)) {
     return false;
   }
-  std::deque<wb::LogLine> lines;
-  std::size_t dropped = 0;
-  {
-    std::lock_guard lock(log_->mutex);
-    lines.swap(log_->lines);
-    dropped = std::exchange(log_->dropped, 0);
+  const wb::LogRing::Taken taken = log_.take();
+  if (taken.dropped > 0) {
+    print("log = " + std::to_string(taken.dropped) + " earlier lines dropped");
   }
-  if (dropped > 0) {
-    print("log = " + std::to_string(dropped) + " earlier lines dropped");
-  }
-  for (const wb::LogLine& line : lines) {
+  for (const wb::LogLine& line : taken.lines) {
     print("log " + std::string(wb::to_string(line.level)) + " = " + line.text);
   }
   return true;

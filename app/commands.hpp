@@ -51,7 +51,7 @@
 #include "app/script_parser.hpp"
 #include "engine/core/type_info.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace app {
 
@@ -65,7 +65,6 @@ class CommandInterpreter {
   // `script_name` names the script in error lines ("menu.script", "stdin", "console").
   // Log lines are collected for `log` from construction on.
   CommandInterpreter(wb::World& world, const wb::TypeRegistry& types, std::string script_name);
-  ~CommandInterpreter();
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -125,9 +124,7 @@ class CommandInterpreter {
   AssetLookup assets_;
   double frame_time_ = 1.0 / 60.0;
   std::string last_error_;
-  struct LogBuffer;
-  std::shared_ptr<LogBuffer> log_;
-  int log_sink_ = -1;
+  wb::LogRing log_;
 };
 
 }  // namespace app

@@ -4,7 +4,7 @@
 
 #include "app/modules.hpp"
 #include "app/script_parser.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "engine/core/event_list.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "tests/engine/data/test_types.hpp"
 
 namespace {

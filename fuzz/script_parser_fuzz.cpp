@@ -16,7 +16,7 @@
 #include "app/sample/sample.hpp"
 #include "app/script_parser.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 namespace {

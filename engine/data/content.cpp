@@ -9,7 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/tree.hpp"
 #include "engine/data/yaml_read.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/log/log.hpp"
 #include "engine/nav/mesh_builder.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/walkable.hpp"
-#include "engine/platform/log.hpp"
 
 namespace wb {
 

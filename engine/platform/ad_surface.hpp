@@ -18,7 +18,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 

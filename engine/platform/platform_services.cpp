@@ -17,7 +17,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 extern char** environ;
 

@@ -18,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 namespace {

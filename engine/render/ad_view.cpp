@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/ui_pass.hpp"
 
 namespace wb {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

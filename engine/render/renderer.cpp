@@ -10,7 +10,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/gpu.hpp"
 #include "engine/render/patterns.hpp"
 #include "engine/render/primitives.hpp"

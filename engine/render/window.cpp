@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 

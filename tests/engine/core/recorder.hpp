@@ -7,7 +7,7 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb::test {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "test_types.hpp"
 
 namespace wb::test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "temp_dir.hpp"
 
 namespace wb::test {

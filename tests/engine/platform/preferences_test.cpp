@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "temp_dir.hpp"
 
 namespace wb::test {

@@ -6,7 +6,7 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/button.hpp"

@@ -4,10 +4,21 @@
 // Lines that the game quotes ("plussssss", "Loading Ad: ...") are passed through exactly as
 // given; the level only decides how the console sink decorates them. Thread-safe: any
 // thread may write, sinks are called under one lock in the order lines arrive.
+//
+// The log is the engine's ground floor: it includes no other engine module, and every module
+// may use it. Underneath it is spdlog (one logger, its sinks behind one distributing sink).
+//
+// A sink may itself log: such a line is not sent from inside the sink (that would take the
+// sinks' lock again) but queued and sent once the current line has reached every sink. Lines
+// logged from inside sinks nest at most kLogNesting deep below the line that caused them;
+// deeper ones are dropped, so a sink that logs on every line cannot loop for ever. A sink
+// must not add or remove sinks.
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +54,9 @@ void log_debug(fmt::format_string<Args...> format, Args&&... args) {
   log_line(LogLevel::debug, fmt::format(format, std::forward<Args>(args)...));
 }
 
+// How deep lines written from inside sinks may nest below the line that caused them.
+inline constexpr int kLogNesting = 4;
+
 using LogSink = std::function<void(const LogLine&)>;
 
 // Installs a sink; returns an id for remove_log_sink. The console sink (standard error,
@@ -76,6 +90,28 @@ class LogCapture {
   struct State;
   std::shared_ptr<State> state_;
   int sink_id_;
+};
+
+// Keeps the newest `capacity` lines written while it lives, for a reader that asks now and
+// then (the runner's and the console's `log`): a session that never asks holds no more.
+class LogRing {
+ public:
+  explicit LogRing(std::size_t capacity);
+  ~LogRing();
+  LogRing(const LogRing&) = delete;
+  LogRing& operator=(const LogRing&) = delete;
+
+  struct Taken {
+    std::vector<LogLine> lines;  // oldest first
+    std::size_t dropped = 0;     // older lines that did not fit
+  };
+  // The lines kept since the last take(), and forgets them.
+  Taken take();
+
+ private:
+  class Sink;
+  std::shared_ptr<Sink> sink_;
+  int id_ = 0;
 };
 
 }  // namespace wb
