@@ -4,6 +4,8 @@
 #include "game/combat/CharacterAnimation.hpp"
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/ProjectileFlight.hpp"
+#include "game/combat/StoredNumberLabel.hpp"
+#include "game/combat/TimedRemoval.hpp"
 #include "game/combat/attack.hpp"
 #include "game/combat/enemyhealth.hpp"
 #include "game/combat/floatinghealth.hpp"
@@ -35,6 +37,8 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(DamageManager::static_type());
   registry.add(Adforcebotal::static_type());
   registry.add(ProjectileFlight::static_type());
+  registry.add(TimedRemoval::static_type());
+  registry.add(StoredNumberLabel::static_type());
 }
 
 }  // namespace game
