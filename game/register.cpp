@@ -1,5 +1,16 @@
 #include "game/register.hpp"
 
+#include "game/combat/Adforcebotal.hpp"
+#include "game/combat/CharacterAnimation.hpp"
+#include "game/combat/DamageManager.hpp"
+#include "game/combat/ProjectileFlight.hpp"
+#include "game/combat/StoredNumberLabel.hpp"
+#include "game/combat/TimedRemoval.hpp"
+#include "game/combat/attack.hpp"
+#include "game/combat/enemyhealth.hpp"
+#include "game/combat/floatinghealth.hpp"
+#include "game/combat/gameplay_ATTACK.hpp"
+#include "game/combat/runbutton.hpp"
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
@@ -16,6 +27,18 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(Gamepromo::static_type());
   // Level play.
   registry.add(gameplay::static_type());
+  // Player and combat.
+  registry.add(CharacterAnimation::static_type());
+  registry.add(runbutton::static_type());
+  registry.add(attack::static_type());
+  registry.add(gameplay_ATTACK::static_type());
+  registry.add(enemyhealth::static_type());
+  registry.add(floatinghealth::static_type());
+  registry.add(DamageManager::static_type());
+  registry.add(Adforcebotal::static_type());
+  registry.add(ProjectileFlight::static_type());
+  registry.add(TimedRemoval::static_type());
+  registry.add(StoredNumberLabel::static_type());
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's pictures with the game itself: docs/menu.png (the main menu) and
-# docs/level.png (level 2 in play), in a 1280 × 720 window under Xvfb, and prints the
+# Makes the README's pictures with the game itself: docs/menu.png (the main menu),
+# docs/level.png (level 2 in play) and docs/fight.png (a fight in level 1), in a 1280 × 720 window under Xvfb, and prints the
 # frame time of each run. Usage: bash tools/screenshots.sh [BUILD_DIR] (default build/release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +13,5 @@ echo "pref IntoCut 1" | "$game" --headless --script - --content content --data-d
 run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --content content --data-dir "$data" "$@"; }
 run --scene Menu --frames 60 --screenshot docs/menu.png
 run --scene Level2 --script tools/screenshots/level.script --screenshot docs/level.png >/dev/null
+run --scene Level1 --script tools/screenshots/fight.script --screenshot docs/fight.png >/dev/null
 run --scene Level2 --frames 120
