@@ -1,12 +1,14 @@
 #include "app/commands.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "app/digest.hpp"
 #include "app/members.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
+#include "engine/input/input_actions.hpp"
 
 #if WB_HAVE_UI
 #include "engine/ui/button.hpp"
@@ -138,6 +140,12 @@ bool raise_event_field(wb::Component& c, std::string_view field_name) {
 
 }  // namespace
 
+void print_to_stdout(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 CommandInterpreter::CommandInterpreter(wb::World& world, const wb::TypeRegistry& types,
                                        std::string script_name)
     : world_(world), types_(types), script_name_(std::move(script_name)), log_(kLogLines) {}
@@ -210,6 +218,7 @@ bool CommandInterpreter::execute(const CommandLine& c, std::string& reason) {
       {"tree", &CommandInterpreter::cmd_tree},      {"log", &CommandInterpreter::cmd_log},
       {"net", &CommandInterpreter::cmd_net},        {"memory", &CommandInterpreter::cmd_memory},
       {"ads", &CommandInterpreter::cmd_ads},        {"digest", &CommandInterpreter::cmd_digest},
+      {"action", &CommandInterpreter::cmd_action},
   };
   auto it = kCommands.find(c.name);
   if (it == kCommands.end()) {
@@ -368,6 +377,32 @@ bool CommandInterpreter::cmd_axis(const CommandLine& c, std::string& reason) {
 #else
   print("axis = not available yet");
 #endif
+  return true;
+}
+
+bool CommandInterpreter::cmd_action(const CommandLine& c, std::string& reason) {
+  if (!expect_args(c, 2, 2, "action NAME down|up|press", reason)) {
+    return false;
+  }
+  using Command = wb::InputActions::Command;
+  const std::string& how = c.args[1];
+  std::optional<Command> what;
+  if (how == "down") {
+    what = Command::down;
+  } else if (how == "up") {
+    what = Command::up;
+  } else if (how == "press") {
+    what = Command::press;
+  }
+  if (!what) {
+    reason = "expected down, up or press, found '" + how + "'";
+    return false;
+  }
+  auto* input = world_.system<wb::InputActions>();
+  if (!input || !input->command(c.args[0], *what)) {
+    reason = "unknown action '" + c.args[0] + "' (content/input/bindings.yaml names the actions)";
+    return false;
+  }
   return true;
 }
 

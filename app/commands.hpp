@@ -11,6 +11,8 @@
 //                              not-interactable button prints "click T = ignored (...)"
 //   down T / up T              pointer down / up on T's pointer events
 //   axis NAME VALUE            hold a joystick axis ("Horizontal", "Vertical") at VALUE
+//   action NAME down|up|press  hold an action of the player's controls down, let it go, or
+//                              both (content/input/bindings.yaml); prints nothing
 //   call T TYPE.OP [INT]       call an operation of a component of T
 //   get T TYPE.FIELD           print "T TYPE.FIELD = VALUE"
 //   set T TYPE.FIELD VALUE     write it, then print the value read back like get
@@ -54,6 +56,10 @@
 #include "engine/log/log.hpp"
 
 namespace app {
+
+// Writes one printed line to standard output and flushes it, so that a program driving the
+// runner reads each answer as it comes. The runner's and the windowed script's output.
+void print_to_stdout(std::string_view line);
 
 class CommandInterpreter {
  public:
@@ -102,6 +108,7 @@ class CommandInterpreter {
   bool cmd_click(const CommandLine& c, std::string& reason);
   bool cmd_pointer(const CommandLine& c, std::string& reason);
   bool cmd_axis(const CommandLine& c, std::string& reason);
+  bool cmd_action(const CommandLine& c, std::string& reason);
   bool cmd_call(const CommandLine& c, std::string& reason);
   bool cmd_get_set(const CommandLine& c, std::string& reason);
   bool cmd_move_face(const CommandLine& c, std::string& reason);

@@ -29,12 +29,6 @@
 
 namespace {
 
-void print_line(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
 int fail(const std::string& message) {
   std::fprintf(stderr, "wildbite: %s\n", message.c_str());
   return 1;
@@ -64,7 +58,7 @@ int run_check(const std::filesystem::path& dir) {
   auto content = wb::Content::open(dir, types, kinds);
   const std::vector<wb::LoadError> errors = content->check();
   for (const wb::LoadError& e : errors) {
-    print_line(e.text());
+    app::print_to_stdout(e.text());
   }
   if (!errors.empty()) {
     std::fprintf(stderr, "wildbite check: %zu error%s\n", errors.size(),
@@ -94,19 +88,15 @@ int run_headless(const app::Options& options) {
   if (!session.open(options, reason)) {
     return fail(reason);
   }
-  app::CommandInterpreter commands(session.world(), session.types(), name);
-  commands.set_frame_time(options.dt);
-  commands.set_output(print_line);
-  if (wb::Content* content = session.content()) {
-    commands.set_asset_lookup([content](std::string_view path) { return content->asset(path); });
-  }
+  std::unique_ptr<app::CommandInterpreter> commands = session.commands(name, options);
+  commands->set_output(app::print_to_stdout);
   if (!in) {
-    commands.run_frames(options.frames.value_or(0));
+    commands->run_frames(options.frames.value_or(0));
     return 0;
   }
   // The first frame loads the start scene, as on the phone; then the commands run.
-  commands.run_frames(1);
-  return commands.run_script(*in);
+  commands->run_frames(1);
+  return commands->run_script(*in);
 }
 
 // Presses random things for `seconds` of real time; see monkey.hpp. Fails when memory grew
@@ -190,6 +180,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1e-4, 1.0 / 3.0));
   cli.add_option("--scene", options.scene, "Start with this scene (build number or name)");
   cli.add_option("--screenshot", options.screenshot, "Windowed: save the last frame as a PNG file");
+  std::string screen;
+  cli.add_option("--screen", screen,
+                 "The screen size the UI is laid out for, WIDTHxHEIGHT (default 1280x720; a "
+                 "window uses its own)");
 
   auto* check = cli.add_subcommand("check", "Validate every content file and list all errors");
   std::filesystem::path check_dir;
@@ -203,6 +197,10 @@ int main(int argc, char** argv) {
   }
   if (*frames_opt) {
     options.frames = frames;
+  }
+  if (!screen.empty() &&
+      !app::parse_screen_size(screen, options.screen_width, options.screen_height)) {
+    return fail("--screen: expected WIDTHxHEIGHT such as 1280x720, found '" + screen + "'");
   }
   if (options.content_dir.empty()) {
     options.content_dir = app::find_content_dir(argv[0]);

@@ -6,6 +6,8 @@
 #include "app/sample/sample.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
+#include "engine/input/bindings_file.hpp"
+#include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/nav/register.hpp"
@@ -19,6 +21,7 @@
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/visual/register.hpp"
+#include "engine/visual/view_fade.hpp"
 #include "game/register.hpp"
 
 // Each module adds its registration and installation lines below.
@@ -50,6 +53,8 @@ void register_all_assets(wb::AssetKinds& kinds) {
   wb::register_visual_assets(kinds);
   // Animation clips (content/clips).
   wb::register_anim_assets(kinds);
+  // The player's controls as actions (content/input/bindings.yaml).
+  wb::register_input_assets(kinds);
 }
 
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
@@ -70,6 +75,12 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // Clip animation (sampled after the after-frame hooks) and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
   world.add_system(std::make_unique<wb::UiSystem>(world));
+  // Props in the way of the follow camera fade, once the camera has moved and the models
+  // are posed: the frame does it, so the renderer only reads.
+  world.add_system(std::make_unique<wb::ViewFade>());
+  // The player's controls: keys, gamepad, pointers, the console and the runner's `action`
+  // all press the same actions (the session binds them from content).
+  world.add_system(std::make_unique<wb::InputActions>(world));
 
   // Navigation: builds the walkable mesh when a scene loads, moves agents after the
   // per-frame hooks.

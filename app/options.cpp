@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <system_error>
 
@@ -31,6 +32,27 @@ std::filesystem::path find_content_dir(const std::filesystem::path& program) {
     dir = dir.parent_path();
   }
   return {};
+}
+
+bool parse_screen_size(std::string_view text, int& width, int& height) {
+  constexpr int kLargest = 16384;
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) {
+    return false;
+  }
+  auto read = [](std::string_view digits, int& out) {
+    const char* end = digits.data() + digits.size();
+    auto [at, ec] = std::from_chars(digits.data(), end, out);
+    return ec == std::errc() && at == end && !digits.empty();
+  };
+  int w = 0, h = 0;
+  if (!read(text.substr(0, x), w) || !read(text.substr(x + 1), h) || w < 1 || h < 1 ||
+      w > kLargest || h > kLargest) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
 }
 
 }  // namespace app

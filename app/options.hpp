@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/modules.hpp"
 
@@ -32,6 +33,10 @@ struct Options {
   std::string scene;
   // Windowed: save the last frame as a PNG file here.
   std::filesystem::path screenshot;
+  // The screen the UI is laid out for, in pixels, until a window gives its own size (the
+  // headless runner's --screen WxH), so headless hit testing sees what a window would.
+  int screen_width = 1280;
+  int screen_height = 720;
 
   EngineOptions engine() const {
     EngineOptions e;
@@ -49,5 +54,8 @@ struct Options {
 // above it (a build tree inside the source tree finds the source's content). Empty when
 // there is none.
 std::filesystem::path find_content_dir(const std::filesystem::path& program);
+
+// Reads "WIDTHxHEIGHT" (each 1 to 16384); false when the text is not such a size.
+bool parse_screen_size(std::string_view text, int& width, int& height);
 
 }  // namespace app

@@ -4,7 +4,10 @@
 
 #include "app/modules.hpp"
 #include "app/script_parser.hpp"
+#include "engine/input/bindings_file.hpp"
+#include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 
@@ -16,6 +19,10 @@ bool Session::open(const Options& options, std::string& reason) {
   register_all_assets(kinds_);
   world_ = std::make_unique<wb::World>();
   install_engine_systems(*world_, options.engine());
+  if (auto* ui = world_->system<wb::UiSystem>()) {
+    ui->set_screen_size(static_cast<float>(options.screen_width),
+                        static_cast<float>(options.screen_height));
+  }
 
   if (!options.content_dir.empty()) {
     std::error_code ec;
@@ -24,6 +31,7 @@ bool Session::open(const Options& options, std::string& reason) {
       return false;
     }
     content_ = wb::Content::open(options.content_dir, types_, kinds_);
+    bind_controls();
     for (const wb::LoadError& e : content_->errors()) {
       wb::log_error("{}", e.text());
     }
@@ -66,6 +74,30 @@ bool Session::open(const Options& options, std::string& reason) {
   }
   world_->load_scene(start->build_number);
   return true;
+}
+
+std::unique_ptr<CommandInterpreter> Session::commands(std::string script_name,
+                                                     const Options& options) {
+  auto commands = std::make_unique<CommandInterpreter>(*world_, types_, std::move(script_name));
+  commands->set_frame_time(options.dt);
+  if (wb::Content* content = content_.get()) {
+    commands->set_asset_lookup([content](std::string_view path) { return content->asset(path); });
+  }
+  return commands;
+}
+
+void Session::bind_controls() {
+  auto* input = world_->system<wb::InputActions>();
+  if (!input) {
+    return;
+  }
+  // The asset's errors, if any, are listed with the content's.
+  auto map = std::dynamic_pointer_cast<const wb::ActionMap>(content_->asset(wb::kBindingsAsset));
+  if (!map) {
+    wb::log_warning("no usable {}.yaml: keys and gamepad do nothing", wb::kBindingsAsset);
+    return;
+  }
+  input->set_bindings(std::move(map), types_);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands.hpp"
 #include "app/options.hpp"
 #include "engine/core/type_info.hpp"
 #include "engine/core/world.hpp"
@@ -32,7 +33,14 @@ class Session {
   // The opened content; nullptr when the program runs without a content folder.
   wb::Content* content() { return content_.get(); }
 
+  // A command interpreter over this session's world, at the frame time of `options`, whose
+  // `set` finds assets in the session's content. `script_name` names it in error lines.
+  std::unique_ptr<CommandInterpreter> commands(std::string script_name, const Options& options);
+
  private:
+  // Binds the player's controls from the content's binding file.
+  void bind_controls();
+
   wb::TypeRegistry types_;
   wb::AssetKinds kinds_;
   std::unique_ptr<wb::Content> content_;

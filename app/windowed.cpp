@@ -1,6 +1,11 @@
 // The windowed face: an SDL2 window, the OpenGL renderer, mouse, touch, keyboard and
-// gamepad input on the on-screen controls, the in-game console and the full-screen ad view,
-// over the same start-up as the headless runner.
+// gamepad input, the in-game console and the full-screen ad view, over the same start-up as
+// the headless runner.
+//
+// One turn of the loop, one job each: poll the window's events into actions (and the
+// console, and the window itself), read the held input (gamepad axes), tick the world's
+// frame, present what it left. The frame is one-way: input goes in as actions
+// (engine/input), the world's frame does all the work, the draw only reads.
 
 #include "app/windowed.hpp"
 
@@ -14,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,22 +27,23 @@
 #include "app/console.hpp"
 #include "app/session.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/screen_controls.hpp"
 #include "engine/render/ui_pass.hpp"
 #include "engine/render/window.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 
 namespace {
 
 using wb::Vec2;
-using wb::Vec4;
+using Clock = std::chrono::steady_clock;
 
 // Touch fingers get small pointer numbers of their own; the mouse is pointer 0.
 class FingerIds {
@@ -57,12 +64,498 @@ class FingerIds {
   int next_ = 1;
 };
 
-float stick_value(SDL_GameController* pad, SDL_GameControllerAxis axis) {
-  float v = static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
-  return std::abs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+// The window's key codes by our names (engine/input/input_names.hpp).
+std::optional<wb::Key> key_of(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    return static_cast<wb::Key>(static_cast<int>(wb::Key::a) + (code - SDL_SCANCODE_A));
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+    return static_cast<wb::Key>(static_cast<int>(wb::Key::digit_0) + 1 + (code - SDL_SCANCODE_1));
+  }
+  switch (code) {
+    case SDL_SCANCODE_0:
+      return wb::Key::digit_0;
+    case SDL_SCANCODE_LEFT:
+      return wb::Key::left;
+    case SDL_SCANCODE_RIGHT:
+      return wb::Key::right;
+    case SDL_SCANCODE_UP:
+      return wb::Key::up;
+    case SDL_SCANCODE_DOWN:
+      return wb::Key::down;
+    case SDL_SCANCODE_SPACE:
+      return wb::Key::space;
+    case SDL_SCANCODE_ESCAPE:
+      return wb::Key::escape;
+    case SDL_SCANCODE_RETURN:
+      return wb::Key::enter;
+    case SDL_SCANCODE_TAB:
+      return wb::Key::tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return wb::Key::backspace;
+    case SDL_SCANCODE_LSHIFT:
+      return wb::Key::left_shift;
+    case SDL_SCANCODE_RSHIFT:
+      return wb::Key::right_shift;
+    case SDL_SCANCODE_LCTRL:
+      return wb::Key::left_ctrl;
+    case SDL_SCANCODE_RCTRL:
+      return wb::Key::right_ctrl;
+    case SDL_SCANCODE_LALT:
+      return wb::Key::left_alt;
+    case SDL_SCANCODE_RALT:
+      return wb::Key::right_alt;
+    case SDL_SCANCODE_AC_BACK:
+      return wb::Key::back;
+    default:
+      return std::nullopt;
+  }
 }
 
-using Clock = std::chrono::steady_clock;
+std::optional<wb::PadButton> pad_button_of(Uint8 button) {
+  switch (static_cast<SDL_GameControllerButton>(button)) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return wb::PadButton::a;
+    case SDL_CONTROLLER_BUTTON_B:
+      return wb::PadButton::b;
+    case SDL_CONTROLLER_BUTTON_X:
+      return wb::PadButton::x;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return wb::PadButton::y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return wb::PadButton::back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return wb::PadButton::start;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return wb::PadButton::guide;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return wb::PadButton::left_shoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return wb::PadButton::right_shoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return wb::PadButton::left_stick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return wb::PadButton::right_stick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return wb::PadButton::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return wb::PadButton::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return wb::PadButton::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return wb::PadButton::dpad_right;
+    default:
+      return std::nullopt;
+  }
+}
+
+constexpr std::pair<SDL_GameControllerAxis, wb::PadAxis> kPadAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, wb::PadAxis::left_x},
+    {SDL_CONTROLLER_AXIS_LEFTY, wb::PadAxis::left_y},
+    {SDL_CONTROLLER_AXIS_RIGHTX, wb::PadAxis::right_x},
+    {SDL_CONTROLLER_AXIS_RIGHTY, wb::PadAxis::right_y},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, wb::PadAxis::left_trigger},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, wb::PadAxis::right_trigger},
+};
+
+// The window's size from WB_WINDOW_SIZE=WIDTHxHEIGHT, when it is a sensible one.
+void read_window_size(wb::WindowOptions& window_options) {
+  const char* size = std::getenv("WB_WINDOW_SIZE");
+  int w = 0, h = 0;
+  if (size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 7680 &&
+      h <= 4320) {
+    window_options.width = w;
+    window_options.height = h;
+  }
+}
+
+// The game in its window: the loop and its jobs.
+class WindowedGame {
+ public:
+  WindowedGame(const Options& options, Session& session, wb::Window& window,
+               wb::Renderer& renderer, wb::Painter& painter)
+      : options_(options),
+        session_(session),
+        world_(session.world()),
+        window_(window),
+        renderer_(renderer),
+        painter_(painter),
+        automated_(options.frames.has_value() || !options.screenshot.empty()),
+        ads_(static_cast<wb::AdView&>(world_.add_system(
+            std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())))),
+        input_(*world_.system<wb::InputActions>()),
+        commands_(session.commands("console", options)),
+        console_(*commands_) {
+    // The console shares the runner's commands; `frames N` typed there keeps drawing.
+    commands_->set_output([this](std::string_view line) { console_.print(line); });
+    commands_->set_frame_runner([this](double seconds) { run_frame(seconds); });
+    // The device services of a desktop player: vibration rumbles the gamepad, and allowed
+    // addresses (the store page) open in the browser, except in automated runs.
+    if (auto* services = world_.system<wb::PlatformServices>()) {
+      services->set_vibration_handler([this]() {
+        if (pad_) {
+          SDL_GameControllerRumble(pad_, 0x6000, 0xC000, 250);
+        }
+      });
+      services->set_system_opener_enabled(!automated_);
+    }
+  }
+
+  ~WindowedGame() {
+    // The vibration handler refers to this game, which goes before the world does.
+    if (auto* services = world_.system<wb::PlatformServices>()) {
+      services->set_vibration_handler({});
+    }
+    if (pad_) {
+      SDL_GameControllerClose(pad_);
+    }
+  }
+
+  // A script runs first, every frame of it drawn; with --screenshot the program then saves
+  // the picture and ends with the script's exit code. nullopt: go on to the loop.
+  std::optional<int> run_script() {
+    if (options_.script.empty()) {
+      return std::nullopt;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options_.script != "-") {
+      file.open(options_.script);
+      if (!file) {
+        std::fprintf(stderr, "wildbite: cannot read the script %s\n", options_.script.c_str());
+        return 1;
+      }
+      in = &file;
+    }
+    std::unique_ptr<CommandInterpreter> script =
+        session_.commands(options_.script == "-" ? "stdin" : options_.script, options_);
+    script->set_output(print_to_stdout);
+    script->set_frame_runner([this](double seconds) { run_frame(seconds); });
+    script->run_frames(1);
+    int code = script->run_script(*in);
+    if (!options_.screenshot.empty()) {
+      present();
+      return save_screenshot() ? code : 1;
+    }
+    if (code != 0) {
+      return code;
+    }
+    return std::nullopt;
+  }
+
+  // Plays until the player quits (or for --frames frames). Returns the exit code.
+  int run_loop() {
+    const std::int64_t frame_limit =
+        options_.frames ? std::max<std::int64_t>(*options_.frames, 1) : (automated_ ? 2 : -1);
+    std::int64_t frame = 0;
+    auto last = Clock::now();
+    const auto started = last;
+    while (running_) {
+      poll_events();
+      hold_input();
+      auto now = Clock::now();
+      double real = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (just_resumed_) {
+        real = options_.dt;  // the time spent away is not a frame of the game
+        just_resumed_ = false;
+      }
+      if (!suspended_) {
+        tick(automated_ ? options_.dt : real);
+      }
+      present();
+      ++frame;
+      if (frame_limit > 0 && frame >= frame_limit) {
+        if (!options_.screenshot.empty() && !save_screenshot()) {
+          return 1;
+        }
+        running_ = false;
+      }
+      window_.swap();
+      if (auto* services = world_.system<wb::PlatformServices>();
+          services && services->quit_requested()) {
+        running_ = false;
+      }
+    }
+    if (automated_ && frame > 0) {
+      report_frame_time(frame, started);
+    }
+    return 0;
+  }
+
+ private:
+  // The UI is laid out for the drawable's size, set before anything routes a pointer or
+  // runs a frame, so the frame and the draw agree on the screen.
+  void update_screen() {
+    window_.drawable_size(width_, height_);
+    if (auto* ui = world_.system<wb::UiSystem>()) {
+      ui->set_screen_size(static_cast<float>(width_), static_cast<float>(height_));
+    }
+  }
+
+  // One frame of a script or of the console's `frames`: tick, present, keep the window alive.
+  void run_frame(double seconds) {
+    tick(seconds);
+    present();
+    window_.swap();
+    SDL_PumpEvents();
+  }
+
+  // --- event polling into actions ------------------------------------------------------
+  void poll_events() {
+    update_screen();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          running_ = false;
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          suspend();
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          resume();
+          break;
+        case SDL_WINDOWEVENT:
+          window_event(e.window);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            e.type == SDL_MOUSEBUTTONDOWN ? input_.pointer_down(p, 0) : input_.pointer_up(p, 0);
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            input_.pointer_move(
+                to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          finger_event(e.type, e.tfinger);
+          break;
+        case SDL_TEXTINPUT:
+          if (console_.is_open()) {
+            console_.type(e.text.text);
+          }
+          break;
+        case SDL_KEYDOWN:
+          key_down(e.key);
+          break;
+        case SDL_KEYUP:
+          if (std::optional<wb::Key> key = key_of(e.key.keysym.scancode)) {
+            input_.key(*key, false);
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (std::optional<wb::PadButton> b = pad_button_of(e.cbutton.button);
+              b && (e.type == SDL_CONTROLLERBUTTONUP || playing())) {
+            input_.pad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+          }
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          if (!pad_) {
+            pad_ = SDL_GameControllerOpen(e.cdevice.which);
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (pad_ && SDL_GameControllerGetJoystick(pad_) &&
+              SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+            input_.release_all();
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  void window_event(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) {
+      suspend();
+    } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED) {
+      resume();
+    } else if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      update_screen();
+    }
+  }
+
+  void finger_event(Uint32 type, const SDL_TouchFingerEvent& f) {
+    Vec2 p(f.x * static_cast<float>(width_), f.y * static_cast<float>(height_));
+    int id = fingers_.get(f.fingerId);
+    if (type == SDL_FINGERDOWN) {
+      input_.pointer_down(p, id);
+    } else if (type == SDL_FINGERMOTION) {
+      input_.pointer_move(p, id);
+    } else {
+      input_.pointer_up(p, id);
+      fingers_.drop(f.fingerId);
+    }
+  }
+
+  // The window's own keys (console, full screen) first; then, unless the console has the
+  // keyboard, the key goes to the actions.
+  void key_down(const SDL_KeyboardEvent& e) {
+    SDL_Scancode key = e.keysym.scancode;
+    if (key == SDL_SCANCODE_GRAVE) {
+      console_.toggle();
+      if (console_.is_open()) {
+        input_.release_all();
+        SDL_StartTextInput();
+      } else {
+        SDL_StopTextInput();
+      }
+      return;
+    }
+    if (key == SDL_SCANCODE_F11 || (key == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT))) {
+      window_.toggle_fullscreen();
+      return;
+    }
+    if (console_.is_open()) {
+      console_key(key);
+      return;
+    }
+    if (e.repeat || suspended_) {
+      return;
+    }
+    if (std::optional<wb::Key> k = key_of(key)) {
+      input_.key(*k, true);
+    }
+  }
+
+  void console_key(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
+      console_.submit();
+    } else if (key == SDL_SCANCODE_BACKSPACE) {
+      console_.backspace();
+    } else if (key == SDL_SCANCODE_UP) {
+      console_.history_up();
+    } else if (key == SDL_SCANCODE_DOWN) {
+      console_.history_down();
+    } else if (key == SDL_SCANCODE_ESCAPE) {
+      console_.close();
+      SDL_StopTextInput();
+    }
+  }
+
+  Vec2 to_pixels(float x, float y) const {
+    int ww = 1, wh = 1;
+    window_.window_size(ww, wh);
+    return Vec2(x * static_cast<float>(width_) / static_cast<float>(std::max(ww, 1)),
+                y * static_cast<float>(height_) / static_cast<float>(std::max(wh, 1)));
+  }
+
+  // The game has the controls: neither the console nor the background has them.
+  bool playing() const { return !console_.is_open() && !suspended_; }
+
+  // --- held input ----------------------------------------------------------------------
+  // Gamepad axes are read as they stand each frame (sticks, triggers).
+  void hold_input() {
+    if (!pad_ || !playing()) {
+      return;
+    }
+    for (const auto& [sdl_axis, axis] : kPadAxes) {
+      input_.pad_axis(axis, static_cast<float>(SDL_GameControllerGetAxis(pad_, sdl_axis)) / 32767.0f);
+    }
+  }
+
+  // Focus and background: game time stands still and resumes where it was.
+  void suspend() {
+    if (suspended_ || automated_) {
+      return;
+    }
+    suspended_ = true;
+    saved_scale_ = world_.time().scale();
+    world_.time().set_scale(0.0f);
+    input_.release_all();
+    wb::log_info("game paused: the window is in the background");
+  }
+
+  void resume() {
+    if (!suspended_) {
+      return;
+    }
+    suspended_ = false;
+    just_resumed_ = true;
+    world_.time().set_scale(saved_scale_);
+    wb::log_info("game resumed");
+  }
+
+  // --- the tick ------------------------------------------------------------------------
+  void tick(double seconds) {
+    update_screen();
+    auto start = Clock::now();
+    world_.frame(seconds);
+    update_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  // --- presenting ----------------------------------------------------------------------
+  // Draws what the frame left, without changing it.
+  void present() {
+    const wb::World& world = world_;
+    auto start = Clock::now();
+    renderer_.draw_scene(world, width_, height_);
+    painter_.begin(width_, height_);
+    wb::draw_ui(world, painter_, width_, height_, &renderer_.view());
+    ads_.draw(painter_, width_, height_);
+    console_.draw(painter_, width_, height_);
+    painter_.flush();
+    draw_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  // Writes the frame just drawn to --screenshot. False (with a line) when it cannot.
+  bool save_screenshot() {
+    std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width_, height_);
+    if (!wb::write_png(options_.screenshot, width_, height_, pixels)) {
+      std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
+                   options_.screenshot.string().c_str());
+      return false;
+    }
+    wb::log_info("screenshot {} ({}x{})", options_.screenshot.string(), width_, height_);
+    return true;
+  }
+
+  void report_frame_time(std::int64_t frames, Clock::time_point started) const {
+    double total = std::chrono::duration<double>(Clock::now() - started).count();
+    double n = static_cast<double>(frames);
+    std::printf(
+        "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms, "
+        "%d draws, %d triangles)\n",
+        static_cast<long long>(frames), width_, height_, total * 1000.0 / n,
+        update_seconds_ * 1000.0 / n, draw_seconds_ * 1000.0 / n, renderer_.stats().draws,
+        renderer_.stats().triangles);
+    std::fflush(stdout);
+  }
+
+  const Options& options_;
+  Session& session_;
+  wb::World& world_;
+  wb::Window& window_;
+  wb::Renderer& renderer_;
+  wb::Painter& painter_;
+  const bool automated_;
+  wb::AdView& ads_;
+  wb::InputActions& input_;
+  std::unique_ptr<CommandInterpreter> commands_;
+  Console console_;
+  SDL_GameController* pad_ = nullptr;
+  FingerIds fingers_;
+  int width_ = 0;
+  int height_ = 0;
+  bool running_ = true;
+  bool suspended_ = false;
+  bool just_resumed_ = false;
+  float saved_scale_ = 1.0f;
+  double update_seconds_ = 0.0;
+  double draw_seconds_ = 0.0;
+};
 
 }  // namespace
 
@@ -73,18 +566,9 @@ int run_windowed(const Options& options) {
     std::fprintf(stderr, "wildbite: %s\n", reason.c_str());
     return 1;
   }
-  wb::World& world = session.world();
-
   wb::WindowOptions window_options;
-  const bool automated = options.frames.has_value() || !options.screenshot.empty();
-  if (const char* size = std::getenv("WB_WINDOW_SIZE")) {
-    int w = 0, h = 0;
-    if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 7680 && h <= 4320) {
-      window_options.width = w;
-      window_options.height = h;
-    }
-  }
-  window_options.vsync = !automated;
+  read_window_size(window_options);
+  window_options.vsync = !(options.frames.has_value() || !options.screenshot.empty());
   std::string error;
   std::unique_ptr<wb::Window> window = wb::Window::open(window_options, error);
   if (!window) {
@@ -99,362 +583,11 @@ int run_windowed(const Options& options) {
     std::fprintf(stderr, "wildbite: the renderer could not start: %s\n", error.c_str());
     return 1;
   }
-
-  SDL_GameController* pad = nullptr;
-  auto& ads = static_cast<wb::AdView&>(
-      world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
-  wb::ScreenControls input(world, session.types(), &ads);
-  // The device services of a desktop player: vibration rumbles the gamepad, and allowed
-  // addresses (the store page) open in the browser, except in automated runs.
-  if (auto* services = world.system<wb::PlatformServices>()) {
-    services->set_vibration_handler([&pad]() {
-      if (pad) {
-        SDL_GameControllerRumble(pad, 0x6000, 0xC000, 250);
-      }
-    });
-    services->set_system_opener_enabled(!automated);
+  WindowedGame game(options, session, *window, *renderer, *painter);
+  if (std::optional<int> code = game.run_script()) {
+    return *code;
   }
-  // The handler refers to `pad`, which goes before the world does.
-  struct ForgetRumble {
-    wb::World& world;
-    ~ForgetRumble() {
-      if (auto* services = world.system<wb::PlatformServices>()) {
-        services->set_vibration_handler({});
-      }
-    }
-  } forget_rumble{world};
-  FingerIds fingers;
-
-  // The console shares the runner's commands; `frames N` typed there keeps drawing.
-  CommandInterpreter commands(world, session.types(), "console");
-  commands.set_frame_time(options.dt);
-  if (wb::Content* content = session.content()) {
-    commands.set_asset_lookup([content](std::string_view path) { return content->asset(path); });
-  }
-  Console console(commands);
-  commands.set_output([&console](std::string_view line) { console.print(line); });
-
-  int width = 0, height = 0;
-  double update_seconds = 0.0, draw_seconds = 0.0;
-  auto draw = [&]() {
-    window->drawable_size(width, height);
-    auto start = Clock::now();
-    renderer->draw_scene(world, width, height);
-    painter->begin(width, height);
-    wb::draw_ui(world, *painter, width, height, &renderer->view());
-    ads.draw(*painter, width, height);
-    console.draw(*painter, width, height);
-    painter->flush();
-    draw_seconds += std::chrono::duration<double>(Clock::now() - start).count();
-  };
-  // Writes the frame just drawn to --screenshot. False (with a line) when it cannot.
-  auto save_screenshot = [&]() {
-    std::vector<std::uint8_t> pixels = wb::Renderer::read_pixels(width, height);
-    if (!wb::write_png(options.screenshot, width, height, pixels)) {
-      std::fprintf(stderr, "wildbite: cannot write the screenshot %s\n",
-                   options.screenshot.string().c_str());
-      return false;
-    }
-    wb::log_info("screenshot {} ({}x{})", options.screenshot.string(), width, height);
-    return true;
-  };
-  auto step = [&](double seconds) {
-    auto start = Clock::now();
-    world.frame(seconds);
-    update_seconds += std::chrono::duration<double>(Clock::now() - start).count();
-  };
-  commands.set_frame_runner([&](double seconds) {
-    step(seconds);
-    draw();
-    window->swap();
-    SDL_PumpEvents();
-  });
-
-  // Focus and background: game time stands still and resumes where it was.
-  bool suspended = false;
-  bool just_resumed = false;
-  float saved_scale = 1.0f;
-  auto suspend = [&]() {
-    if (suspended || automated) {
-      return;
-    }
-    suspended = true;
-    saved_scale = world.time().scale();
-    world.time().set_scale(0.0f);
-    input.release_all();
-    wb::log_info("game paused: the window is in the background");
-  };
-  auto resume = [&]() {
-    if (!suspended) {
-      return;
-    }
-    suspended = false;
-    just_resumed = true;  // the time spent away is not a frame of the game
-    world.time().set_scale(saved_scale);
-    wb::log_info("game resumed");
-  };
-
-  auto to_pixels = [&](float x, float y) {
-    int ww = 1, wh = 1;
-    window->window_size(ww, wh);
-    window->drawable_size(width, height);
-    return Vec2(x * static_cast<float>(width) / static_cast<float>(std::max(ww, 1)),
-                y * static_cast<float>(height) / static_cast<float>(std::max(wh, 1)));
-  };
-
-  // A script runs first, every frame of it drawn; with --screenshot the program then saves
-  // the picture and ends with the script's exit code.
-  if (!options.script.empty()) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (options.script != "-") {
-      file.open(options.script);
-      if (!file) {
-        std::fprintf(stderr, "wildbite: cannot read the script %s\n", options.script.c_str());
-        return 1;
-      }
-      in = &file;
-    }
-    CommandInterpreter script(world, session.types(),
-                              options.script == "-" ? "stdin" : options.script);
-    script.set_frame_time(options.dt);
-    script.set_output([](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
-    });
-    if (wb::Content* content = session.content()) {
-      script.set_asset_lookup([content](std::string_view path) { return content->asset(path); });
-    }
-    script.set_frame_runner([&](double seconds) {
-      step(seconds);
-      draw();
-      window->swap();
-      SDL_PumpEvents();
-    });
-    script.run_frames(1);
-    int code = script.run_script(*in);
-    if (!options.screenshot.empty()) {
-      draw();
-      return save_screenshot() ? code : 1;
-    }
-    if (code != 0) {
-      return code;
-    }
-  }
-
-  const std::int64_t frame_limit =
-      options.frames ? std::max<std::int64_t>(*options.frames, 1) : (automated ? 2 : -1);
-  std::int64_t frame = 0;
-  bool running = true;
-  bool pad_attack = false, pad_fire = false, pad_back = false;
-  auto last = Clock::now();
-  auto started = last;
-
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-          suspend();
-          break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          resume();
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-              e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            suspend();
-          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                     e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            resume();
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            // to_pixels also brings width and height up to date.
-            Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            input.pointer_down(p, 0, width, height);
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            input.pointer_move(
-                to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            input.pointer_up(
-                to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
-          }
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          window->drawable_size(width, height);
-          Vec2 p(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height));
-          int id = fingers.get(e.tfinger.fingerId);
-          if (e.type == SDL_FINGERDOWN) {
-            input.pointer_down(p, id, width, height);
-          } else if (e.type == SDL_FINGERMOTION) {
-            input.pointer_move(p, id);
-          } else {
-            input.pointer_up(p, id);
-            fingers.drop(e.tfinger.fingerId);
-          }
-          break;
-        }
-        case SDL_TEXTINPUT:
-          if (console.is_open()) {
-            console.type(e.text.text);
-          }
-          break;
-        case SDL_KEYDOWN: {
-          SDL_Scancode key = e.key.keysym.scancode;
-          if (key == SDL_SCANCODE_GRAVE) {
-            console.toggle();
-            if (console.is_open()) {
-              input.release_all();
-              SDL_StartTextInput();
-            } else {
-              SDL_StopTextInput();
-            }
-            break;
-          }
-          if (key == SDL_SCANCODE_F11 ||
-              (key == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-            window->toggle_fullscreen();
-            break;
-          }
-          if (console.is_open()) {
-            if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
-              console.submit();
-            } else if (key == SDL_SCANCODE_BACKSPACE) {
-              console.backspace();
-            } else if (key == SDL_SCANCODE_UP) {
-              console.history_up();
-            } else if (key == SDL_SCANCODE_DOWN) {
-              console.history_down();
-            } else if (key == SDL_SCANCODE_ESCAPE) {
-              console.close();
-              SDL_StopTextInput();
-            }
-            break;
-          }
-          if (e.key.repeat) {
-            break;
-          }
-          if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) {
-            input.back();
-          } else if (key == SDL_SCANCODE_SPACE) {
-            input.attack();
-          } else if (key == SDL_SCANCODE_F) {
-            input.fire();
-          }
-          break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-          if (!pad) {
-            pad = SDL_GameControllerOpen(e.cdevice.which);
-          }
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          if (pad && SDL_GameControllerGetJoystick(pad) &&
-              SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
-            SDL_GameControllerClose(pad);
-            pad = nullptr;
-            input.release_all();
-          }
-          break;
-        default:
-          break;
-      }
-    }
-
-    // Keys and gamepad held this frame.
-    if (!console.is_open() && !suspended) {
-      const Uint8* keys = SDL_GetKeyboardState(nullptr);
-      float h = static_cast<float>((keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) -
-                                   (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]));
-      float v = static_cast<float>((keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) -
-                                   (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]));
-      bool run = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
-      if (pad) {
-        h += stick_value(pad, SDL_CONTROLLER_AXIS_LEFTX);
-        v -= stick_value(pad, SDL_CONTROLLER_AXIS_LEFTY);
-        h += static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
-                                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
-        v += static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) -
-                                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-        run = run || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
-              SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
-        bool a = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
-        bool f = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) ||
-                 SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
-        bool back = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START) ||
-                    SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK);
-        if (a && !pad_attack) {
-          input.attack();
-        }
-        if (f && !pad_fire) {
-          input.fire();
-        }
-        if (back && !pad_back) {
-          input.back();
-        }
-        pad_attack = a;
-        pad_fire = f;
-        pad_back = back;
-      }
-      input.apply_axes(h, v);
-      input.set_run(run);
-    }
-
-    auto now = Clock::now();
-    double real = std::chrono::duration<double>(now - last).count();
-    last = now;
-    if (just_resumed) {
-      real = options.dt;
-      just_resumed = false;
-    }
-    if (!suspended) {
-      step(automated ? options.dt : real);
-    }
-    draw();
-    ++frame;
-    if (frame_limit > 0 && frame >= frame_limit) {
-      if (!options.screenshot.empty() && !save_screenshot()) {
-        return 1;
-      }
-      running = false;
-    }
-    window->swap();
-    if (auto* services = world.system<wb::PlatformServices>();
-        services && services->quit_requested()) {
-      running = false;
-    }
-  }
-
-  if (automated && frame > 0) {
-    double total = std::chrono::duration<double>(Clock::now() - started).count();
-    std::printf(
-        "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms, "
-        "%d draws, %d triangles)\n",
-        static_cast<long long>(frame), width, height, total * 1000.0 / static_cast<double>(frame),
-        update_seconds * 1000.0 / static_cast<double>(frame),
-        draw_seconds * 1000.0 / static_cast<double>(frame), renderer->stats().draws,
-        renderer->stats().triangles);
-    std::fflush(stdout);
-  }
-  if (pad) {
-    SDL_GameControllerClose(pad);
-  }
-  return 0;
+  return game.run_loop();
 }
 
 }  // namespace app

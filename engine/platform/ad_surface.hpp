@@ -69,6 +69,15 @@ class AdSurface : public System {
   virtual void show_full_screen(const FullScreenAd& ad, Done done) = 0;
   // A full-screen ad is up (or waiting its turn).
   virtual bool full_screen_showing() const = 0;
+  // A pointer went down at `point` on a screen of width × height pixels. True when the
+  // surface took it: while an ad is up every pointer is the ad's. Input asks first.
+  virtual bool pointer_down(Vec2 point, int width, int height) {
+    (void)point, (void)width, (void)height;
+    return false;
+  }
+  // The player's back (Esc, a gamepad's back button): leaves the ad that is up as its
+  // close button would. False when no ad is up.
+  virtual bool back() { return false; }
 
   // Makes a banner area, hidden; returns its id (never 0).
   int add_banner(const BannerArea& area) {

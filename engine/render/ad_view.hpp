@@ -23,10 +23,10 @@ class AdView final : public AdSurface {
   // A pointer went down at `point` on a screen of width × height pixels. True when the view
   // took it: while an ad is up every pointer is the ad's (its buttons leave it), nothing
   // reaches the game.
-  bool pointer_down(Vec2 point, int width, int height);
+  bool pointer_down(Vec2 point, int width, int height) override;
   // Esc or a gamepad's back button: leaves the ad as its close button would. False when no
   // ad is up.
-  bool back();
+  bool back() override;
 
   void draw(Painter& painter, int width, int height) const;
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -16,16 +15,11 @@
 #include "engine/render/primitives.hpp"
 #include "engine/visual/camera.hpp"
 #include "engine/visual/model.hpp"
-#include "engine/visual/occlusion.hpp"
+#include "engine/visual/view_fade.hpp"
 
 namespace wb {
 
 namespace {
-
-// How much of a prop that stands between the eye and the player still shows.
-constexpr float kBlockingOpacity = 0.28f;
-// How long a prop takes to fade out of the way, and back.
-constexpr float kFadeSeconds = 0.2f;
 
 constexpr std::string_view kObjectVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -369,36 +363,33 @@ unsigned Renderer::pattern_texture(const std::string& name) {
   return texture;
 }
 
-void Renderer::draw_scene(World& world, int width, int height) {
-  stats_ = {};
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  glViewport(0, 0, width, height);
-
+Renderer::Look Renderer::choose_view(const World& world, int width, int height) {
   // The eye: the first live camera, else a default one.
   static const Camera kDefaultCamera;
-  const Camera* camera = &kDefaultCamera;
+  Look look;
+  look.camera = &kDefaultCamera;
   Vec3 eye(0.0f, 6.0f, -10.0f);
   Vec3 forward = safe_normal(Vec3(0.0f) - eye, kForward);
-  for (Component* c : world.find_all<Camera>()) {
+  for (const Component* c : world.find_all<Camera>()) {
     if (c && c->live()) {
-      camera = static_cast<const Camera*>(c);
+      look.camera = static_cast<const Camera*>(c);
       eye = c->object().transform().position();
       forward = safe_normal(c->object().transform().forward(), kForward);
       break;
     }
   }
+  const Camera& camera = *look.camera;
   Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  float near_plane = std::max(camera->near_plane, 0.01f);
-  float far_plane = std::max(camera->far_plane, near_plane + 0.1f);
+  float near_plane = std::max(camera.near_plane, 0.01f);
+  float far_plane = std::max(camera.far_plane, near_plane + 0.1f);
   view_.eye = eye;
   view_.right = safe_normal(glm::cross(up, forward), kRight);
   // Y up, +Z forward, +X right: a left-handed space.
   view_.view = glm::lookAtLH(eye, eye + forward, up);
   // The field of view spans the screen's shorter side: on a portrait screen it is the
   // width's, so the scene keeps the framing it has in landscape rather than zooming in.
-  float fov = glm::radians(std::clamp(camera->field_of_view, 5.0f, 170.0f));
+  float fov = glm::radians(std::clamp(camera.field_of_view, 5.0f, 170.0f));
   if (aspect < 1.0f) {
     fov = 2.0f * std::atan(std::tan(fov * 0.5f) / aspect);
   }
@@ -406,171 +397,191 @@ void Renderer::draw_scene(World& world, int width, int height) {
   view_.view_projection = view_.projection * view_.view;
 
   static const DirectionalLight kDefaultLight;
-  const DirectionalLight* light = &kDefaultLight;
-  Vec3 light_direction = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
-  for (Component* c : world.find_all<DirectionalLight>()) {
+  look.light = &kDefaultLight;
+  look.light_direction = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+  for (const Component* c : world.find_all<DirectionalLight>()) {
     if (c && c->live()) {
-      light = static_cast<const DirectionalLight*>(c);
-      light_direction = safe_normal(c->object().transform().forward(), light_direction);
+      look.light = static_cast<const DirectionalLight*>(c);
+      look.light_direction = safe_normal(c->object().transform().forward(), look.light_direction);
       break;
     }
   }
-  Vec3 light_colour = light->colour * light->intensity;
-  Vec2 fog_range(camera->fog_start, camera->fog_end);
+  look.light_colour = look.light->colour * look.light->intensity;
+  look.fog_range = Vec2(camera.fog_start, camera.fog_end);
+  return look;
+}
 
-  glDepthMask(GL_TRUE);
-  glClearColor(camera->sky_horizon.r, camera->sky_horizon.g, camera->sky_horizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-
-  // Sky.
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(sky_program_);
-  Mat4 inverse = glm::inverse(view_.view_projection);
-  glUniformMatrix4fv(u_->sky_inverse, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(u_->sky_top, 1, glm::value_ptr(camera->sky_top));
-  glUniform3fv(u_->sky_horizon, 1, glm::value_ptr(camera->sky_horizon));
-  glUniform3fv(u_->sky_light_direction, 1, glm::value_ptr(light_direction));
-  glUniform3fv(u_->sky_light_colour, 1, glm::value_ptr(light_colour));
-  glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-
-  // Opaque parts first; see-through ones are kept for after the shadows.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glUseProgram(object_program_);
-  glUniformMatrix4fv(u_->view_projection, 1, GL_FALSE, glm::value_ptr(view_.view_projection));
-  glUniform3fv(u_->light_direction, 1, glm::value_ptr(light_direction));
-  glUniform3fv(u_->light_colour, 1, glm::value_ptr(light_colour));
-  glUniform3fv(u_->ambient_sky, 1, glm::value_ptr(light->ambient_sky));
-  glUniform3fv(u_->ambient_ground, 1, glm::value_ptr(light->ambient_ground));
-  glUniform3fv(u_->eye, 1, glm::value_ptr(eye));
-  glUniform3fv(u_->fog_colour, 1, glm::value_ptr(camera->sky_horizon));
-  glUniform2fv(u_->fog_range, 1, glm::value_ptr(fog_range));
-  glUniform1i(u_->pattern, 0);
-  glActiveTexture(GL_TEXTURE0);
-
-  std::vector<Shadow>& shadows = shadows_;
-  std::vector<SeeThrough>& see_through = see_through_;
-  shadows.clear();
-  see_through.clear();
-
-  auto draw_part = [&](const Mat4& matrix, const std::shared_ptr<const Mesh>& owner,
-                       const MeshPart& part, const Material& m, float opacity) {
-    const GpuMesh& mesh =
-        part.shape == Shape::triangles ? mesh_for(owner, part) : mesh_for(part.shape, part.size);
-    glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(matrix));
-    glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniformMatrix3fv(u_->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    Vec4 colour(Vec3(m.colour), m.colour.a * opacity);
-    glUniform4fv(u_->colour, 1, glm::value_ptr(colour));
-    Vec4 pattern_colour = m.texture.empty() ? Vec4(0.0f) : m.texture_colour;
-    glUniform4fv(u_->pattern_colour, 1, glm::value_ptr(pattern_colour));
-    glUniform1f(u_->pattern_scale, m.texture_scale);
-    glUniform3fv(u_->emissive, 1, glm::value_ptr(m.emissive));
-    glUniform1f(u_->shininess, m.shininess);
-    glUniform1f(u_->unlit, m.unlit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, pattern_texture(m.texture));
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.draws;
-    stats_.triangles += mesh.count / 3;
-  };
-
-  // Props between the eye and the followed player are drawn faded, so the player stays in
-  // sight behind a tree.
-  std::optional<SightLine> sight = follow_sight_line(world);
-  const float frame_seconds = std::max(world.time().real_frame_time(), 0.0f);
-  for (Component* c : world.find_all<Model>()) {
+void Renderer::collect(const World& world) {
+  opaque_.clear();
+  see_through_.clear();
+  shadows_.clear();
+  for (const Component* c : world.find_all<Model>()) {
     if (!c || !c->live()) {
       continue;
     }
-    auto* model = static_cast<Model*>(c);
-    if (!model->visible || !model->mesh) {
+    const auto* model = static_cast<const Model*>(c);
+    if (!model->visible || !model->mesh()) {
       continue;
     }
-    // The fade eases in and out over kFadeSeconds rather than popping.
-    float goal = sight && hides_target(*model, *sight) ? 1.0f : 0.0f;
-    float fade_step = frame_seconds / kFadeSeconds;
-    model->view_fade = goal > model->view_fade ? std::min(goal, model->view_fade + fade_step)
-                                               : std::max(goal, model->view_fade - fade_step);
-    float opacity = 1.0f - model->view_fade * (1.0f - kBlockingOpacity);
+    // Props in the way of the player were faded by the frame (ViewFade).
+    float opacity = view_opacity(*model);
     if (opacity < 0.999f) {
       ++stats_.faded;
     } else {
       opacity = 1.0f;
     }
-    const Mesh& mesh = *model->mesh;
+    std::shared_ptr<const Mesh> mesh = model->mesh();
     const std::vector<ObjectRef>& children = model->child_objects();
     Mat4 own = model->object().transform().world_matrix();
-    std::vector<Mat4>& child_matrices = child_matrices_;
-    std::vector<char>& child_shown = child_shown_;
-    child_matrices.assign(children.size(), own);
-    child_shown.assign(children.size(), 1);
+    child_matrices_.assign(children.size(), own);
+    child_shown_.assign(children.size(), 1);
     for (std::size_t i = 0; i < children.size(); ++i) {
-      if (Object* o = children[i].get()) {
-        child_matrices[i] = o->transform().world_matrix();
-        child_shown[i] = o->active_in_hierarchy();
+      if (const Object* o = children[i].get()) {
+        child_matrices_[i] = o->transform().world_matrix();
+        child_shown_[i] = o->active_in_hierarchy();
       }
     }
-    for (const MeshPart& part : mesh.parts) {
+    for (const MeshPart& part : mesh->parts) {
       std::size_t ci = static_cast<std::size_t>(part.child);
-      if (part.child >= 0 && (ci >= children.size() || !child_shown[ci])) {
+      if (part.child >= 0 && (ci >= children.size() || !child_shown_[ci])) {
         continue;
       }
-      const Mat4& base = part.child >= 0 ? child_matrices[ci] : own;
+      const Mat4& base = part.child >= 0 ? child_matrices_[ci] : own;
       Mat4 matrix = glm::translate(base, part.position) * glm::mat4_cast(part.rotation);
       const Material& m = model->part_material(part);
       if (m.colour.a * opacity < 0.999f) {
-        see_through.push_back({matrix, model->mesh, &part, &m, opacity});
+        see_through_.push_back({matrix, mesh, &part, &m, opacity});
       } else {
-        draw_part(matrix, model->mesh, part, m, 1.0f);
+        opaque_.push_back({matrix, mesh, &part, &m, 1.0f});
       }
     }
     float radius = model->shadow_radius();
     if (radius > 0.0f) {
       Vec3 scale = model->object().transform().lossy_scale();
-      shadows.push_back({model->object().transform().position(),
-                         radius * std::max(std::abs(scale.x), std::abs(scale.z))});
+      shadows_.push_back({model->object().transform().position(),
+                          radius * std::max(std::abs(scale.x), std::abs(scale.z))});
     }
   }
+  // Farthest first, so nearer glass covers farther.
+  const Vec3 eye = view_.eye;
+  std::sort(see_through_.begin(), see_through_.end(),
+            [&](const DrawPart& a, const DrawPart& b) {
+              return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
+            });
+}
 
+void Renderer::sky_pass(const Look& look) {
+  const Camera& camera = *look.camera;
+  glDepthMask(GL_TRUE);
+  glClearColor(camera.sky_horizon.r, camera.sky_horizon.g, camera.sky_horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(sky_program_);
+  Mat4 inverse = glm::inverse(view_.view_projection);
+  glUniformMatrix4fv(u_->sky_inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(u_->sky_top, 1, glm::value_ptr(camera.sky_top));
+  glUniform3fv(u_->sky_horizon, 1, glm::value_ptr(camera.sky_horizon));
+  glUniform3fv(u_->sky_light_direction, 1, glm::value_ptr(look.light_direction));
+  glUniform3fv(u_->sky_light_colour, 1, glm::value_ptr(look.light_colour));
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::use_object_program(const Look& look) {
+  glUseProgram(object_program_);
+  glUniformMatrix4fv(u_->view_projection, 1, GL_FALSE, glm::value_ptr(view_.view_projection));
+  glUniform3fv(u_->light_direction, 1, glm::value_ptr(look.light_direction));
+  glUniform3fv(u_->light_colour, 1, glm::value_ptr(look.light_colour));
+  glUniform3fv(u_->ambient_sky, 1, glm::value_ptr(look.light->ambient_sky));
+  glUniform3fv(u_->ambient_ground, 1, glm::value_ptr(look.light->ambient_ground));
+  glUniform3fv(u_->eye, 1, glm::value_ptr(view_.eye));
+  glUniform3fv(u_->fog_colour, 1, glm::value_ptr(look.camera->sky_horizon));
+  glUniform2fv(u_->fog_range, 1, glm::value_ptr(look.fog_range));
+  glUniform1i(u_->pattern, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::draw_part(const DrawPart& p) {
+  const MeshPart& part = *p.part;
+  const Material& m = *p.material;
+  const GpuMesh& mesh =
+      part.shape == Shape::triangles ? mesh_for(p.owner, part) : mesh_for(part.shape, part.size);
+  glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(p.matrix));
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(p.matrix));
+  glUniformMatrix3fv(u_->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+  Vec4 colour(Vec3(m.colour), m.colour.a * p.opacity);
+  glUniform4fv(u_->colour, 1, glm::value_ptr(colour));
+  Vec4 pattern_colour = m.texture.empty() ? Vec4(0.0f) : m.texture_colour;
+  glUniform4fv(u_->pattern_colour, 1, glm::value_ptr(pattern_colour));
+  glUniform1f(u_->pattern_scale, m.texture_scale);
+  glUniform3fv(u_->emissive, 1, glm::value_ptr(m.emissive));
+  glUniform1f(u_->shininess, m.shininess);
+  glUniform1f(u_->unlit, m.unlit ? 1.0f : 0.0f);
+  glBindTexture(GL_TEXTURE_2D, pattern_texture(m.texture));
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.draws;
+  stats_.triangles += mesh.count / 3;
+}
+
+void Renderer::opaque_pass(const Look& look) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  use_object_program(look);
+  for (const DrawPart& p : opaque_) {
+    draw_part(p);
+  }
+}
+
+void Renderer::shadow_pass(const Look& look) {
   // Blob shadows: dark soft discs just above the ground under each model.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
-  if (!shadows.empty()) {
-    glUseProgram(shadow_program_);
-    glUniformMatrix4fv(u_->shadow_view_projection, 1, GL_FALSE,
-                       glm::value_ptr(view_.view_projection));
-    glUniform3fv(u_->shadow_eye, 1, glm::value_ptr(eye));
-    glUniform2fv(u_->shadow_fog_range, 1, glm::value_ptr(fog_range));
-    glUniform1f(u_->shadow_opacity, 0.42f);
-    glBindVertexArray(shadow_quad_.vao);
-    for (const Shadow& s : shadows) {
-      Mat4 matrix = glm::translate(Mat4(1.0f), s.at + Vec3(0.0f, 0.03f, 0.0f)) *
-                    glm::scale(Mat4(1.0f), Vec3(s.radius * 2.0f, 1.0f, s.radius * 2.0f));
-      glUniformMatrix4fv(u_->shadow_model, 1, GL_FALSE, glm::value_ptr(matrix));
-      glDrawElements(GL_TRIANGLES, shadow_quad_.count, GL_UNSIGNED_INT, nullptr);
-      ++stats_.shadows;
-    }
+  if (shadows_.empty()) {
+    return;
   }
+  glUseProgram(shadow_program_);
+  glUniformMatrix4fv(u_->shadow_view_projection, 1, GL_FALSE,
+                     glm::value_ptr(view_.view_projection));
+  glUniform3fv(u_->shadow_eye, 1, glm::value_ptr(view_.eye));
+  glUniform2fv(u_->shadow_fog_range, 1, glm::value_ptr(look.fog_range));
+  glUniform1f(u_->shadow_opacity, 0.42f);
+  glBindVertexArray(shadow_quad_.vao);
+  for (const Shadow& s : shadows_) {
+    Mat4 matrix = glm::translate(Mat4(1.0f), s.at + Vec3(0.0f, 0.03f, 0.0f)) *
+                  glm::scale(Mat4(1.0f), Vec3(s.radius * 2.0f, 1.0f, s.radius * 2.0f));
+    glUniformMatrix4fv(u_->shadow_model, 1, GL_FALSE, glm::value_ptr(matrix));
+    glDrawElements(GL_TRIANGLES, shadow_quad_.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadows;
+  }
+}
 
-  if (!see_through.empty()) {
-    glUseProgram(object_program_);
-    // Farthest first, so nearer glass covers farther.
-    std::sort(see_through.begin(), see_through.end(),
-              [&](const SeeThrough& a, const SeeThrough& b) {
-                return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
-              });
-    for (const SeeThrough& p : see_through) {
-      draw_part(p.matrix, p.owner, *p.part, *p.material, p.opacity);
+void Renderer::see_through_pass(const Look& look) {
+  if (!see_through_.empty()) {
+    use_object_program(look);
+    for (const DrawPart& p : see_through_) {
+      draw_part(p);
     }
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+void Renderer::draw_scene(const World& world, int width, int height) {
+  stats_ = {};
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  glViewport(0, 0, width, height);
+  const Look look = choose_view(world, width, height);
+  collect(world);
+  sky_pass(look);
+  opaque_pass(look);
+  shadow_pass(look);  // over the opaque parts, under the see-through ones
+  see_through_pass(look);
   // A driver error is a bug of ours; say so once rather than every frame.
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {
     reported_gl_error_ = true;

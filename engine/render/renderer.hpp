@@ -2,8 +2,12 @@
 // The 3D pass: the sky gradient, every visible Model's parts lit by the scene's
 // DirectionalLight, soft blob shadows under models that have one, distance fog, seen
 // through the first live Camera (a FollowCamera moves it behind the player). Props that
-// stand between that camera and the player it follows are drawn faded
-// (engine/visual/occlusion.hpp).
+// stand between that camera and the player are drawn as faded as the frame left them
+// (engine/visual/view_fade.hpp). It reads the world and never writes it.
+//
+// draw_scene runs in three steps: choosing the view (camera, light, projection),
+// collecting what to draw (opaque parts, see-through parts farthest first, shadows), then
+// the passes (sky, opaque, shadows, see-through).
 //
 // Main thread, with the window's GL context current. GPU buffers of each (shape, size)
 // and pattern textures are made on first use and kept until the renderer goes.
@@ -22,6 +26,7 @@ namespace wb {
 
 class World;
 class Camera;
+class DirectionalLight;
 
 struct RenderStats {
   int draws = 0;
@@ -50,7 +55,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Clears and draws the world into the current framebuffer of width × height pixels.
-  void draw_scene(World& world, int width, int height);
+  void draw_scene(const World& world, int width, int height);
   const RenderStats& stats() const { return stats_; }
   // The view of the last draw_scene.
   const View& view() const { return view_; }
@@ -91,20 +96,41 @@ class Renderer {
   View view_;
   RenderStats stats_;
   bool reported_gl_error_ = false;
-  // Per-frame lists kept between frames, so that a settled scene draws without allocating.
-  struct Shadow {
-    Vec3 at;
-    float radius;
+  // What the chosen camera and light make of the scene.
+  struct Look {
+    const Camera* camera = nullptr;
+    const DirectionalLight* light = nullptr;
+    Vec3 light_direction{0.0f, -1.0f, 0.0f};
+    Vec3 light_colour{1.0f};
+    Vec2 fog_range{0.0f};
   };
-  struct SeeThrough {
+  // One mesh part to draw, at its world matrix.
+  struct DrawPart {
     Mat4 matrix;
     std::shared_ptr<const Mesh> owner;
     const MeshPart* part;
     const Material* material;
     float opacity;  // 1: as the material says; less for a prop in the way
   };
+  struct Shadow {
+    Vec3 at;
+    float radius;
+  };
+  // Sets view_ and returns the look of the world's first live camera and light.
+  Look choose_view(const World& world, int width, int height);
+  // Fills the draw lists from the world's live, visible models.
+  void collect(const World& world);
+  void sky_pass(const Look& look);
+  void opaque_pass(const Look& look);
+  void shadow_pass(const Look& look);
+  void see_through_pass(const Look& look);
+  void use_object_program(const Look& look);
+  void draw_part(const DrawPart& part);
+
+  // Per-frame lists kept between frames, so that a settled scene draws without allocating.
+  std::vector<DrawPart> opaque_;
+  std::vector<DrawPart> see_through_;
   std::vector<Shadow> shadows_;
-  std::vector<SeeThrough> see_through_;
   std::vector<Mat4> child_matrices_;
   std::vector<char> child_shown_;
   struct Uniforms;

@@ -407,22 +407,7 @@ bool under_canvas(const Object& object) {
   return canvas_of(object) != nullptr;
 }
 
-Rect default_corner(int width, int height, bool left, bool top, float fraction, float margin) {
-  float s = static_cast<float>(std::min(width, height)) * fraction;
-  float m = static_cast<float>(std::min(width, height)) * margin;
-  Vec2 min(left ? m : static_cast<float>(width) - m - s,
-           top ? m : static_cast<float>(height) - m - s);
-  return Rect{min, min + Vec2(s)};
-}
-
 }  // namespace
-
-Rect joystick_rect(const TouchJoystick& stick, int width, int height) {
-  if (under_canvas(stick.object())) {
-    return screen_rect_of(stick.object());
-  }
-  return default_corner(width, height, true, false, 0.34f, 0.06f);
-}
 
 namespace {
 
@@ -479,40 +464,27 @@ Placement place_canvas(const Object* canvas, int width, int height, const View* 
 
 }  // namespace
 
-void fit_canvases(World& world, int width, int height) {
-  float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-  for (Component* c : world.find_all<Canvas>()) {
-    if (!c || !c->live() || c->object().parent()) {
-      continue;  // canvases in the world keep their own layout
-    }
-    auto* canvas = static_cast<Canvas*>(c);
-    float reference = canvas->reference_width / std::max(canvas->reference_height, 1.0f);
-    canvas->match = aspect < reference ? 0.0f : 1.0f;
-  }
-}
-
-void draw_ui(World& world, Painter& painter, int width, int height, const View* view) {
-  auto* ui = world.system<UiSystem>();
+void draw_ui(const World& world, Painter& painter, int width, int height, const View* view) {
+  const auto* ui = world.system<UiSystem>();
   if (!ui) {
     return;
   }
-  ui->set_screen_size(static_cast<float>(width), static_cast<float>(height));
-  fit_canvases(world, width, height);
+  const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
   // Sticks and maps that no canvas places get their corners, under the canvases.
   for (Component* c : world.find_all<TouchJoystick>()) {
     if (c && c->live() && !under_canvas(c->object())) {
-      auto* stick = static_cast<TouchJoystick*>(c);
-      draw_joystick(painter, *stick, joystick_rect(*stick, width, height));
+      const auto* stick = static_cast<const TouchJoystick*>(c);
+      draw_joystick(painter, *stick, joystick_rect(*stick, screen));
     }
   }
   for (Component* c : world.find_all<MapDisplay>()) {
     if (c && c->live() && !under_canvas(c->object())) {
-      draw_map(painter, *static_cast<MapDisplay*>(c),
-               default_corner(width, height, false, true, 0.3f, 0.03f));
+      draw_map(painter, *static_cast<const MapDisplay*>(c),
+               corner_square(screen, false, true, 0.3f, 0.03f));
     }
   }
   Placement placement;
-  for (Object* object : ui->draw_list()) {
+  for (const Object* object : ui->draw_list()) {
     if (!object) {
       continue;
     }
@@ -536,8 +508,7 @@ void draw_ui(World& world, Painter& painter, int width, int height, const View* 
       if (owner && image->sprite == "lock" && !owner_locked) {
         continue;
       }
-      draw_image(painter, *image, rect, to_vec(image->color * tint),
-                 Vec2(static_cast<float>(width), static_cast<float>(height)));
+      draw_image(painter, *image, rect, to_vec(image->color * tint), screen);
     }
     if (auto* stick = object->get<TouchJoystick>(); stick && stick->live()) {
       draw_joystick(painter, *stick, rect);

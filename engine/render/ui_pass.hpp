@@ -14,13 +14,14 @@
 // - A locked Button (not interactable): the captions on its child objects are dimmed, and
 //   a "lock" image on a child shows only while it is locked.
 // - A "bar" filling horizontally keeps its round end once it is as long as it is high.
-// - TouchJoystick: the stick's base and knob at its offset, in its rectangle when it sits
-//   under a canvas, else in the lower left corner.
+// - TouchJoystick: the stick's base and knob at its offset, where input touches it
+//   (engine/input/stick_area.hpp).
 // - MapDisplay: a round map with the markers around the player (an icon "dot" is a dot,
 //   any other names a sprite: "star", "skull", ...; the player is the arrow in the middle),
 //   in its rectangle when it sits under a canvas, else in the upper right corner.
 // Main thread, GL context current.
 
+#include "engine/input/stick_area.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/layout.hpp"
@@ -28,7 +29,6 @@
 namespace wb {
 
 class World;
-class TouchJoystick;
 
 // A canvas placed below a scene object (not at the root, and not inside another canvas) is
 // drawn in the world when a view is given: its layout, made for the screen, shrinks to a
@@ -38,18 +38,12 @@ class TouchJoystick;
 // pointer.)
 inline constexpr float kWorldCanvasWidth = 2.0f;
 
-// Fits every screen canvas's reference layout inside a `width` × `height` screen: a screen
-// narrower than the reference (portrait, 4:3) makes the canvas follow the width (match 0),
-// a wider one its height (match 1), so no part of a layout made for the reference falls
-// off an edge. draw_ui does this first; pointer input then hits what was drawn.
-void fit_canvases(World& world, int width, int height);
-
-// `width` × `height`: the drawable in pixels (the UiSystem's screen size). `view`: the
+// Draws the world's UI as the frame left it: the UiSystem's screen size and canvas fit
+// come from the frame (ui_system.hpp), so this only reads. `width` × `height`: the drawable
+// in pixels (the window sets the UiSystem's screen to it before each frame). `view`: the
 // renderer's view of this frame, for canvases in the world.
-void draw_ui(World& world, Painter& painter, int width, int height, const View* view = nullptr);
-
-// Where the on-screen stick of a joystick is drawn and touched, in pixels.
-Rect joystick_rect(const TouchJoystick& stick, int width, int height);
+void draw_ui(const World& world, Painter& painter, int width, int height,
+             const View* view = nullptr);
 
 // Draws a named sprite in a rectangle (also used by the console and the ad view).
 void draw_sprite(Painter& painter, std::string_view sprite, Vec2 min, Vec2 max, Vec4 colour);

@@ -59,6 +59,14 @@ Canvas* canvas_of(const Object& object) {
   return nullptr;
 }
 
+Rect corner_square(Vec2 screen, bool left, bool top, float fraction, float margin) {
+  float shorter = std::min(screen.x, screen.y);
+  float side = shorter * fraction;
+  float gap = shorter * margin;
+  Vec2 min(left ? gap : screen.x - gap - side, top ? gap : screen.y - gap - side);
+  return Rect{min, min + Vec2(side)};
+}
+
 namespace {
 
 Rect whole_screen(const Object& object) {

@@ -78,4 +78,9 @@ Rect screen_rect_of(const Object& object);
 // The canvas an object belongs to (the nearest Canvas on it or above it), or nullptr.
 Canvas* canvas_of(const Object& object);
 
+// A square in a corner of a screen of `screen` pixels: its side is `fraction` of the
+// screen's shorter side, `margin` (a fraction too) away from both edges. For the controls
+// that no canvas places (a stick, a map).
+Rect corner_square(Vec2 screen, bool left, bool top, float fraction, float margin);
+
 }  // namespace wb

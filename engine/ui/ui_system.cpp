@@ -119,9 +119,32 @@ void UiSystem::pointer_up(const Vec2& point, int pointer) {
   }
 }
 
+void UiSystem::set_screen_size(float width, float height) {
+  screen_ = Vec2(width, height);
+  fit_canvases();
+}
+
+void UiSystem::fit_canvases() {
+  const float aspect = std::max(screen_.x, 1.0f) / std::max(screen_.y, 1.0f);
+  for (Component* c : world_.find_all<Canvas>()) {
+    if (!c || !c->live() || c->object().parent()) {
+      continue;  // canvases in the world keep their own layout
+    }
+    auto* canvas = static_cast<Canvas*>(c);
+    const float reference = canvas->reference_width / std::max(canvas->reference_height, 1.0f);
+    canvas->match = aspect < reference ? 0.0f : 1.0f;
+  }
+}
+
 void UiSystem::on_scene_loaded(World& world) {
   (void)world;
   presses_.clear();
+  fit_canvases();
+}
+
+void UiSystem::on_after_frame(World& world, float frame_time) {
+  (void)world, (void)frame_time;
+  fit_canvases();
 }
 
 }  // namespace wb

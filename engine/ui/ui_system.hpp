@@ -25,11 +25,22 @@ namespace wb {
 
 class UiSystem : public System {
  public:
-  // The screen starts at 1920 × 1080 until the window (or a test) says otherwise.
+  // The screen starts at 1920 × 1080 until the window, the runner (--screen) or a test says
+  // otherwise.
   explicit UiSystem(World& world) : world_(world) {}
 
-  void set_screen_size(float width, float height) { screen_ = Vec2(width, height); }
+  // The screen the UI is laid out for, in pixels: the window sets its drawable size before
+  // each frame, the headless runner the size of --screen, so hit testing in either lays out
+  // exactly what the window shows. Fits the screen canvases to it at once.
+  void set_screen_size(float width, float height);
   Vec2 screen_size() const { return screen_; }
+
+  // Fits every screen canvas's reference layout inside the screen: a screen narrower than
+  // the reference (portrait, 4:3) makes the canvas follow the width (match 0), a wider one
+  // its height (match 1), so no part of a layout made for the reference falls off an edge.
+  // Canvases placed in the world keep their own layout. Runs in each frame's after-frame
+  // update too, for canvases that showed up during the frame.
+  void fit_canvases();
 
   // Every shown object under a live canvas, in draw order (canvas objects included). The
   // list is valid until the next call or the next change to the scene.
@@ -50,6 +61,7 @@ class UiSystem : public System {
   void pointer_up(const Vec2& point, int pointer = 0);
 
   void on_scene_loaded(World& world) override;
+  void on_after_frame(World& world, float frame_time) override;
 
  private:
   struct Press {

@@ -8,7 +8,7 @@ namespace wb {
 
 const TypeInfo& Model::static_type() {
   static const TypeInfo info = describe<Model>("Model")
-                                   .field("mesh", &Model::mesh)
+                                   .property("mesh", &Model::mesh, &Model::set_mesh)
                                    .property("material", &Model::material, &Model::set_material)
                                    .field("shadow", &Model::shadow)
                                    .field("visible", &Model::visible)
@@ -28,28 +28,31 @@ float Model::shadow_radius() const {
   if (shadow >= 0.0f) {
     return shadow;
   }
-  return mesh ? mesh->shadow : 0.0f;
+  return mesh_ ? mesh_->shadow : 0.0f;
+}
+
+void Model::set_mesh(std::shared_ptr<const Mesh> mesh) {
+  if (mesh == mesh_) {
+    return;
+  }
+  mesh_ = std::move(mesh);
+  if (created_) {
+    build_children();
+  }
 }
 
 void Model::on_create() {
+  created_ = true;
   build_children();
 }
 
-const std::vector<ObjectRef>& Model::child_objects() {
-  if (built_for_ != mesh.get()) {
-    build_children();
-  }
-  return children_;
-}
-
 void Model::build_children() {
-  built_for_ = mesh.get();
   children_.clear();
-  if (!mesh) {
+  if (!mesh_) {
     return;
   }
-  children_.reserve(mesh->children.size());
-  for (const MeshChild& c : mesh->children) {
+  children_.reserve(mesh_->children.size());
+  for (const MeshChild& c : mesh_->children) {
     Object* parent = &object();
     if (c.parent >= 0 && static_cast<std::size_t>(c.parent) < children_.size()) {
       if (Object* p = children_[static_cast<std::size_t>(c.parent)].get()) {

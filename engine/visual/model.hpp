@@ -2,10 +2,11 @@
 // Model: draws a mesh asset at its object. For a creature it is the skinned model whose
 // material the game swaps to dress it in a skin.
 //
-// When the component is created it makes the mesh's named children below its object (a
-// child that already exists by that name, say one written in the scene, is used as it is
-// and keeps its own pose), so that clips can animate the parts by child name and dead
-// bodies can copy the pose child by child.
+// When the component is created, and whenever its mesh is set after that, it makes the
+// mesh's named children below its object (a child that already exists by that name, say
+// one written in the scene, is used as it is and keeps its own pose), so that clips can
+// animate the parts by child name and dead bodies can copy the pose child by child. The
+// renderer never makes them: it only reads the world.
 //
 // Registry fields: "mesh" (asset, models/...), "material" (asset, materials/...; empty:
 // every part keeps its own look), "shadow" (blob radius; negative: the mesh's own),
@@ -24,12 +25,15 @@ namespace wb {
 class Model : public Component {
   WB_TYPE(Model)
  public:
-  std::shared_ptr<const Mesh> mesh;
   float shadow = -1.0f;
   bool visible = true;
-  // Drawing state kept by the renderer: how far the model has faded (0 solid .. 1 as faded
-  // as it goes) because it stands between the follow camera and the player.
+  // How far the model has faded (0 solid .. 1 as faded as it goes) because it stands
+  // between the follow camera and the player; kept by the ViewFade system (view_fade.hpp).
   float view_fade = 0.0f;
+
+  std::shared_ptr<const Mesh> mesh() const { return mesh_; }
+  // Sets the mesh; once the component has been created its child objects follow at once.
+  void set_mesh(std::shared_ptr<const Mesh> mesh);
 
   std::shared_ptr<const Material> material() const { return material_; }
   // The material of the skin parts; nullptr gives every part its own look again.
@@ -41,17 +45,17 @@ class Model : public Component {
   float shadow_radius() const;
 
   // The object each part rides on, one per mesh child (index as in Mesh::children); an
-  // entry whose object no longer exists draws its parts at the model's own object. Makes
-  // the children when the mesh changed since the last call.
-  const std::vector<ObjectRef>& child_objects();
+  // entry whose object no longer exists draws its parts at the model's own object.
+  const std::vector<ObjectRef>& child_objects() const { return children_; }
 
   void on_create() override;
 
  private:
   void build_children();
 
+  std::shared_ptr<const Mesh> mesh_;
   std::shared_ptr<const Material> material_;
-  const Mesh* built_for_ = nullptr;
+  bool created_ = false;
   std::vector<ObjectRef> children_;
 };
 

@@ -80,15 +80,16 @@ void grow(Bounds& into, bool& any, const Mat4& matrix, const Bounds& local) {
 
 }  // namespace
 
-std::optional<Bounds> model_bounds(Model& model) {
-  if (!model.mesh) {
+std::optional<Bounds> model_bounds(const Model& model) {
+  const std::shared_ptr<const Mesh> mesh = model.mesh();
+  if (!mesh) {
     return std::nullopt;
   }
   const std::vector<ObjectRef>& children = model.child_objects();
   Mat4 own = model.object().transform().world_matrix();
   Bounds box;
   bool any = false;
-  for (const MeshPart& part : model.mesh->parts) {
+  for (const MeshPart& part : mesh->parts) {
     Mat4 base = own;
     if (part.child >= 0) {
       std::size_t ci = static_cast<std::size_t>(part.child);
@@ -113,7 +114,7 @@ bool blocks_view(const Bounds& bounds, const Vec3& eye, const Vec3& focus) {
   return !bounds.contains(focus) && bounds.crosses(eye, focus);
 }
 
-std::optional<SightLine> follow_sight_line(World& world) {
+std::optional<SightLine> follow_sight_line(const World& world) {
   for (Component* c : world.find_all<Camera>()) {
     if (!c || !c->live()) {
       continue;
@@ -140,8 +141,9 @@ bool is_part_of(const Object& object, const Object& target) {
   return false;
 }
 
-bool hides_target(Model& model, const SightLine& sight) {
-  if (!model.visible || !model.mesh || !model.mesh->children.empty() ||
+bool hides_target(const Model& model, const SightLine& sight) {
+  const Mesh* mesh = model.mesh().get();
+  if (!model.visible || !mesh || !mesh->children.empty() ||
       (sight.target && is_part_of(model.object(), *sight.target))) {
     return false;
   }

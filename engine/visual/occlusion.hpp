@@ -5,8 +5,8 @@
 // FollowCamera looks at. Bounds that hold that point (the ground under the player, a cage
 // the player stands in) never block, and neither do the target's own parts, creatures
 // (models with animated children: they stay solid so a fight reads) or props smaller than
-// `kSmallProp` (a coin or a flower hides nothing). The renderer draws blocking props faded,
-// so a pine between the camera and the snake no longer fills the screen.
+// `kSmallProp` (a coin or a flower hides nothing). The ViewFade system fades blocking props
+// (view_fade.hpp), so a pine between the camera and the snake no longer fills the screen.
 
 #include <optional>
 #include <vector>
@@ -30,7 +30,7 @@ struct Bounds {
 
 // The world-space box around every shown part of a model, in its current pose; nullopt
 // when it draws nothing.
-std::optional<Bounds> model_bounds(Model& model);
+std::optional<Bounds> model_bounds(const Model& model);
 
 // True when `bounds` stand between `eye` and `focus` and do not hold `focus`.
 bool blocks_view(const Bounds& bounds, const Vec3& eye, const Vec3& focus);
@@ -42,7 +42,7 @@ struct SightLine {
   Vec3 focus{0.0f};
   const Object* target = nullptr;
 };
-std::optional<SightLine> follow_sight_line(World& world);
+std::optional<SightLine> follow_sight_line(const World& world);
 
 // True when `object` is `target` or lies below it.
 bool is_part_of(const Object& object, const Object& target);
@@ -52,9 +52,9 @@ inline constexpr float kSmallProp = 0.8f;
 
 // The whole rule for one model: shown, a prop (not the target, not a creature, not small)
 // and its bounds block the sight line.
-bool hides_target(Model& model, const SightLine& sight);
+bool hides_target(const Model& model, const SightLine& sight);
 
-// The models that block the sight line, for tests and tools (the renderer asks per model).
+// The models that block the sight line, for tests and tools (ViewFade asks per model).
 std::vector<Model*> blocking_models(World& world);
 
 }  // namespace wb

@@ -70,8 +70,8 @@ TEST_F(CombatContent, EveryDeadBodyHasTheLivingModelsPartsByName) {
   for (const char* model :
        {"goat", "wolf", "fox", "rat", "zombie", "rabbit", "deer", "bear", "boar"}) {
     wb::Object& living = session_.world().create_object(std::string("Living_") + model);
-    living.add<wb::Model>().mesh = std::dynamic_pointer_cast<const wb::Mesh>(
-        session_.content()->asset(std::string("models/") + model));
+    living.add<wb::Model>().set_mesh(std::dynamic_pointer_cast<const wb::Mesh>(
+        session_.content()->asset(std::string("models/") + model)));
     session_.world().awaken(living);
     wb::Object* dead = spawn(std::string("templates/deadbody_") + model);
     ASSERT_NE(dead, nullptr);

@@ -26,6 +26,7 @@
 #include "engine/visual/mesh.hpp"
 #include "engine/visual/model.hpp"
 #include "engine/visual/register.hpp"
+#include "engine/visual/view_fade.hpp"
 #include "offscreen.hpp"
 
 namespace {
@@ -102,7 +103,13 @@ class RenderTest : public wb::test::PictureTest {
     for (const wb::LoadError& e : content_->errors()) {
       ADD_FAILURE() << e.text();
     }
-    world_.add_system(std::make_unique<wb::UiSystem>(world_));
+    auto& ui =
+        static_cast<wb::UiSystem&>(world_.add_system(std::make_unique<wb::UiSystem>(world_)));
+    // As the window does before each frame: the UI is laid out for the drawable.
+    int w = 0, h = 0;
+    window_->drawable_size(w, h);
+    ui.set_screen_size(static_cast<float>(w), static_cast<float>(h));
+    world_.add_system(std::make_unique<wb::ViewFade>());
     content_->install(world_);
     ASSERT_TRUE(world_.load_scene(0));
     world_.frame(1.0 / 60.0);
@@ -314,12 +321,10 @@ TEST_F(RenderTest, AWallBetweenTheFollowCameraAndThePlayerIsSeeThrough) {
   };
   wb::Object& player = world_.create_object("Player");
   player.transform().set_position({0, 0, 6});
-  player.add<wb::Model>().mesh =
-      one_part(wb::Shape::sphere, {0, 0.5f, 0}, wb::Vec3(1.2f), look("materials/yellow"));
+  player.add<wb::Model>().set_mesh(one_part(wb::Shape::sphere, {0, 0.5f, 0}, wb::Vec3(1.2f), look("materials/yellow")));
   wb::Object& wall = world_.create_object("Wall");
   wall.transform().set_position({0, 0, 3.5f});
-  wall.add<wb::Model>().mesh =
-      one_part(wb::Shape::box, {0, 1.5f, 0}, {2.5f, 3, 0.3f}, look("materials/blue"));
+  wall.add<wb::Model>().set_mesh(one_part(wb::Shape::box, {0, 1.5f, 0}, {2.5f, 3, 0.3f}, look("materials/blue")));
   world_.awaken(player);
   world_.awaken(wall);
   wb::Object* eye = world_.find_path("/Camera");

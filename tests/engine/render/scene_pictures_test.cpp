@@ -94,6 +94,8 @@ class ScenePictures : public wb::test::PictureTest {
     options.content_dir = content_;
     options.data_dir = data_;
     options.scene = scene;
+    // The UI is laid out for the window's drawable, as the windowed face does each frame.
+    window_->drawable_size(options.screen_width, options.screen_height);
     std::string reason;
     ASSERT_TRUE(session_.open(options, reason)) << reason;
     auto* prefs = session_.world().system<wb::Preferences>();
@@ -221,7 +223,8 @@ TEST_F(ScenePictures, LevelInPlayShowsTheWorldTheHealthBarAndTheStick) {
     stick = c;
   }
   ASSERT_NE(stick, nullptr);
-  wb::Rect rect = wb::joystick_rect(*static_cast<wb::TouchJoystick*>(stick), width_, height_);
+  wb::Rect rect = wb::joystick_rect(*static_cast<wb::TouchJoystick*>(stick),
+                                   wb::Vec2(static_cast<float>(width_), static_cast<float>(height_)));
   Pixel knob = at(rect.center());
   EXPECT_GT(knob.r, 200) << knob;
   EXPECT_GT(knob.g, 200) << knob;

@@ -87,14 +87,14 @@ class SightLineTest : public ::testing::Test {
     follow_->height = 3.8f;
     follow_->look_height = 1.0f;
     follow_->smoothing = 0.0f;
-    player_.add<wb::Model>().mesh = box({0.5f, 0.4f, 3.0f}, {0, 0.2f, 0});
+    player_.add<wb::Model>().set_mesh(box({0.5f, 0.4f, 3.0f}, {0, 0.2f, 0}));
     world_.awaken(player_);
     world_.awaken(eye_);
   }
   wb::Object& prop(const std::string& name, std::shared_ptr<wb::Mesh> mesh, wb::Vec3 at) {
     wb::Object& o = world_.create_object(name);
     o.transform().set_position(at);
-    o.add<wb::Model>().mesh = std::move(mesh);
+    o.add<wb::Model>().set_mesh(std::move(mesh));
     world_.awaken(o);
     return o;
   }

@@ -220,7 +220,7 @@ TEST(ModelComponent, MakesTheNamedChildrenInTheirRestPoseAndKeepsOnesThatExist) 
   wb::Object& own_head = world.create_object("Body", &root);  // written in the scene
   own_head.transform().set_local_position({5, 5, 5});
   auto& model = root.add<wb::Model>();
-  model.mesh = creature();
+  model.set_mesh(creature());
   world.awaken(root);
   world.frame(1.0 / 60.0);
 
@@ -239,10 +239,10 @@ TEST(ModelComponent, AMaterialDressesTheSkinPartsOnly) {
   wb::World world;
   wb::Object& root = world.create_object("Snake");
   auto& model = root.add<wb::Model>();
-  model.mesh = creature();
+  model.set_mesh(creature());
   world.awaken(root);
-  const wb::MeshPart& body = model.mesh->parts[0];
-  const wb::MeshPart& eye = model.mesh->parts[1];
+  const wb::MeshPart& body = model.mesh()->parts[0];
+  const wb::MeshPart& eye = model.mesh()->parts[1];
   EXPECT_FLOAT_EQ(model.part_material(body).colour.g, 0.8f) << "no skin: its own look";
 
   auto skin = std::make_shared<wb::Material>();

@@ -1,12 +1,12 @@
-// Screen canvases fit the window they are drawn in: a layout made for a landscape reference
-// follows the width on a portrait screen and the height on a wide one; canvases in the
-// world keep their own rule.
+// Screen canvases fit the screen the UiSystem is told of: a layout made for a landscape
+// reference follows the width on a portrait screen and the height on a wide one; canvases
+// in the world keep their own rule; a canvas that shows up during a frame is fitted by the
+// frame, before anything draws or hit tests.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/render/ui_pass.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -35,12 +35,25 @@ TEST(FitCanvases, TheReferenceLayoutStaysInsideTheScreen) {
   };
   for (const Case& c : cases) {
     ui.set_screen_size(static_cast<float>(c.width), static_cast<float>(c.height));
-    wb::fit_canvases(world, c.width, c.height);
     EXPECT_NEAR(screen.scale(), c.scale, 1e-4f) << c.width << "x" << c.height;
     EXPECT_LE(1920.0f * screen.scale(), static_cast<float>(c.width) + 0.5f);
     EXPECT_LE(1080.0f * screen.scale(), static_cast<float>(c.height) + 0.5f);
     EXPECT_FLOAT_EQ(in_world.match, 0.5f) << "a canvas in the world keeps its own match";
   }
+}
+
+TEST(FitCanvases, ACanvasShownDuringAFrameIsFittedByThatFrame) {
+  wb::World world;
+  auto& ui = static_cast<wb::UiSystem&>(world.add_system(std::make_unique<wb::UiSystem>(world)));
+  ui.set_screen_size(720, 1280);
+  wb::Object& late = world.create_object("Late");
+  auto& canvas = late.add<wb::Canvas>();
+  late.set_active(false);
+  world.awaken(late);
+  late.set_active(true);  // as a behaviour would show its panel
+  EXPECT_FLOAT_EQ(canvas.match, 0.5f) << "not fitted before the frame's end";
+  world.frame(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(canvas.match, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// The binding file: content/input/bindings.yaml, the asset "input/bindings" of kind
+// "bindings". `wildbite check` reads it with every other content file and reports each
+// fault as file:line:column.
+//
+//   actions:
+//     - name: steer_left          # unique; the runner's `action steer_left down` presses it
+//       keys: [Left, A]           # input_names.hpp lists the names
+//       pad: [dpad_left, left_stick_left]   # gamepad buttons and axis directions
+//       axis: Horizontal          # target: a joystick axis ...
+//       direction: -1             # ... the value is added with this sign (default 1)
+//     - name: run
+//       keys: [LeftShift, RightShift]
+//       hold: runbutton           # target: the PointerEvents of that behaviour's object
+//     - name: back
+//       keys: [Escape]
+//       press:                    # target: the first of these that takes
+//         - leave_ad
+//         - operation: onclickbutton
+//           arg: 3
+//         - button_named: [back, close]
+//
+// An action has exactly one of `axis`, `hold` and `press`. Operation and type names are the
+// scene's own and are not looked up: a press whose operation no shown button calls does
+// nothing.
+
+#include <memory>
+
+#include "engine/data/assets.hpp"
+#include "engine/data/errors.hpp"
+#include "engine/input/action_map.hpp"
+
+namespace wb {
+
+// Reads a binding file's root; nullptr when it has errors (all reported).
+std::shared_ptr<const ActionMap> read_action_map(const YAML::Node& root, ErrorSink& errors);
+
+// Adds the asset kind "bindings" (folder "input").
+void register_input_assets(AssetKinds& kinds);
+
+// The content path of the game's binding file.
+inline constexpr std::string_view kBindingsAsset = "input/bindings";
+
+}  // namespace wb

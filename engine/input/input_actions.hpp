@@ -1,0 +1,116 @@
+#pragma once
+// InputActions: the one way into the world for the player's controls. The window's keys,
+// gamepad and pointers, the console and the headless runner's `action` command all arrive
+// here; the world's frame then runs on what they did, and the renderer only reads it.
+//
+// Actions (action_map.hpp, bound in content/input/bindings.yaml) carry a value: 1 while any
+// of their keys is down, plus 1 for each bound gamepad button down, plus each bound gamepad
+// axis direction's travel (0 inside kStickDeadZone), plus 1 while a command holds it. An
+// action is down while its value is at least kDownThreshold. What a change does:
+//   - axis targets: every live TouchJoystick holds each bound axis at the clamped sum of its
+//     actions' value times direction, passed on only when that sum changes (so the
+//     console's `axis` command keeps its value while no key changes it);
+//   - hold targets: going down presses the PointerEvents of the shown object that carries
+//     the hold type, going up releases them;
+//   - press targets: going down tries the presses in order until one takes.
+//
+// Pointers (the mouse and each touch finger, told apart by number, in screen pixels of the
+// UiSystem's screen size): while a full-screen ad is up every pointer is the AdSurface's; a
+// pointer that goes down on a live TouchJoystick's stick drags it until it goes up; any
+// other goes to the UiSystem (buttons, pointer events). So one finger steers while another
+// presses a button.
+//
+// Install one per world: world.add_system(std::make_unique<wb::InputActions>(world)), then
+// set_bindings(). Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handles.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/type_info.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/action_map.hpp"
+#include "engine/input/input_names.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
+
+namespace wb {
+
+// A stick direction moved less than this reads 0.
+inline constexpr float kStickDeadZone = 0.2f;
+// An action is down from this value on: any key or button, a trigger pulled about half way
+// (16000 of the device's 32767).
+inline constexpr float kDownThreshold = 16000.0f / 32767.0f;
+
+class InputActions : public System {
+ public:
+  explicit InputActions(World& world) : world_(world) {}
+
+  // The actions to run from now on; `types` resolves the hold targets' type names (a name
+  // it does not know holds nothing). Lets go of everything held first.
+  void set_bindings(std::shared_ptr<const ActionMap> map, const TypeRegistry& types);
+  const ActionMap* bindings() const { return map_.get(); }
+
+  // Devices. Keys and buttons as they go down and up; gamepad axes as the device reports
+  // them (-1..1), as often as it likes.
+  void key(Key key, bool down);
+  void pad_button(PadButton button, bool down);
+  void pad_axis(PadAxis axis, float value);
+
+  // The console and the runner: hold an action down, let it go, or both at once. False
+  // when the map has no such action.
+  enum class Command { down, up, press };
+  bool command(std::string_view action, Command what);
+
+  // An action's current value and whether it is down; 0 / false for an unknown name.
+  float value(std::string_view action) const;
+  bool is_down(std::string_view action) const;
+
+  // Pointers in screen pixels.
+  void pointer_down(Vec2 point, int pointer);
+  void pointer_move(Vec2 point, int pointer);
+  void pointer_up(Vec2 point, int pointer);
+
+  // Lets go of everything held: devices, commands, drags (focus lost, console opened).
+  void release_all();
+
+ private:
+  struct ActionState {
+    bool command = false;
+    bool down = false;
+  };
+  struct AxisHold {
+    std::string name;
+    float held = 0.0f;
+  };
+  struct Drag {
+    int pointer;
+    ComponentRef<TouchJoystick> stick;
+    Vec2 centre;
+    float reach;
+  };
+
+  float action_value(std::size_t index) const;
+  // Brings the targets up to date with the devices and commands.
+  void update();
+  void on_down_change(std::size_t index, bool down);
+  bool run_press(const PressStep& step);
+  Vec2 screen_size() const;
+
+  World& world_;
+  std::shared_ptr<const ActionMap> map_;
+  std::vector<ActionState> states_;
+  std::vector<const TypeInfo*> hold_types_;  // per action: the hold target's type, or null
+  std::vector<AxisHold> axes_;
+  std::array<bool, static_cast<std::size_t>(Key::count)> keys_{};
+  std::array<bool, static_cast<std::size_t>(PadButton::count)> pad_buttons_{};
+  std::array<float, static_cast<std::size_t>(PadAxis::count)> pad_axes_{};
+  std::vector<Drag> drags_;
+};
+
+}  // namespace wb

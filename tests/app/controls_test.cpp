@@ -1,0 +1,136 @@
+// A binding file drives a control end to end: a key, the on-screen button and the runner's
+// `action` press the same operation. The "dash" control here is what adding a control
+// takes: one binding in the content's binding file, and the operation (the sample's
+// counter stands in for the game code).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.hpp"
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "engine/core/object.hpp"
+#include "engine/input/input_actions.hpp"
+#include "engine/ui/layout.hpp"
+
+namespace app {
+namespace {
+
+void write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+class BoundControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wb_controls_XXXXXX";
+    root_ = mkdtemp(pattern);
+    write(root_ / "content/build.yaml", "scenes:\n  - {build: 0, name: Dash, file: scenes/dash.yaml}\n");
+    write(root_ / "content/scenes/dash.yaml", R"(objects:
+  - name: Canvas
+    components:
+      - type: Canvas
+    children:
+      - name: DashButton
+        components:
+          - type: Image
+          - type: UiRect
+            fields: {anchor_min: [0.8, 0.8, 0], anchor_max: [0.8, 0.8, 0], size: [200, 200, 0]}
+          - type: Button
+            fields:
+              on_click: [{target: /Counter#SampleCounter, op: add, arg: 2}]
+  - name: Counter
+    components:
+      - type: SampleCounter
+)");
+    write(root_ / "content/input/bindings.yaml", R"(actions:
+  - name: dash
+    keys: [Q]
+    pad: [y]
+    press:
+      - operation: add
+        arg: 2
+)");
+    Options o;
+    o.headless = true;
+    o.content_dir = root_ / "content";
+    o.data_dir = root_ / "data";
+    std::string reason;
+    ASSERT_TRUE(session_.open(o, reason)) << reason;
+    commands_ = session_.commands("dash.script", o);
+    commands_->set_output([this](std::string_view line) { printed_.emplace_back(line); });
+    commands_->run_frames(1);
+    input_ = session_.world().system<wb::InputActions>();
+    ASSERT_NE(input_, nullptr);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::string total() {
+    printed_.clear();
+    EXPECT_TRUE(commands_->run_line("get /Counter SampleCounter.total", 1));
+    return printed_.empty() ? "" : printed_.back();
+  }
+
+  std::filesystem::path root_;
+  Session session_;
+  std::unique_ptr<CommandInterpreter> commands_;
+  wb::InputActions* input_ = nullptr;
+  std::vector<std::string> printed_;
+};
+
+TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
+  input_->key(wb::letter_key('Q'), true);
+  input_->key(wb::letter_key('Q'), false);
+  EXPECT_EQ(total(), "/Counter SampleCounter.total = 2") << "the key";
+
+  const wb::Object* button = session_.world().find_path("/Canvas/DashButton");
+  ASSERT_NE(button, nullptr);
+  const wb::Vec2 at = wb::screen_rect_of(*button).center();
+  input_->pointer_down(at, 1);
+  input_->pointer_up(at, 1);
+  EXPECT_EQ(total(), "/Counter SampleCounter.total = 4") << "a finger on the button";
+
+  printed_.clear();
+  EXPECT_TRUE(commands_->run_line("action dash press", 3));
+  EXPECT_TRUE(printed_.empty()) << "action prints nothing on success";
+  EXPECT_EQ(total(), "/Counter SampleCounter.total = 6") << "the runner";
+
+  // Held down, the action presses once; letting go and pressing again presses again.
+  EXPECT_TRUE(commands_->run_line("action dash down", 4));
+  EXPECT_TRUE(commands_->run_line("action dash down", 5));
+  input_->pad_button(wb::PadButton::y, true);
+  EXPECT_TRUE(commands_->run_line("action dash up", 6));
+  EXPECT_EQ(total(), "/Counter SampleCounter.total = 8");
+}
+
+TEST_F(BoundControl, TheRunnerRefusesAnUnknownActionOrPhase) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"action jump press",
+       "error: dash.script:7: unknown action 'jump' (content/input/bindings.yaml names the "
+       "actions)"},
+      {"action dash hold", "error: dash.script:7: expected down, up or press, found 'hold'"},
+      {"action dash", "error: dash.script:7: expected action NAME down|up|press"},
+  };
+  for (const auto& c : cases) {
+    printed_.clear();
+    EXPECT_FALSE(commands_->run_line(c.line, 7)) << c.line;
+    ASSERT_EQ(printed_.size(), 1u) << c.line;
+    EXPECT_EQ(printed_[0], c.error);
+  }
+  EXPECT_EQ(total(), "/Counter SampleCounter.total = 0") << "nothing was pressed";
+}
+
+}  // namespace
+}  // namespace app
