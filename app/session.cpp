@@ -77,7 +77,7 @@ bool Session::open(const Options& options, std::string& reason) {
 }
 
 std::unique_ptr<CommandInterpreter> Session::commands(std::string script_name,
-                                                     const Options& options) {
+                                                      const Options& options) {
   auto commands = std::make_unique<CommandInterpreter>(*world_, types_, std::move(script_name));
   commands->set_frame_time(options.dt);
   if (wb::Content* content = content_.get()) {

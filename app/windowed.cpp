@@ -172,8 +172,8 @@ void read_window_size(wb::WindowOptions& window_options) {
 // The game in its window: the loop and its jobs.
 class WindowedGame {
  public:
-  WindowedGame(const Options& options, Session& session, wb::Window& window,
-               wb::Renderer& renderer, wb::Painter& painter)
+  WindowedGame(const Options& options, Session& session, wb::Window& window, wb::Renderer& renderer,
+               wb::Painter& painter)
       : options_(options),
         session_(session),
         world_(session.world()),
@@ -181,8 +181,8 @@ class WindowedGame {
         renderer_(renderer),
         painter_(painter),
         automated_(options.frames.has_value() || !options.screenshot.empty()),
-        ads_(static_cast<wb::AdView&>(world_.add_system(
-            std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())))),
+        ads_(static_cast<wb::AdView&>(
+            world_.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())))),
         input_(*world_.system<wb::InputActions>()),
         commands_(session.commands("console", options)),
         console_(*commands_) {
@@ -462,7 +462,8 @@ class WindowedGame {
       return;
     }
     for (const auto& [sdl_axis, axis] : kPadAxes) {
-      input_.pad_axis(axis, static_cast<float>(SDL_GameControllerGetAxis(pad_, sdl_axis)) / 32767.0f);
+      input_.pad_axis(axis,
+                      static_cast<float>(SDL_GameControllerGetAxis(pad_, sdl_axis)) / 32767.0f);
     }
   }
 

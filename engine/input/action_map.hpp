@@ -43,9 +43,9 @@ struct PressStep {
 struct ActionTarget {
   enum class Kind { axis, hold, press };
   Kind kind = Kind::press;
-  std::string axis;         // axis: "Horizontal", "Vertical"
-  float direction = 1.0f;   // axis: the sign the action's value is added with
-  std::string hold_type;    // hold: the behaviour type whose object's PointerEvents are held
+  std::string axis;                // axis: "Horizontal", "Vertical"
+  float direction = 1.0f;          // axis: the sign the action's value is added with
+  std::string hold_type;           // hold: the behaviour type whose object's PointerEvents are held
   std::vector<PressStep> presses;  // press: tried in order
 };
 

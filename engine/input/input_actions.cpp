@@ -130,8 +130,7 @@ float InputActions::action_value(std::size_t index) const {
   const Action& action = map_->actions()[index];
   float value = states_[index].command ? 1.0f : 0.0f;
   // The keyboard counts once however many of the action's keys are down.
-  if (std::any_of(action.keys.begin(), action.keys.end(),
-                  [&](Key k) { return keys_[at(k)]; })) {
+  if (std::any_of(action.keys.begin(), action.keys.end(), [&](Key k) { return keys_[at(k)]; })) {
     value += 1.0f;
   }
   for (PadButton b : action.pad_buttons) {

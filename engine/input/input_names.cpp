@@ -70,7 +70,8 @@ std::string join_names(const Table& table) {
 }  // namespace
 
 std::optional<Key> find_key(std::string_view name) {
-  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+  if (name.size() == 1 &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
     return letter_key(name[0]);
   }
   for (const auto& [n, key] : kNamedKeys) {

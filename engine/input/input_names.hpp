@@ -66,7 +66,15 @@ enum class PadButton : std::uint8_t {
 
 // A gamepad axis as the device reports it, -1..1 (sticks: right and down are positive;
 // triggers: 0 released .. 1 pulled).
-enum class PadAxis : std::uint8_t { left_x, left_y, right_x, right_y, left_trigger, right_trigger, count };
+enum class PadAxis : std::uint8_t {
+  left_x,
+  left_y,
+  right_x,
+  right_y,
+  left_trigger,
+  right_trigger,
+  count
+};
 
 // One direction of a gamepad axis, which a binding names: its value is the axis's travel
 // that way, 0..1.

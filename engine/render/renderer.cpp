@@ -464,10 +464,9 @@ void Renderer::collect(const World& world) {
   }
   // Farthest first, so nearer glass covers farther.
   const Vec3 eye = view_.eye;
-  std::sort(see_through_.begin(), see_through_.end(),
-            [&](const DrawPart& a, const DrawPart& b) {
-              return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
-            });
+  std::sort(see_through_.begin(), see_through_.end(), [&](const DrawPart& a, const DrawPart& b) {
+    return glm::length(Vec3(a.matrix[3]) - eye) > glm::length(Vec3(b.matrix[3]) - eye);
+  });
 }
 
 void Renderer::sky_pass(const Look& look) {

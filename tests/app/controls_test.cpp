@@ -31,7 +31,8 @@ class BoundControl : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/wb_controls_XXXXXX";
     root_ = mkdtemp(pattern);
-    write(root_ / "content/build.yaml", "scenes:\n  - {build: 0, name: Dash, file: scenes/dash.yaml}\n");
+    write(root_ / "content/build.yaml",
+          "scenes:\n  - {build: 0, name: Dash, file: scenes/dash.yaml}\n");
     write(root_ / "content/scenes/dash.yaml", R"(objects:
   - name: Canvas
     components:

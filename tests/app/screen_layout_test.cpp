@@ -82,8 +82,8 @@ TEST_F(ScreenLayout, TheRunnerAndTheWindowPlaceAButtonAlike) {
     const wb::Rect in_window = pause_button(window);
 
     EXPECT_EQ(in_runner, in_window) << c.screen;
-    for (const auto& [got, want] : {std::pair{in_runner.min, c.expected.min},
-                                    std::pair{in_runner.max, c.expected.max}}) {
+    for (const auto& [got, want] :
+         {std::pair{in_runner.min, c.expected.min}, std::pair{in_runner.max, c.expected.max}}) {
       EXPECT_NEAR(got.x, want.x, 0.01f) << c.screen;
       EXPECT_NEAR(got.y, want.y, 0.01f) << c.screen;
     }
@@ -95,8 +95,8 @@ TEST(ScreenOption, ReadsWidthByHeight) {
   EXPECT_TRUE(parse_screen_size("1280x720", w, h));
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
-  for (const char* bad : {"", "1280", "x720", "1280x", "0x720", "1280x-5", "12a0x720", "99999x10",
-                          "1280x720x3"}) {
+  for (const char* bad :
+       {"", "1280", "x720", "1280x", "0x720", "1280x-5", "12a0x720", "99999x10", "1280x720x3"}) {
     EXPECT_FALSE(parse_screen_size(bad, w, h)) << bad;
   }
   EXPECT_EQ(w, 1280) << "a bad size changes nothing";

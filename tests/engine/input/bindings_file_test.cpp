@@ -110,7 +110,8 @@ TEST(BindingFile, ReportsEachMalformedBindingAtItsLineAndColumn) {
       {"actions:\n  - {name: a, axis: Horizontal}\n  - {name: a, axis: Vertical}\n",
        "input/bindings.yaml:3:12: expected each action name once, found 'a' again"},
       {"bindings: []\n", "input/bindings.yaml:1:1: expected a key of a binding file (actions)"},
-      {"actions: {name: a}\n", "input/bindings.yaml:1:10: expected a list of actions under 'actions'"},
+      {"actions: {name: a}\n",
+       "input/bindings.yaml:1:10: expected a list of actions under 'actions'"},
       {"actions:\n  - {name: a, axis: [Horizontal\n", "input/bindings.yaml:"},
   };
   for (const Case& c : cases) {
@@ -133,8 +134,8 @@ TEST(BindingFile, TheGamesOwnFileBindsEveryControl) {
   auto content = wb::Content::open(std::filesystem::path(source) / "content", types, kinds);
   auto map = std::dynamic_pointer_cast<const wb::ActionMap>(content->asset(wb::kBindingsAsset));
   ASSERT_NE(map, nullptr);
-  for (const char* name :
-       {"steer_left", "steer_right", "steer_forward", "steer_back", "run", "attack", "fire", "back"}) {
+  for (const char* name : {"steer_left", "steer_right", "steer_forward", "steer_back", "run",
+                           "attack", "fire", "back"}) {
     EXPECT_TRUE(map->find(name)) << name;
   }
 }

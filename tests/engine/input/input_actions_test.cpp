@@ -87,8 +87,8 @@ std::shared_ptr<const wb::ActionMap> game_controls() {
                                 "Horizontal", -1.0f));
   actions.push_back(axis_action("steer_right", {wb::Key::right}, {{wb::PadAxis::left_x, false}},
                                 "Horizontal", 1.0f));
-  actions.push_back(axis_action("steer_forward", {wb::Key::up}, {{wb::PadAxis::left_y, true}},
-                                "Vertical", 1.0f));
+  actions.push_back(
+      axis_action("steer_forward", {wb::Key::up}, {{wb::PadAxis::left_y, true}}, "Vertical", 1.0f));
   wb::Action run;
   run.name = "run";
   run.keys = {wb::Key::left_shift};
@@ -97,10 +97,12 @@ std::shared_ptr<const wb::ActionMap> game_controls() {
   run.target.hold_type = "runbutton";
   actions.push_back(run);
   actions.push_back(press_action("attack", {wb::Key::space}, {operation("onclickattack")}));
-  actions.push_back(press_action("fire", {wb::letter_key('F')}, {operation("on_click_instantiate")}));
+  actions.push_back(
+      press_action("fire", {wb::letter_key('F')}, {operation("on_click_instantiate")}));
   actions.push_back(press_action("back", {wb::Key::escape},
                                  {{wb::PressStep::Kind::leave_ad, {}, {}, {}},
-                                  operation("onclickbutton", 3), operation("onclickbutton", 7),
+                                  operation("onclickbutton", 3),
+                                  operation("onclickbutton", 7),
                                   {wb::PressStep::Kind::button_named, {}, {}, {"back", "close"}}}));
   return std::make_shared<const wb::ActionMap>(std::move(actions));
 }
@@ -206,7 +208,8 @@ TEST_F(InputActionsTest, KeysPressTheButtonsThatCallTheirOperations) {
 
 TEST_F(InputActionsTest, BackFallsThroughToTheFirstButtonShown) {
   pause_->object().set_active(false);
-  wb::Object* resume = &button(recorder_->object(), "Resume", {600, 600}, "onclickbutton", 7).object();
+  wb::Object* resume =
+      &button(recorder_->object(), "Resume", {600, 600}, "onclickbutton", 7).object();
   button(recorder_->object(), "ShopCLOSE", {900, 600}, "onclickbutton", 8);
 
   ASSERT_TRUE(input_->command("back", wb::InputActions::Command::press));

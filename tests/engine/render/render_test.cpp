@@ -321,10 +321,12 @@ TEST_F(RenderTest, AWallBetweenTheFollowCameraAndThePlayerIsSeeThrough) {
   };
   wb::Object& player = world_.create_object("Player");
   player.transform().set_position({0, 0, 6});
-  player.add<wb::Model>().set_mesh(one_part(wb::Shape::sphere, {0, 0.5f, 0}, wb::Vec3(1.2f), look("materials/yellow")));
+  player.add<wb::Model>().set_mesh(
+      one_part(wb::Shape::sphere, {0, 0.5f, 0}, wb::Vec3(1.2f), look("materials/yellow")));
   wb::Object& wall = world_.create_object("Wall");
   wall.transform().set_position({0, 0, 3.5f});
-  wall.add<wb::Model>().set_mesh(one_part(wb::Shape::box, {0, 1.5f, 0}, {2.5f, 3, 0.3f}, look("materials/blue")));
+  wall.add<wb::Model>().set_mesh(
+      one_part(wb::Shape::box, {0, 1.5f, 0}, {2.5f, 3, 0.3f}, look("materials/blue")));
   world_.awaken(player);
   world_.awaken(wall);
   wb::Object* eye = world_.find_path("/Camera");

@@ -223,8 +223,9 @@ TEST_F(ScenePictures, LevelInPlayShowsTheWorldTheHealthBarAndTheStick) {
     stick = c;
   }
   ASSERT_NE(stick, nullptr);
-  wb::Rect rect = wb::joystick_rect(*static_cast<wb::TouchJoystick*>(stick),
-                                   wb::Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+  wb::Rect rect =
+      wb::joystick_rect(*static_cast<wb::TouchJoystick*>(stick),
+                        wb::Vec2(static_cast<float>(width_), static_cast<float>(height_)));
   Pixel knob = at(rect.center());
   EXPECT_GT(knob.r, 200) << knob;
   EXPECT_GT(knob.g, 200) << knob;

@@ -1,5 +1,6 @@
-// Which props the renderer fades so the followed player stays in sight: the box test on
-// its own, then a tiny level with a follow camera, a player and props around them.
+// Which props the frame fades so the followed player stays in sight: the box test on its
+// own, then a tiny level with a follow camera, a player and props around them, and the
+// ViewFade system easing them out of the way and back.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/visual/mesh.hpp"
 #include "engine/visual/model.hpp"
 #include "engine/visual/occlusion.hpp"
+#include "engine/visual/view_fade.hpp"
 
 namespace {
 
@@ -140,6 +142,25 @@ TEST_F(SightLineTest, WithoutAFollowedTargetNothingFades) {
   follow_->target = wb::ObjectRef();
   EXPECT_TRUE(faded().empty());
   EXPECT_FALSE(wb::follow_sight_line(world_).has_value());
+}
+
+TEST_F(SightLineTest, TheFrameEasesAPropOutOfTheWayAndBackInRealTime) {
+  world_.add_system(std::make_unique<wb::ViewFade>());
+  const float& fade = prop("Pine", pine(), {0, 0, -4}).get<wb::Model>()->view_fade;
+  world_.frame(1.0 / 60.0);
+  EXPECT_NEAR(fade, (1.0f / 60.0f) / wb::kFadeSeconds, 1e-4f) << "one frame of the fade";
+  world_.time().set_scale(0.0f);  // paused: the fade keeps its pace
+  for (int i = 0; i < 12; ++i) {
+    world_.frame(1.0 / 60.0);
+  }
+  EXPECT_FLOAT_EQ(fade, 1.0f) << "all the way after a fifth of a second";
+  EXPECT_FLOAT_EQ(wb::view_opacity(*world_.find_path("/Pine")->get<wb::Model>()),
+                  wb::kBlockingOpacity);
+  player_.transform().set_position({4, 0, 0});
+  world_.frame(0.1);
+  EXPECT_NEAR(fade, 0.5f, 1e-4f) << "half way back";
+  world_.frame(0.1);
+  EXPECT_FLOAT_EQ(fade, 0.0f);
 }
 
 }  // namespace

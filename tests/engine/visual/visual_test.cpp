@@ -235,6 +235,19 @@ TEST(ModelComponent, MakesTheNamedChildrenInTheirRestPoseAndKeepsOnesThatExist) 
   EXPECT_EQ(children[1].get(), head);
 }
 
+TEST(ModelComponent, AMeshSetAfterCreationMakesItsChildrenAtOnce) {
+  wb::World world;
+  wb::Object& root = world.create_object("Goat");
+  auto& model = root.add<wb::Model>();
+  world.awaken(root);
+  EXPECT_TRUE(model.child_objects().empty());
+  model.set_mesh(creature());
+  // Nothing has to draw first: the world holds the parts for clips to animate.
+  ASSERT_EQ(model.child_objects().size(), 2u);
+  EXPECT_NE(root.find_path("Body/Head"), nullptr);
+  EXPECT_EQ(model.child_objects()[1].get(), root.find_path("Body/Head"));
+}
+
 TEST(ModelComponent, AMaterialDressesTheSkinPartsOnly) {
   wb::World world;
   wb::Object& root = world.create_object("Snake");
