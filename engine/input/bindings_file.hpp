@@ -9,14 +9,14 @@
 //       pad: [dpad_left, left_stick_left]   # gamepad buttons and axis directions
 //       axis: Horizontal          # target: a joystick axis ...
 //       direction: -1             # ... the value is added with this sign (default 1)
-//     - name: run
+//     - name: boost
 //       keys: [LeftShift, RightShift]
-//       hold: runbutton           # target: the PointerEvents of that behaviour's object
+//       hold: boost_pad           # target: the PointerEvents of that behaviour's object
 //     - name: back
 //       keys: [Escape]
 //       press:                    # target: the first of these that takes
 //         - leave_ad
-//         - operation: onclickbutton
+//         - operation: show_panel # the button that calls show_panel(3)
 //           arg: 3
 //         - button_named: [back, close]
 //
