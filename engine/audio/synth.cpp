@@ -61,15 +61,21 @@ class Track {
     const auto count = static_cast<std::size_t>(n.length * rate_);
     const double release = std::min(0.012, n.length * 0.3);
     double phase = 0.0;
+    // The slide and the fall are products per sample (no pow or exp in the loop).
+    const double slide = std::pow(n.to / n.from, 1.0 / (n.length * rate_));
+    const double fall = std::exp(-1.0 / (n.decay * rate_));
+    double glide = n.from;
+    double decay = 1.0;
     for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
       const double t = static_cast<double>(i) / rate_;
-      const double along = t / n.length;
-      double pitch = n.from * std::pow(n.to / n.from, along);
+      double pitch = glide;
+      glide *= slide;
       if (n.vibrato > 0.0) {
         pitch *= 1.0 + n.vibrato * std::sin(2.0 * std::numbers::pi * 6.0 * t);
       }
       phase += pitch / rate_;
-      double env = std::exp(-t / n.decay);
+      double env = decay;
+      decay *= fall;
       env *= std::min(1.0, t / n.attack);
       env *= std::min(1.0, (n.length - t) / release);
       samples_[first + i] += static_cast<float>(n.volume * env * wave_at(n.wave, phase));

@@ -20,8 +20,8 @@ std::span<const std::string_view> music_names();
 bool is_sound_name(std::string_view name);
 
 // Makes the named sound at `rate` samples per second; nullopt for an unknown name.
-// Deterministic: the same name and rate give the same samples. Effects take a few
-// milliseconds, a music loop some tens of milliseconds.
+// Deterministic: the same name and rate give the same samples. A music loop costs much
+// more than an effect (bench/audio_bench), so the Audio makes each sound once.
 std::optional<Sound> synthesise(std::string_view name, int rate = kSynthRate);
 
 }  // namespace wb
