@@ -9,6 +9,7 @@
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/input/input_actions.hpp"
+#include "engine/sdk/ad_settings.hpp"
 
 #if WB_HAVE_UI
 #include "engine/ui/button.hpp"
@@ -734,8 +735,13 @@ bool CommandInterpreter::cmd_memory(const CommandLine& c, std::string& reason) {
 }
 
 bool CommandInterpreter::cmd_ads(const CommandLine& c, std::string& reason) {
-  (void)c, (void)reason;
-  print("ads = not available yet");
+  std::vector<std::string> printed;
+  if (!wb::run_ad_command(world_, c.args, printed, reason)) {
+    return false;
+  }
+  for (const std::string& line : printed) {
+    print(line);
+  }
   return true;
 }
 

@@ -20,6 +20,8 @@
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/sdk/admob/network.hpp"
+#include "engine/sdk/vexa/network.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/visual/register.hpp"
@@ -93,6 +95,11 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // Navigation: builds the walkable mesh when a scene loads, moves agents after the
   // per-frame hooks.
   world.add_system(std::make_unique<wb::Navigation>(world));
+
+  // The simulated ad networks: AdMob reports on a thread of its own (drained into the
+  // main-thread queue each frame), Vexa on the main thread.
+  world.add_system(std::make_unique<wb::admob::Network>(world));
+  world.add_system(std::make_unique<wb::vexa::Network>(world));
 
   // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
   // windowed face installs its own surface, drawn over the game (app/windowed.cpp).

@@ -8,6 +8,7 @@
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/sdk/ad_settings.hpp"
 
 namespace app {
 
@@ -22,6 +23,10 @@ bool Session::open(const Options& options, std::string& reason) {
   if (auto* ui = world_->system<wb::UiSystem>()) {
     ui->set_screen_size(static_cast<float>(options.screen_width),
                         static_cast<float>(options.screen_height));
+  }
+  if (!options.ad_settings.empty() &&
+      !wb::apply_ad_settings_file(*world_, options.ad_settings, reason)) {
+    return false;
   }
 
   if (!options.content_dir.empty()) {

@@ -1,5 +1,6 @@
 #include "game/register.hpp"
 
+<<<<<<< HEAD
 #include "game/combat/Adforcebotal.hpp"
 #include "game/combat/CharacterAnimation.hpp"
 #include "game/combat/DamageManager.hpp"
@@ -11,6 +12,15 @@
 #include "game/combat/floatinghealth.hpp"
 #include "game/combat/gameplay_ATTACK.hpp"
 #include "game/combat/runbutton.hpp"
+=======
+#include "game/ads/Adsshow.hpp"
+#include "game/ads/GoogleAdMobController.hpp"
+#include "game/ads/Loadingadsoff.hpp"
+#include "game/ads/VexaADSInitilization.hpp"
+#include "game/ads/VexaBannerAd.hpp"
+#include "game/ads/VexaIntertisial.hpp"
+#include "game/ads/VexaRewarded.hpp"
+>>>>>>> 435f33d (Ad controller, Vexa adapters and ad triggers; the controller in the menu and its self-removing copy in the levels, triggers on the clear and fail panels, overlay templates; the runner's ads command and --ad-settings; scenarios)
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
@@ -29,6 +39,7 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(Gamepromo::static_type());
   // Level play.
   registry.add(gameplay::static_type());
+<<<<<<< HEAD
   // Player and combat.
   registry.add(CharacterAnimation::static_type());
   registry.add(runbutton::static_type());
@@ -41,6 +52,17 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(ProjectileFlight::static_type());
   registry.add(TimedRemoval::static_type());
   registry.add(StoredNumberLabel::static_type());
+=======
+  // Advertising.
+  registry.add(GoogleAdMobController::static_type());
+  registry.add(VexaADSInitilization::static_type());
+  registry.add(VexaIntertisial::static_type());
+  registry.add(VexaRewarded::static_type());
+  registry.add(VexaBannerAd::static_type());
+  registry.add(Adsshow::static_type());
+  registry.add(AdsshowInst::static_type());
+  registry.add(Loadingadsoff::static_type());
+>>>>>>> 435f33d (Ad controller, Vexa adapters and ad triggers; the controller in the menu and its self-removing copy in the levels, triggers on the clear and fail panels, overlay templates; the runner's ads command and --ad-settings; scenarios)
 }
 
 }  // namespace game

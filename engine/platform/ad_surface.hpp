@@ -57,8 +57,8 @@ enum class BannerPlace { top, bottom, top_left, top_right, bottom_left, bottom_r
 struct BannerArea {
   BannerPlace place = BannerPlace::bottom;
   Vec2 size{320.0f, 50.0f};  // density-independent units (1 dp ≈ 1/160 inch)
-  bool full_width = false;   // spans the screen's width (size.x is then ignored)
   std::string label = "Test banner";
+  bool full_width = false;  // spans the screen's width (size.x is then ignored)
 };
 
 class AdSurface : public System {

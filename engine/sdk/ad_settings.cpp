@@ -67,6 +67,22 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     print_all(all);
     return true;
   }
+  if (words.size() == 1 && words[0] == "shown") {
+    auto list = [](std::vector<std::string> shown) {
+      std::string text;
+      for (const std::string& s : shown) {
+        text += text.empty() ? s : ", " + s;
+      }
+      return text.empty() ? std::string("none") : text;
+    };
+    if (admob) {
+      printed.push_back("ads admob shown = " + list(admob->take_shown()));
+    }
+    if (vexa) {
+      printed.push_back("ads vexa shown = " + list(vexa->take_shown()));
+    }
+    return true;
+  }
   std::vector<Named> chosen;
   for (const Named& n : all) {
     if (words[0] == "all" || words[0] == n.name) {
@@ -74,7 +90,7 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     }
   }
   if (chosen.empty()) {
-    reason = "expected admob, vexa or all, found '" + words[0] + "'";
+    reason = "expected admob, vexa, all or shown, found '" + words[0] + "'";
     return false;
   }
   if (words.size() != 3) {

@@ -7,6 +7,8 @@
 //   NET latency SECONDS             time from a request to its report (real frame time)
 //   NET fail none|KIND[,KIND...]    exactly these steps fail: init, load, show
 //   NET viewer watch|skip           what the viewer of a rewarded ad does (headless)
+//   shown                           print, then forget, the full-screen ads left so far:
+//                                   "ads admob shown = interstitial closed, ..." per network
 //
 // NET is admob, vexa or all. Every sub-command prints "ads NET = SETTINGS" for each
 // network it touched, e.g. "ads admob = fill 1 latency 0.5 fail none viewer watch".

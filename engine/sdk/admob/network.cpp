@@ -143,6 +143,7 @@ void Network::show(const std::shared_ptr<detail::AdState>& ad,
 
   // How the player left the ad decides its last events, reported in this order.
   auto left = [this, ad, earned = std::move(earned)](AdOutcome outcome) {
+    shown_.push_back(std::string(to_string(ad->kind)) + " " + std::string(to_string(outcome)));
     reports_.post([ad, earned, outcome] {
       if (is_rewarded(ad->kind) && outcome == AdOutcome::watched) {
         Reward reward;

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -76,6 +77,9 @@ class Network final : public System {
   // The simulation's behaviour. Main thread.
   SimulatedNetworkSettings& settings() { return settings_; }
   const SimulatedNetworkSettings& settings() const { return settings_; }
+  // The full-screen ads left since the last call, oldest first: "interstitial closed",
+  // "rewarded watched", ... (the runner's `ads shown`). Main thread.
+  std::vector<std::string> take_shown() { return std::exchange(shown_, {}); }
 
   // iOS: pause the application while a full-screen ad is in the foreground. Kept only;
   // the windowed game always pauses behind a full-screen ad.
@@ -140,6 +144,7 @@ class Network final : public System {
 
   World& world_;
   SimulatedNetworkSettings settings_;
+  std::vector<std::string> shown_;
   bool pause_app_on_background_ = false;
   RequestConfiguration configuration_;
   std::mt19937 fill_random_{20260401u};

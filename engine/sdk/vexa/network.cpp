@@ -244,6 +244,7 @@ void Network::show(std::string placement, ShowListener* listener) {
 
   const bool rewarded = is_rewarded(placement);
   auto left = [this, placement, listener, rewarded](AdOutcome outcome) {
+    shown_.push_back((rewarded ? "rewarded " : "interstitial ") + std::string(to_string(outcome)));
     CompletionState state = CompletionState::completed;
     if (rewarded) {
       state = outcome == AdOutcome::watched   ? CompletionState::completed
@@ -289,10 +290,11 @@ void Network::place_banner() {
   if (!banner_loaded_) {
     return;
   }
-  banner_id_ = screen->add_banner({place_of(banner_position_),
-                                   {320.0f, 50.0f},
-                                   false,
-                                   "Vexa test banner " + banner_placement_});
+  BannerArea area;
+  area.place = place_of(banner_position_);
+  area.size = {320.0f, 50.0f};
+  area.label = "Vexa test banner " + banner_placement_;
+  banner_id_ = screen->add_banner(area);
   screen->set_banner_visible(banner_id_, banner_shown_);
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -104,6 +105,9 @@ class Network final : public System {
 
   SimulatedNetworkSettings& settings() { return settings_; }
   const SimulatedNetworkSettings& settings() const { return settings_; }
+  // The full-screen ads left since the last call, oldest first: "interstitial closed",
+  // "rewarded watched", ... (the runner's `ads shown`). Main thread.
+  std::vector<std::string> take_shown() { return std::exchange(shown_, {}); }
 
   // Registers a listener (any of the three kinds) until detach().
   void attach(const void* listener);
@@ -143,6 +147,7 @@ class Network final : public System {
 
   World& world_;
   SimulatedNetworkSettings settings_;
+  std::vector<std::string> shown_;
   std::unordered_map<const void*, std::uint64_t> listeners_;  // listener → its serial
   std::uint64_t next_serial_ = 1;
   std::vector<Report> reports_;
