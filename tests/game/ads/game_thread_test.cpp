@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/sdk/admob/ads.hpp"
 #include "tests/game/ads/ad_world.hpp"
 
@@ -41,14 +43,18 @@ TEST_F(AdWorld, EventListsRunOnTheGameThreadInTheOrderReported) {
   }
 }
 
-// Counts, on the game thread, what each list received, and in which order.
+// Counts, on the game thread, what each list received, and in which order. Its
+// after-frame hook reads the record while the network's thread may still be reporting
+// the ads that the frame's wait routines showed.
 class Sequence : public wb::Component {
   WB_TYPE(Sequence)
  public:
   void opening() { seen.push_back('o'); }
   void earned() { seen.push_back('e'); }
   void closed() { seen.push_back('c'); }
+  void on_after_frame() override { longest = std::max(longest, seen.size()); }
   std::string seen;
+  std::size_t longest = 0;
 };
 
 const wb::TypeInfo& Sequence::static_type() {
