@@ -513,6 +513,11 @@ class WindowedGame {
   // --- the tick ------------------------------------------------------------------------
   void tick(double seconds) {
     update_screen();
+    // The game stands still behind a full-screen ad; only the ad's countdown runs.
+    if (ads_.full_screen_showing()) {
+      ads_.advance(seconds);
+      return;
+    }
     auto start = Clock::now();
     world_.frame(seconds);
     update_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
