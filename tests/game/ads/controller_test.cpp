@@ -133,6 +133,21 @@ TEST_F(Scenes, TheFirstControllerStaysAcrossLoadsAndALaterCopyRemovesItself) {
   EXPECT_EQ(GoogleAdMobController::Instance(world), first);
 }
 
+TEST_F(Scenes, ARequestGoesOnAcrossASceneLoadWhileItsOverlayGoesWithTheOldScene) {
+  world.load_scene(0);
+  settle();
+  GoogleAdMobController* c = GoogleAdMobController::Instance(world);
+  c->ShowInterstitialAd_GoogleAdPriority();
+  EXPECT_EQ(count_named(world, "Loading"), 1);
+  run(world, 1.0);
+  world.load_scene(1);
+  run(world, 0.1);
+  EXPECT_EQ(count_named(world, "Loading"), 0);
+  EXPECT_FALSE(c->ob);
+  run(world, 1.0);
+  EXPECT_THAT(admob_shown(), ElementsAre("interstitial closed")) << "over the new scene";
+}
+
 TEST_F(Scenes, InstanceFindsAControllerWhenTheStoredOneIsGone) {
   EXPECT_EQ(GoogleAdMobController::Instance(world), nullptr) << "none in any scene";
   world.load_scene(0);
