@@ -214,13 +214,20 @@ void Network::on_frame(World& world, float frame_time) {
   if (pending_.empty()) {
     return;
   }
-  // Due reports in the order they were requested; the rest keep waiting.
-  auto due = std::stable_partition(pending_.begin(), pending_.end(),
-                                   [this](const Pending& p) { return p.due <= clock_; });
-  for (auto it = pending_.begin(); it != due; ++it) {
-    reports_.post(std::move(it->report));
+  // Due reports go in the order they were requested; the rest keep waiting, in order, in
+  // the same memory.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i].due <= clock_) {
+      reports_.post(std::move(pending_[i].report));
+    } else {
+      if (kept != i) {
+        pending_[kept] = std::move(pending_[i]);
+      }
+      ++kept;
+    }
   }
-  pending_.erase(pending_.begin(), due);
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
 }
 
 void Network::on_after_frame(World& world, float frame_time) {

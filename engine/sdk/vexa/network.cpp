@@ -349,11 +349,21 @@ void Network::on_frame(World& world, float frame_time) {
   if (reports_.empty()) {
     return;
   }
+  // The due reports move out in order (a delivery may add reports); the rest keep
+  // waiting, in order, in the same memory.
   due_.clear();
-  auto keep = std::stable_partition(reports_.begin(), reports_.end(),
-                                    [this](const Report& r) { return r.due > clock_; });
-  std::move(keep, reports_.end(), std::back_inserter(due_));
-  reports_.erase(keep, reports_.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < reports_.size(); ++i) {
+    if (reports_[i].due <= clock_) {
+      due_.push_back(std::move(reports_[i]));
+    } else {
+      if (kept != i) {
+        reports_[kept] = std::move(reports_[i]);
+      }
+      ++kept;
+    }
+  }
+  reports_.erase(reports_.begin() + static_cast<std::ptrdiff_t>(kept), reports_.end());
   for (Report& r : due_) {
     if (r.listener) {
       auto it = listeners_.find(r.listener);
