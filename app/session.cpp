@@ -7,8 +7,8 @@
 #include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "engine/sdk/ad_settings.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 

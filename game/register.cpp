@@ -1,6 +1,12 @@
 #include "game/register.hpp"
 
-<<<<<<< HEAD
+#include "game/ads/Adsshow.hpp"
+#include "game/ads/GoogleAdMobController.hpp"
+#include "game/ads/Loadingadsoff.hpp"
+#include "game/ads/VexaADSInitilization.hpp"
+#include "game/ads/VexaBannerAd.hpp"
+#include "game/ads/VexaIntertisial.hpp"
+#include "game/ads/VexaRewarded.hpp"
 #include "game/combat/Adforcebotal.hpp"
 #include "game/combat/CharacterAnimation.hpp"
 #include "game/combat/DamageManager.hpp"
@@ -12,15 +18,6 @@
 #include "game/combat/floatinghealth.hpp"
 #include "game/combat/gameplay_ATTACK.hpp"
 #include "game/combat/runbutton.hpp"
-=======
-#include "game/ads/Adsshow.hpp"
-#include "game/ads/GoogleAdMobController.hpp"
-#include "game/ads/Loadingadsoff.hpp"
-#include "game/ads/VexaADSInitilization.hpp"
-#include "game/ads/VexaBannerAd.hpp"
-#include "game/ads/VexaIntertisial.hpp"
-#include "game/ads/VexaRewarded.hpp"
->>>>>>> 435f33d (Ad controller, Vexa adapters and ad triggers; the controller in the menu and its self-removing copy in the levels, triggers on the clear and fail panels, overlay templates; the runner's ads command and --ad-settings; scenarios)
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
@@ -39,7 +36,6 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(Gamepromo::static_type());
   // Level play.
   registry.add(gameplay::static_type());
-<<<<<<< HEAD
   // Player and combat.
   registry.add(CharacterAnimation::static_type());
   registry.add(runbutton::static_type());
@@ -52,7 +48,6 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(ProjectileFlight::static_type());
   registry.add(TimedRemoval::static_type());
   registry.add(StoredNumberLabel::static_type());
-=======
   // Advertising.
   registry.add(GoogleAdMobController::static_type());
   registry.add(VexaADSInitilization::static_type());
@@ -62,7 +57,6 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(Adsshow::static_type());
   registry.add(AdsshowInst::static_type());
   registry.add(Loadingadsoff::static_type());
->>>>>>> 435f33d (Ad controller, Vexa adapters and ad triggers; the controller in the menu and its self-removing copy in the levels, triggers on the clear and fail panels, overlay templates; the runner's ads command and --ad-settings; scenarios)
 }
 
 }  // namespace game

@@ -12,8 +12,8 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/ad_surface.hpp"
-#include "engine/platform/log.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/sdk/admob/network.hpp"
