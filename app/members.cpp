@@ -114,11 +114,15 @@ bool step_into_component(const wb::TypeRegistry& types, wb::Component& component
   const wb::TypeInfo& type = component.type();
   if (const wb::FieldInfo* field = type.find_field(name)) {
     wb::ComponentRef<wb::Component> ref(&component);
-    out = value_place(field->get(component), field->type, [ref, field](const wb::Value& v) {
-      if (wb::Component* c = ref.get()) {
-        field->set(*c, v);
-      }
-    });
+    std::function<void(const wb::Value&)> write;
+    if (!field->read_only) {
+      write = [ref, field](const wb::Value& v) {
+        if (wb::Component* c = ref.get()) {
+          field->set(*c, v);
+        }
+      };
+    }
+    out = value_place(field->get(component), field->type, std::move(write));
     return true;
   }
   if (name == "enabled") {
