@@ -85,6 +85,9 @@ class Navigation : public System {
   // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
   void clear_cache() { cache_.clear(); }
   bool has_mesh() const { return mesh_ != nullptr; }
+  // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
+  // crowd on the same mesh. Valid until the next build.
+  dtNavMesh* detour_mesh() const { return mesh_.get(); }
 
   // The point of the walkable mesh nearest to `p` (straight-line distance) that lies at
   // most `radius` away and on a polygon whose area type is in `area_mask` (bit i = area
