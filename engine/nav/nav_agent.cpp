@@ -67,6 +67,9 @@ const TypeInfo& NavAgent::static_type() {
                                    .field("stopping_distance", &NavAgent::stopping_distance)
                                    .field("angular_speed", &NavAgent::angular_speed)
                                    .field("area_mask", &NavAgent::area_mask)
+                                   .reading("has_path", &NavAgent::has_path)
+                                   .reading("destination", &NavAgent::destination)
+                                   .reading("on_mesh", &NavAgent::on_mesh)
                                    .build();
   return info;
 }

@@ -108,6 +108,9 @@ bool Navigation::rebuild() {
     input.add(shape_triangles(w.shape, w.size, w.center, w.object().transform().world_matrix()),
               area, w.shape == Walkable::Shape::plane, settings_.agent_max_slope);
   }
+  if (input.empty()) {
+    return false;  // obstacles alone give no ground to walk on
+  }
   for (Component* c : world_.find_all<NavObstacle>()) {
     auto& o = static_cast<NavObstacle&>(*c);
     if (!o.enabled()) {
