@@ -33,8 +33,9 @@ class NavAgent : public Component {
   NavAgent();
   ~NavAgent() override;
 
-  // Size of the agent. The mesh itself keeps NavSettings::agent_radius from walls; these
-  // size the search box used to place the agent on the mesh.
+  // Size of the agent: the room it takes up in the crowd (others keep radius + their own
+  // radius away), and the search box used to place it on the mesh. The mesh itself keeps
+  // NavSettings::agent_radius from walls.
   float radius = 0.4f;
   float height = 2.0f;
   // The path ends this far (horizontally) before the destination.
