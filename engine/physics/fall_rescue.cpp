@@ -3,7 +3,7 @@
 #include "engine/core/describe.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/character_mover.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 
