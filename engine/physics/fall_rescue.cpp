@@ -2,8 +2,8 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/object.hpp"
-#include "engine/physics/character_mover.hpp"
 #include "engine/log/log.hpp"
+#include "engine/physics/character_mover.hpp"
 
 namespace wb {
 
