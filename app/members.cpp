@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/anim/clip_animation.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
 
@@ -29,6 +30,15 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
   wb::ObjectRef ref = object.ref();
   if (name == "active") {
     out = value_place(wb::Value(object.active_in_hierarchy()), kind_of(wb::ValueKind::boolean),
+                      [ref](const wb::Value& v) {
+                        if (wb::Object* o = ref.get(); o && v.as<bool>()) {
+                          o->set_active(*v.as<bool>());
+                        }
+                      });
+    return true;
+  }
+  if (name == "active_self") {
+    out = value_place(wb::Value(object.active_self()), kind_of(wb::ValueKind::boolean),
                       [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<bool>()) {
                           o->set_active(*v.as<bool>());
@@ -75,6 +85,45 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
   return false;
 }
 
+// The read-only members of a clip animation, each a list by layer (0 up to the highest
+// layer of its clips): the clip the layer fades in or plays, and that clip's time, weight
+// and wrap mode ("none", 0, 0 and none on a layer where nothing plays).
+bool clip_member(const wb::ClipAnimation& anim, const std::string& name, Place& out) {
+  if (name != "clip" && name != "time" && name != "weight" && name != "wrap") {
+    return false;
+  }
+  wb::ValueType element;
+  element.kind = name == "clip" ? wb::ValueKind::string : wb::ValueKind::real;
+  if (name == "wrap") {
+    element.kind = wb::ValueKind::enumeration;
+    element.enum_names = {"loop", "once"};
+  }
+  wb::ValueList list;
+  for (int layer = 0; layer <= anim.top_layer(); ++layer) {
+    const wb::Clip* clip = anim.current(layer);
+    if (!clip) {
+      list.push_back(name == "clip"   ? wb::Value(std::string("none"))
+                     : name == "wrap" ? wb::Value(std::string("none"))
+                                      : wb::Value(0.0));
+      continue;
+    }
+    if (name == "clip") {
+      list.push_back(wb::Value(clip->name()));
+    } else if (name == "time") {
+      list.push_back(wb::Value(static_cast<double>(anim.time(clip->name()))));
+    } else if (name == "weight") {
+      list.push_back(wb::Value(static_cast<double>(anim.weight(clip->name()))));
+    } else {
+      list.push_back(wb::Value(static_cast<std::int64_t>(anim.wrap(clip->name()))));
+    }
+  }
+  wb::ValueType type;
+  type.kind = wb::ValueKind::list;
+  type.element = std::make_shared<wb::ValueType>(element);
+  out = value_place(wb::Value(std::move(list)), std::move(type), {});
+  return true;
+}
+
 bool component_by_type(const wb::TypeRegistry& types, wb::Object& object, const std::string& name,
                        Place& out, std::string& reason, bool& known) {
   const wb::TypeInfo* type = types.find(name);
@@ -114,11 +163,15 @@ bool step_into_component(const wb::TypeRegistry& types, wb::Component& component
   const wb::TypeInfo& type = component.type();
   if (const wb::FieldInfo* field = type.find_field(name)) {
     wb::ComponentRef<wb::Component> ref(&component);
-    out = value_place(field->get(component), field->type, [ref, field](const wb::Value& v) {
-      if (wb::Component* c = ref.get()) {
-        field->set(*c, v);
-      }
-    });
+    std::function<void(const wb::Value&)> write;
+    if (!field->read_only) {
+      write = [ref, field](const wb::Value& v) {
+        if (wb::Component* c = ref.get()) {
+          field->set(*c, v);
+        }
+      };
+    }
+    out = value_place(field->get(component), field->type, std::move(write));
     return true;
   }
   if (name == "enabled") {
@@ -129,6 +182,10 @@ bool step_into_component(const wb::TypeRegistry& types, wb::Component& component
                           c->set_enabled(*v.as<bool>());
                         }
                       });
+    return true;
+  }
+  if (const auto* anim = dynamic_cast<const wb::ClipAnimation*>(&component);
+      anim && clip_member(*anim, name, out)) {
     return true;
   }
   if (object_member(component.object(), name, out)) {

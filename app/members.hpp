@@ -3,11 +3,14 @@
 // references to objects and components, list positions, and the members that objects and
 // components themselves expose.
 //
-//   object:    active (in the hierarchy; writing sets the object's own flag), position
-//              (world, "x y z"), rotation (world, Euler degrees), name, tag, and any
-//              component type name (the first component of that type on the object)
+//   object:    active (in the hierarchy; writing sets the object's own flag), active_self
+//              (the object's own flag), position (world, "x y z"), rotation (world, Euler
+//              degrees), name, tag, and any component type name (the first component of
+//              that type on the object)
 //   component: its registry fields, enabled, any component type name on the same object,
 //              and the object members above (meaning its object's)
+//   clip animation, read-only, each a list by layer: clip (the clip the layer fades in or
+//              plays, "none"), time, weight, wrap (of that clip)
 //   reference: the next name is a member of the referenced object or component
 //   list:      [N] is the element at position N (counted from 0)
 //

@@ -3,13 +3,16 @@
 #include "game/combat/Adforcebotal.hpp"
 #include "game/combat/CharacterAnimation.hpp"
 #include "game/combat/DamageManager.hpp"
+#include "game/combat/PatrolBehavior.hpp"
 #include "game/combat/ProjectileFlight.hpp"
 #include "game/combat/StoredNumberLabel.hpp"
 #include "game/combat/TimedRemoval.hpp"
 #include "game/combat/attack.hpp"
+#include "game/combat/childFollowScript2.hpp"
 #include "game/combat/enemyhealth.hpp"
 #include "game/combat/floatinghealth.hpp"
 #include "game/combat/gameplay_ATTACK.hpp"
+#include "game/combat/randommove.hpp"
 #include "game/combat/runbutton.hpp"
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
@@ -39,6 +42,10 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(ProjectileFlight::static_type());
   registry.add(TimedRemoval::static_type());
   registry.add(StoredNumberLabel::static_type());
+  // Creature movement.
+  registry.add(childFollowScript2::static_type());
+  registry.add(randommove::static_type());
+  registry.add(PatrolBehavior::static_type());
 }
 
 }  // namespace game

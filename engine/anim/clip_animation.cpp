@@ -87,6 +87,25 @@ void ClipAnimation::halt(State& s) {
   s.fade_target = 1.0f;
 }
 
+const Clip* ClipAnimation::current(int layer) const {
+  sync();
+  for (const State& s : states_) {
+    if (s.playing && s.layer == layer && s.fade_target > 0.0f) {
+      return s.clip.get();
+    }
+  }
+  return nullptr;
+}
+
+int ClipAnimation::top_layer() const {
+  sync();
+  int top = 0;
+  for (const State& s : states_) {
+    top = std::max(top, s.layer);
+  }
+  return top;
+}
+
 // --- control -----------------------------------------------------------------------------
 
 bool ClipAnimation::play(std::string_view name) {

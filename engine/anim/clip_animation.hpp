@@ -66,6 +66,11 @@ class ClipAnimation : public Component {
   // The clip's default until set_wrap; loop for an unknown clip.
   WrapMode wrap(std::string_view name) const;
   float speed(std::string_view name) const;
+  // The clip that `layer` is fading in or playing at full weight (the last one asked for
+  // there and not stopped); nullptr when nothing plays on that layer or only fades out.
+  const Clip* current(int layer) const;
+  // The highest layer any clip sits on (0 without clips).
+  int top_layer() const;
 
   // Advances every playing clip by `frame_time` seconds and writes the blended pose to the
   // animated transforms. Does nothing while the component is not live. Called by the

@@ -258,6 +258,23 @@ class TypeBuilder {
     return *this;
   }
 
+  // A read-only field computed by a getter (a position worked out from other fields, a
+  // cache filled on first use). Scene files may not set it; the runner only reads it.
+  template <typename V>
+  TypeBuilder& reading(std::string name, V (T::*getter)() const) {
+    using Plain = std::remove_cvref_t<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = FieldTraits<Plain>::type();
+    f.get = [getter](const Component& c) {
+      return FieldTraits<Plain>::to_value((static_cast<const T&>(c).*getter)());
+    };
+    f.set = [](Component&, const Value&) {};
+    f.read_only = true;
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
   template <typename E>
   TypeBuilder& enum_field(std::string name, E T::*member, std::vector<std::string> names) {
     static_assert(std::is_enum_v<E>);

@@ -30,7 +30,10 @@ struct FieldInfo {
   ValueType type;
   std::function<Value(const Component&)> get;
   // Stores a value already checked against `type`; values of another shape are ignored.
+  // A read-only field's set does nothing.
   std::function<void(Component&, const Value&)> set;
+  // Computed from the component's state: scenes and scripts read it but cannot set it.
+  bool read_only = false;
 };
 
 struct OperationInfo {

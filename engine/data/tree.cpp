@@ -257,6 +257,12 @@ class TreeParser {
                                               describe_found(entry.first));
         continue;
       }
+      if (field->read_only) {
+        errors_.error(entry.first.Mark(), "expected a field of " + def.type->name() +
+                                              " that a scene sets, found the read-only '" + key +
+                                              "'");
+        continue;
+      }
       if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
         errors_.error(entry.first.Mark(), "expected each field once, found '" + key + "' again");
         continue;

@@ -1,6 +1,7 @@
 #include "engine/nav/nav_agent.hpp"
 
 #include <DetourCommon.h>
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
@@ -15,9 +16,10 @@ namespace wb {
 
 namespace {
 
-// Longest path in polygons an agent keeps. Far beyond what a level's paths need; a longer
-// one is reported as unreachable rather than followed part way.
-constexpr int kMaxPath = 512;
+// Longest path in polygons an agent keeps: the room of a crowd agent's corridor. Far beyond
+// what a level's paths need; a longer one is reported as unreachable rather than followed
+// part way.
+constexpr int kMaxPath = 256;
 // Half extents of the box searched to put an agent on the mesh, added to its size.
 constexpr float kPlaceReach = 1.0f;
 // Half extents of the box searched for a destination off the mesh.
@@ -31,10 +33,8 @@ constexpr float kArriveEpsilon = 1e-3f;
 // A chase extends its path cheaply this many times in a row, then plans afresh so that the
 // path stays the shortest one.
 constexpr int kMaxExtensions = 15;
-// Corners of the straightened path looked at per step.
-constexpr int kCorners = 3;
-// Path segments walked within one frame at most (a fast agent may turn corners).
-constexpr int kMaxSegmentsPerFrame = 4;
+// A crowd step that moved the agent less than this left it standing.
+constexpr float kStillEpsilon = 1e-6f;
 
 // The planning buffer shared by every agent (main thread only).
 dtPolyRef g_path[kMaxPath];
@@ -50,13 +50,13 @@ float horizontal_distance(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 struct NavAgent::State {
-  dtPathCorridor corridor;
-  dtQueryFilter filter;
-  std::uint32_t generation = 0;  // mesh the corridor belongs to; 0 = not on a mesh
-  Vec3 written{0.0f};            // the object position the agent last set
+  dtQueryFilter filter;     // the agent's own queries (placing, planning)
+  int slot = -1;            // index in the crowd; -1 = not in it
+  std::uint32_t epoch = 0;  // crowd the slot belongs to
+  Vec3 written{0.0f};       // the object position the agent last set
+  Vec3 before{0.0f};        // where the crowd agent stood before this frame's step
   int extensions = 0;
-
-  State() { corridor.init(kMaxPath); }
+  unsigned char steering = 0;  // the crowd's update flags for the agent
 };
 
 const TypeInfo& NavAgent::static_type() {
@@ -67,6 +67,9 @@ const TypeInfo& NavAgent::static_type() {
                                    .field("stopping_distance", &NavAgent::stopping_distance)
                                    .field("angular_speed", &NavAgent::angular_speed)
                                    .field("area_mask", &NavAgent::area_mask)
+                                   .reading("has_path", &NavAgent::has_path)
+                                   .reading("destination", &NavAgent::destination)
+                                   .reading("on_mesh", &NavAgent::on_mesh)
                                    .build();
   return info;
 }
@@ -80,12 +83,12 @@ void NavAgent::set_speed(float speed) {
 
 bool NavAgent::on_mesh() const {
   const Navigation* nav = world().system<Navigation>();
-  return nav && nav->has_mesh() && state_->generation == nav->mesh_generation();
+  return nav && nav->crowd() && state_->slot >= 0 && state_->epoch == nav->crowd_epoch();
 }
 
 bool NavAgent::set_destination(const Vec3& target) {
   Navigation* nav = world().system<Navigation>();
-  if (!nav || !nav->has_mesh()) {
+  if (!nav || !nav->crowd()) {
     has_path_ = false;
     return false;
   }
@@ -97,7 +100,7 @@ bool NavAgent::set_destination(const Vec3& target) {
   }
   has_path_ = plan(*nav, target, had_path && placement != Placement::reset);
   if (!has_path_) {
-    state_->corridor.reset(state_->corridor.getFirstPoly(), state_->corridor.getPos());
+    arrive();
   }
   return has_path_;
 }
@@ -110,7 +113,23 @@ void NavAgent::clear_destination() {
 
 void NavAgent::arrive() {
   has_path_ = false;
-  state_->corridor.reset(state_->corridor.getFirstPoly(), state_->corridor.getPos());
+  Navigation* nav = world().system<Navigation>();
+  if (!nav || !on_mesh()) {
+    return;
+  }
+  dtCrowd* crowd = nav->crowd();
+  crowd->resetMoveTarget(state_->slot);
+  dtCrowdAgent* ag = crowd->getEditableAgent(state_->slot);
+  // Standing means standing now, not coasting to a halt.
+  dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+  dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+  ag->ncorners = 0;
+  ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+}
+
+void NavAgent::left_crowd() {
+  state_->slot = -1;
+  state_->epoch = 0;
 }
 
 NavAgent::Placement NavAgent::place(Navigation& nav) {
@@ -118,25 +137,44 @@ NavAgent::Placement NavAgent::place(Navigation& nav) {
   dtNavMeshQuery* query = nav.query();
   s.filter.setIncludeFlags(static_cast<unsigned short>(area_mask & 0xffff));
   const Vec3 now = object().transform().position();
-  const bool same_mesh = s.generation == nav.mesh_generation();
-  if (same_mesh && distance(now, s.written) <= kMovedEpsilon) {
-    return Placement::kept;
-  }
-  if (same_mesh && horizontal_distance(now, s.written) <= kSlideLimit &&
-      s.corridor.movePosition(&now.x, query, &s.filter)) {
-    write_position(nav);
-    return Placement::slid;
+  if (on_mesh()) {
+    dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
+    ag->params.queryFilterType = nav.filter_type(area_mask);
+    if (distance(now, s.written) <= kMovedEpsilon) {
+      return Placement::kept;
+    }
+    if (horizontal_distance(now, s.written) <= kSlideLimit &&
+        ag->corridor.movePosition(&now.x, query, &s.filter)) {
+      dtVcopy(ag->npos, ag->corridor.getPos());
+      write_position(nav);
+      return Placement::slid;
+    }
+    nav.leave_crowd(s.slot);
+    left_crowd();
   }
   const float reach[3] = {radius + kPlaceReach, height + kPlaceReach, radius + kPlaceReach};
   dtPolyRef ref = 0;
   float point[3];
   query->findNearestPoly(&now.x, reach, &s.filter, &ref, point);
   if (ref == 0) {
-    s.generation = 0;
     return Placement::failed;
   }
-  s.corridor.reset(ref, point);
-  s.generation = nav.mesh_generation();
+  dtCrowdAgentParams params = Navigation::crowd_agent_params(radius, height, speed_);
+  params.queryFilterType = nav.filter_type(area_mask);
+  s.steering = params.updateFlags;
+  const int slot = nav.join_crowd(*this, Navigation::MemberKind::agent, to_vec(point), params);
+  if (slot < 0) {
+    return Placement::failed;
+  }
+  // The crowd put the agent down with its own search box; use the agent's.
+  dtCrowdAgent* ag = nav.crowd()->getEditableAgent(slot);
+  ag->corridor.reset(ref, point);
+  dtVcopy(ag->npos, point);
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  ag->ncorners = 0;
+  ag->boundary.reset();
+  s.slot = slot;
+  s.epoch = nav.crowd_epoch();
   s.extensions = 0;
   write_position(nav);
   if (has_path_) {
@@ -148,6 +186,8 @@ NavAgent::Placement NavAgent::place(Navigation& nav) {
 bool NavAgent::plan(Navigation& nav, const Vec3& target, bool corridor_intact) {
   State& s = *state_;
   dtNavMeshQuery* query = nav.query();
+  dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
+  dtPathCorridor& corridor = ag->corridor;
   const float reach[3] = {kDestinationReach, kDestinationReach, kDestinationReach};
   dtPolyRef end_ref = 0;
   float end[3];
@@ -155,86 +195,122 @@ bool NavAgent::plan(Navigation& nav, const Vec3& target, bool corridor_intact) {
   if (end_ref == 0) {
     return false;
   }
+  bool planned = false;
   if (corridor_intact && s.extensions < kMaxExtensions) {
     // A destination that moved a little: slide the path's end over the surface instead of
     // searching again; it only counts if it got all the way.
     ++s.extensions;
-    if (s.corridor.moveTargetPosition(end, query, &s.filter) &&
-        s.corridor.getLastPoly() == end_ref &&
-        dtVdist(s.corridor.getTarget(), end) <= kArriveEpsilon) {
-      destination_ = to_vec(end);
-      return true;
+    planned = corridor.moveTargetPosition(end, query, &s.filter) &&
+              corridor.getLastPoly() == end_ref &&
+              dtVdist(corridor.getTarget(), end) <= kArriveEpsilon;
+  }
+  if (!planned) {
+    s.extensions = 0;
+    int count = 0;
+    const dtStatus status = query->findPath(corridor.getFirstPoly(), end_ref, corridor.getPos(),
+                                            end, &s.filter, g_path, &count, kMaxPath);
+    if (dtStatusFailed(status) || count == 0 || g_path[count - 1] != end_ref) {
+      return false;  // no route, or only part of one
     }
+    corridor.setCorridor(end, g_path, count);
   }
-  s.extensions = 0;
-  int count = 0;
-  const dtStatus status = query->findPath(s.corridor.getFirstPoly(), end_ref, s.corridor.getPos(),
-                                          end, &s.filter, g_path, &count, kMaxPath);
-  if (dtStatusFailed(status) || count == 0 || g_path[count - 1] != end_ref) {
-    return false;  // no route, or only part of one
-  }
-  s.corridor.setCorridor(end, g_path, count);
+  // The path is handed to the crowd as found, as the crowd's own planner would.
+  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag->targetRef = end_ref;
+  dtVcopy(ag->targetPos, end);
+  ag->targetPathqRef = DT_PATHQ_INVALID;
+  ag->targetReplan = false;
+  ag->targetReplanTime = 0.0f;
+  ag->partial = false;
+  ag->ncorners = corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                      DT_CROWDAGENT_MAX_CORNERS, query, &s.filter);
   destination_ = to_vec(end);
   return true;
 }
 
 void NavAgent::write_position(Navigation& nav) {
-  State& s = *state_;
-  Vec3 p = to_vec(s.corridor.getPos());
-  float h = 0.0f;
-  if (dtStatusSucceed(nav.query()->getPolyHeight(s.corridor.getFirstPoly(), &p.x, &h))) {
-    p.y = h;
-  }
-  object().transform().set_position(p);
-  s.written = object().transform().position();
+  const dtCrowdAgent* ag = nav.crowd()->getAgent(state_->slot);
+  object().transform().set_position(to_vec(ag->npos));
+  state_->written = object().transform().position();
 }
 
-void NavAgent::advance(Navigation& nav, float frame_time) {
-  if (place(nav) == Placement::failed || !has_path_ || speed_ <= 0.0f || frame_time <= 0.0f) {
+void NavAgent::before_crowd(Navigation& nav, float frame_time) {
+  State& s = *state_;
+  if (!live()) {
+    if (on_mesh()) {
+      // Switched off: a post where the object stands, which the crowd neither steers nor
+      // moves but the others walk around.
+      dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
+      ag->state = DT_CROWDAGENT_STATE_INVALID;
+      const Vec3 at = object().transform().position();
+      dtVcopy(ag->npos, &at.x);
+      dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+      dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+      dtVset(ag->dvel, 0.0f, 0.0f, 0.0f);
+    }
+    return;
+  }
+  if (place(nav) == Placement::failed) {
+    return;
+  }
+  dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
+  dtVcopy(&s.before.x, ag->npos);
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+  ag->params.radius = radius;
+  ag->params.height = height;
+  // Avoidance samples velocities around the neighbours seen last step; alone, the agent
+  // keeps exactly to its path.
+  ag->params.updateFlags =
+      ag->nneis > 0 ? s.steering
+                    : static_cast<unsigned char>(s.steering & ~DT_CROWD_OBSTACLE_AVOIDANCE);
+  const bool walking = has_path_ && speed_ > 0.0f && frame_time > 0.0f;
+  ag->params.maxSpeed = walking ? speed_ : 0.0f;
+  if (!walking) {
+    dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+    return;
+  }
+  if (ag->ncorners != 1 || (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) == 0) {
+    return;
+  }
+  // The end is in sight: arrive within this frame's step, and walk at full speed up to it
+  // (the crowd slows agents down over their last two radii).
+  const Vec3 pos = to_vec(ag->npos);
+  const Vec3 end = to_vec(ag->cornerVerts);
+  const float dist = horizontal_distance(pos, end);
+  const float remaining = dist - stopping_distance;
+  if (remaining <= speed_ * frame_time + kArriveEpsilon) {
+    if (remaining > 0.0f && dist > kArriveEpsilon) {
+      const Vec3 next = pos + (end - pos) * (remaining / dist);
+      if (ag->corridor.movePosition(&next.x, nav.query(), &s.filter)) {
+        dtVcopy(ag->npos, ag->corridor.getPos());
+      }
+    }
+    arrive();
+    return;
+  }
+  const float slow_down = 2.0f * radius;
+  if (dist < slow_down && dist > kArriveEpsilon) {
+    ag->params.maxSpeed = speed_ * slow_down / dist;
+  }
+}
+
+void NavAgent::after_crowd(Navigation& nav, float frame_time) {
+  if (!on_mesh()) {
     return;
   }
   State& s = *state_;
-  dtNavMeshQuery* query = nav.query();
-  const Vec3 start = to_vec(s.corridor.getPos());
-  float budget = speed_ * frame_time;
-  bool arrived = false;
-  for (int segment = 0; segment < kMaxSegmentsPerFrame && budget > 0.0f; ++segment) {
-    // The straightened path's first entry is the agent's own position, which the corridor
-    // drops, so ask for more than one corner.
-    float corners[3 * kCorners];
-    unsigned char corner_flags[kCorners];
-    dtPolyRef corner_polys[kCorners];
-    if (s.corridor.findCorners(corners, corner_flags, corner_polys, kCorners, query, &s.filter) ==
-        0) {
-      arrived = true;  // the end lies under the agent
-      break;
-    }
-    const Vec3 pos = to_vec(s.corridor.getPos());
-    const Vec3 corner = to_vec(corners);
-    const bool is_end = (corner_flags[0] & DT_STRAIGHTPATH_END) != 0;
-    const float dist = horizontal_distance(pos, corner);
-    const float goal = is_end ? dist - stopping_distance : dist;
-    if (is_end && goal <= kArriveEpsilon) {
-      arrived = true;
-      break;
-    }
-    if (dist <= kArriveEpsilon) {
-      break;  // a corner the corridor could not pass; try again next frame
-    }
-    const float step = std::min(budget, goal);
-    const Vec3 next = pos + (corner - pos) * (step / dist);
-    if (!s.corridor.movePosition(&next.x, query, &s.filter)) {
-      break;
-    }
-    budget -= step;
-    if (is_end && step >= goal - kArriveEpsilon) {
-      arrived = true;
-      break;
-    }
+  dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
+  if (has_path_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    arrive();  // the crowd planned again (the way got cut) and found none
+  }
+  const Vec3 now = to_vec(ag->npos);
+  if (distance(now, s.before) <= kStillEpsilon) {
+    return;  // not moved: the object keeps its exact position
   }
   write_position(nav);
-  turn_toward(s.written - start, frame_time);
-  if (arrived) {
+  turn_toward(s.written - s.before, frame_time);
+  if (has_path_ && ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0 &&
+      horizontal_distance(now, to_vec(ag->cornerVerts)) <= stopping_distance + kArriveEpsilon) {
     arrive();
   }
 }

@@ -9,6 +9,11 @@
 // rebuilt), the agent snaps to the nearest point of the mesh on its next update and plans
 // again to its destination.
 //
+// Agents walk together as one crowd: each keeps its radius clear of the others and of
+// every MovingObstacle (the player), steering around them ahead of time, and a standing
+// agent is nudged aside by those that pass. An agent that is switched off still takes up
+// its room, as a post the others walk around; one on a hidden object takes up none.
+//
 // Needs a Navigation system in its world; without one (or without a mesh) it never has a
 // path. Main thread only.
 
@@ -28,8 +33,9 @@ class NavAgent : public Component {
   NavAgent();
   ~NavAgent() override;
 
-  // Size of the agent. The mesh itself keeps NavSettings::agent_radius from walls; these
-  // size the search box used to place the agent on the mesh.
+  // Size of the agent: the room it takes up in the crowd (others keep radius + their own
+  // radius away), and the search box used to place it on the mesh. The mesh itself keeps
+  // NavSettings::agent_radius from walls.
   float radius = 0.4f;
   float height = 2.0f;
   // The path ends this far (horizontally) before the destination.
@@ -68,9 +74,16 @@ class NavAgent : public Component {
   struct State;
   enum class Placement { kept, slid, reset, failed };
 
-  // One frame of movement (called by Navigation for live agents).
-  void advance(Navigation& nav, float frame_time);
-  // Puts the agent on the current mesh at its object's position when it is not there.
+  // Before the crowd steps (called by Navigation for every agent on an active object):
+  // a live agent is put on the mesh and readied to walk; one that is switched off stands
+  // as a post.
+  void before_crowd(Navigation& nav, float frame_time);
+  // After the crowd stepped: the object follows its crowd agent (live agents only).
+  void after_crowd(Navigation& nav, float frame_time);
+  // Navigation took the agent out of the crowd (its object was hidden, the crowd remade).
+  void left_crowd();
+  // Puts the agent on the current mesh, in the crowd, at its object's position when it is
+  // not there.
   Placement place(Navigation& nav);
   // Plans to `target`; `corridor_intact` allows extending the current path instead.
   bool plan(Navigation& nav, const Vec3& target, bool corridor_intact);

@@ -1,6 +1,7 @@
 #include "engine/nav/navigation.hpp"
 
 #include <DetourAlloc.h>
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -11,6 +12,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/nav/mesh_builder.hpp"
+#include "engine/nav/moving_obstacle.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/walkable.hpp"
 
@@ -22,6 +24,17 @@ namespace {
 constexpr int kQueryNodes = 8192;
 // Built meshes kept in memory (a few levels' worth).
 constexpr std::size_t kCacheEntries = 8;
+// Room in a new crowd; it doubles whenever it is full.
+constexpr int kInitialCrowd = 64;
+// Sizes the crowd's neighbour grid; agents may be larger at some cost in speed.
+constexpr float kCrowdMaxRadius = 1.0f;
+// Agents reach their speed at once, as they did before walking in a crowd.
+constexpr float kCrowdAcceleration = 1000.0f;
+// How the crowd steers an agent: smooth corners, avoid and keep apart from neighbours,
+// shorten the path by sight and by its surroundings.
+constexpr unsigned char kCrowdSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                         DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                                         DT_CROWD_OPTIMIZE_TOPO;
 
 // Collects the closest point over every polygon a box touches.
 class ClosestPoint final : public dtPolyQuery {
@@ -60,7 +73,9 @@ void Navigation::QueryDeleter::operator()(dtNavMeshQuery* query) const {
   dtFreeNavMeshQuery(query);
 }
 
-Navigation::Navigation(World& world, NavSettings settings) : world_(world), settings_(settings) {}
+Navigation::Navigation(World& world, NavSettings settings) : world_(world), settings_(settings) {
+  filter_masks_.push_back(-1);  // filter 0: every area
+}
 
 Navigation::~Navigation() = default;
 
@@ -70,6 +85,9 @@ void Navigation::on_scene_loaded(World& world) {
 }
 
 bool Navigation::rebuild() {
+  crowd_.reset();  // the crowd walks on the mesh that goes
+  crowd_members_.clear();
+  ++crowd_epoch_;
   query_.reset();
   mesh_.reset();
   ++generation_;
@@ -89,6 +107,9 @@ bool Navigation::rebuild() {
     }
     input.add(shape_triangles(w.shape, w.size, w.center, w.object().transform().world_matrix()),
               area, w.shape == Walkable::Shape::plane, settings_.agent_max_slope);
+  }
+  if (input.empty()) {
+    return false;  // obstacles alone give no ground to walk on
   }
   for (Component* c : world_.find_all<NavObstacle>()) {
     auto& o = static_cast<NavObstacle&>(*c);
@@ -154,7 +175,10 @@ bool Navigation::install_mesh(const std::vector<unsigned char>& data) {
   }
   mesh_ = std::move(mesh);
   query_ = std::move(query);
-  return true;
+  const std::size_t members =
+      world_.find_all<NavAgent>().size() + world_.find_all<MovingObstacle>().size();
+  make_crowd(std::max(kInitialCrowd, static_cast<int>(2 * members)));
+  return crowd_ != nullptr;
 }
 
 std::optional<Vec3> Navigation::nearest_point(const Vec3& p, float radius, int area_mask) const {
@@ -173,15 +197,151 @@ std::optional<Vec3> Navigation::nearest_point(const Vec3& p, float radius, int a
   return closest.best;
 }
 
+void Navigation::CrowdDeleter::operator()(dtCrowd* crowd) const {
+  dtFreeCrowd(crowd);
+}
+
+void Navigation::configure_crowd(dtCrowd& crowd) {
+  // Medium avoidance quality: two rings of five directions, refined twice.
+  dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+  params.velBias = 0.5f;
+  params.adaptiveDivs = 5;
+  params.adaptiveRings = 2;
+  params.adaptiveDepth = 2;
+  crowd.setObstacleAvoidanceParams(0, &params);
+}
+
+dtCrowdAgentParams Navigation::crowd_agent_params(float radius, float height, float speed) {
+  dtCrowdAgentParams params{};
+  params.radius = radius;
+  params.height = height;
+  params.maxAcceleration = kCrowdAcceleration;
+  params.maxSpeed = speed;
+  params.collisionQueryRange = radius * 12.0f;
+  params.pathOptimizationRange = radius * 30.0f;
+  params.separationWeight = 2.0f;
+  params.updateFlags = kCrowdSteering;
+  params.obstacleAvoidanceType = 0;
+  params.queryFilterType = 0;
+  params.userData = nullptr;
+  return params;
+}
+
+int Navigation::crowd_size() const {
+  return static_cast<int>(std::count_if(crowd_members_.begin(), crowd_members_.end(),
+                                        [](const CrowdMember& m) { return !m.owner.empty(); }));
+}
+
+void Navigation::make_crowd(int capacity) {
+  crowd_.reset();
+  crowd_members_.clear();
+  ++crowd_epoch_;  // every member's slot is gone; each joins again on its next update
+  if (!mesh_) {
+    return;
+  }
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+  if (!crowd || !crowd->init(capacity, kCrowdMaxRadius, mesh_.get())) {
+    log_error("walkable mesh: could not make a crowd of {} agents", capacity);
+    return;
+  }
+  configure_crowd(*crowd);
+  for (std::size_t i = 0; i < filter_masks_.size(); ++i) {
+    crowd->getEditableFilter(static_cast<int>(i))
+        ->setIncludeFlags(static_cast<unsigned short>(filter_masks_[i] & 0xffff));
+  }
+  crowd_ = std::move(crowd);
+  crowd_members_.assign(static_cast<std::size_t>(capacity), CrowdMember{});
+}
+
+int Navigation::join_crowd(Component& member, MemberKind kind, const Vec3& position,
+                           const dtCrowdAgentParams& params) {
+  if (!crowd_) {
+    return -1;
+  }
+  int slot = crowd_->addAgent(&position.x, &params);
+  if (slot < 0) {
+    // Full: a crowd twice the size. The others join it on their next update.
+    make_crowd(2 * crowd_capacity());
+    slot = crowd_ ? crowd_->addAgent(&position.x, &params) : -1;
+  }
+  if (slot >= 0) {
+    crowd_members_[static_cast<std::size_t>(slot)] = {ComponentRef<Component>(&member), kind};
+  }
+  return slot;
+}
+
+void Navigation::leave_crowd(int slot) {
+  if (crowd_ && slot >= 0 && slot < crowd_capacity()) {
+    crowd_->removeAgent(slot);
+    crowd_members_[static_cast<std::size_t>(slot)] = CrowdMember{};
+  }
+}
+
+unsigned char Navigation::filter_type(int area_mask) {
+  const auto found = std::find(filter_masks_.begin(), filter_masks_.end(), area_mask);
+  if (found != filter_masks_.end()) {
+    return static_cast<unsigned char>(found - filter_masks_.begin());
+  }
+  if (filter_masks_.size() >= DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+    // The crowd has a fixed number of filters: a rare extra mask plans with its own filter
+    // but is held on the mesh by the first.
+    return 0;
+  }
+  filter_masks_.push_back(area_mask);
+  const int type = static_cast<int>(filter_masks_.size()) - 1;
+  if (crowd_) {
+    crowd_->getEditableFilter(type)->setIncludeFlags(
+        static_cast<unsigned short>(area_mask & 0xffff));
+  }
+  return static_cast<unsigned char>(type);
+}
+
+void Navigation::sweep_crowd() {
+  for (std::size_t slot = 0; slot < crowd_members_.size(); ++slot) {
+    CrowdMember& member = crowd_members_[slot];
+    if (member.owner.empty()) {
+      continue;
+    }
+    Component* c = member.owner.get();
+    if (c && c->object().active_in_hierarchy()) {
+      continue;
+    }
+    if (c && member.kind == MemberKind::agent) {
+      static_cast<NavAgent*>(c)->left_crowd();
+    } else if (c) {
+      static_cast<MovingObstacle*>(c)->left_crowd();
+    }
+    leave_crowd(static_cast<int>(slot));
+  }
+}
+
 void Navigation::on_frame(World& world, float frame_time) {
-  if (!query_) {
+  if (!crowd_) {
     return;
   }
   const std::vector<Component*>& agents = world.find_all<NavAgent>();
-  for (std::size_t i = 0; i < agents.size(); ++i) {
-    auto* agent = static_cast<NavAgent*>(agents[i]);
-    if (agent->live()) {
-      agent->advance(*this, frame_time);
+  const std::vector<Component*>& obstacles = world.find_all<MovingObstacle>();
+  const std::size_t wanted = agents.size() + obstacles.size();
+  if (wanted > crowd_members_.size()) {
+    // Room for everyone before anyone moves, so the crowd never grows in mid-step.
+    make_crowd(static_cast<int>(std::max(wanted, 2 * crowd_members_.size())));
+    if (!crowd_) {
+      return;
+    }
+  }
+  sweep_crowd();
+  for (Component* c : agents) {
+    static_cast<NavAgent*>(c)->before_crowd(*this, frame_time);
+  }
+  for (Component* c : obstacles) {
+    static_cast<MovingObstacle*>(c)->before_crowd(*this, frame_time);
+  }
+  if (frame_time > 0.0f) {
+    crowd_->update(frame_time, nullptr);
+  }
+  for (Component* c : agents) {
+    if (c->live()) {
+      static_cast<NavAgent*>(c)->after_crowd(*this, frame_time);
     }
   }
 }

@@ -5,7 +5,9 @@
 // surfaces minus its NavObstacle boxes (Recast), and answers queries on it (Detour).
 // Built meshes are kept in memory by a hash of their input geometry and settings, so
 // loading the same level again does not build again. Every frame, after the behaviours'
-// per-frame hooks, it moves each live NavAgent along its path by the frame time.
+// per-frame hooks, it moves each live NavAgent along its path by the frame time, all of
+// them together as one Detour crowd (separation and obstacle avoidance between agents and
+// MovingObstacles); the crowd grows as agents join, so any number may walk.
 //
 // The mesh is a voxel approximation: it keeps about agent_radius plus one cell from walls
 // and open edges, and its surface lies up to cell_height plus the detail error above the
@@ -23,11 +25,14 @@
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
 
+class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
+struct dtCrowdAgentParams;
 
 namespace wb {
 
+class MovingObstacle;
 class NavAgent;
 
 // How the walkable mesh is built. Lengths in world units, angles in degrees.
@@ -80,6 +85,9 @@ class Navigation : public System {
   // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
   void clear_cache() { cache_.clear(); }
   bool has_mesh() const { return mesh_ != nullptr; }
+  // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
+  // crowd on the same mesh. Valid until the next build.
+  dtNavMesh* detour_mesh() const { return mesh_.get(); }
 
   // The point of the walkable mesh nearest to `p` (straight-line distance) that lies at
   // most `radius` away and on a polygon whose area type is in `area_mask` (bit i = area
@@ -89,16 +97,48 @@ class Navigation : public System {
   // Changes with every build; agents compare it to know their polygons are stale.
   std::uint32_t mesh_generation() const { return generation_; }
 
+  // Agents and obstacles in the crowd now, and how many it has room for before it grows.
+  int crowd_size() const;
+  int crowd_capacity() const { return static_cast<int>(crowd_members_.size()); }
+
+  // The crowd settings agents walk with, for a benchmark that runs a plain Detour crowd
+  // beside this one: avoidance quality on the crowd, and an agent's parameters.
+  static void configure_crowd(dtCrowd& crowd);
+  static dtCrowdAgentParams crowd_agent_params(float radius, float height, float speed);
+
  private:
   friend class NavAgent;
+  friend class MovingObstacle;
+  enum class MemberKind { agent, obstacle };
+  struct CrowdMember {
+    ComponentRef<Component> owner;  // empty: the slot is free
+    MemberKind kind = MemberKind::agent;
+  };
+
   // The query the agents share (nullptr without a mesh).
   dtNavMeshQuery* query() const { return query_.get(); }
+  dtCrowd* crowd() const { return crowd_.get(); }
+  // Changes whenever the crowd is made anew (a new mesh, more room): a member whose epoch
+  // differs is no longer in it.
+  std::uint32_t crowd_epoch() const { return crowd_epoch_; }
+  // Adds `member` to the crowd at `position` (on the mesh); its slot, or -1 without a crowd.
+  int join_crowd(Component& member, MemberKind kind, const Vec3& position,
+                 const dtCrowdAgentParams& params);
+  void leave_crowd(int slot);
+  // The crowd's filter for an area mask (bit i = area type i); one per distinct mask.
+  unsigned char filter_type(int area_mask);
+  void make_crowd(int capacity);
+  // Frees the slots of removed members and of members whose objects are hidden.
+  void sweep_crowd();
 
   struct MeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };
   struct QueryDeleter {
     void operator()(dtNavMeshQuery* query) const;
+  };
+  struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const;
   };
   struct CacheEntry {
     std::uint64_t hash;
@@ -113,6 +153,10 @@ class Navigation : public System {
   NavBuildInfo last_build_;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  std::vector<CrowdMember> crowd_members_;  // by crowd slot
+  std::uint32_t crowd_epoch_ = 1;
+  std::vector<int> filter_masks_;  // area mask of each crowd filter in use
   std::uint32_t generation_ = 1;
   std::vector<CacheEntry> cache_;  // most recently used last
 };

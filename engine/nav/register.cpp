@@ -1,5 +1,6 @@
 #include "engine/nav/register.hpp"
 
+#include "engine/nav/moving_obstacle.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/walkable.hpp"
 
@@ -9,6 +10,7 @@ void register_nav_types(TypeRegistry& registry) {
   registry.add(Walkable::static_type());
   registry.add(NavObstacle::static_type());
   registry.add(NavAgent::static_type());
+  registry.add(MovingObstacle::static_type());
 }
 
 }  // namespace wb

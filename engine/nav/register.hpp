@@ -4,7 +4,7 @@
 
 namespace wb {
 
-// Adds Walkable, NavObstacle and NavAgent.
+// Adds Walkable, NavObstacle, NavAgent and MovingObstacle.
 void register_nav_types(TypeRegistry& registry);
 
 }  // namespace wb

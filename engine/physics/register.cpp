@@ -3,6 +3,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/physics/character_mover.hpp"
 #include "engine/physics/colliders.hpp"
+#include "engine/physics/fall_rescue.hpp"
 
 namespace wb {
 
@@ -13,6 +14,7 @@ void register_physics_types(TypeRegistry& registry) {
   registry.add(MeshCollider::static_type());
   registry.add(Body::static_type());
   registry.add(CharacterMover::static_type());
+  registry.add(FallRescue::static_type());
 }
 
 }  // namespace wb

@@ -70,7 +70,7 @@ const std::vector<Golden>& golden() {
        // YAML syntax
        {"scenes/syntax.yaml:4:7: expected valid YAML, found a syntax error: illegal block entry"}},
       {"scenes/types.yaml",
-       // unknown type, key and field; values of the wrong kind
+       // unknown type, key and field; values of the wrong kind; a read-only field
        {"scenes/types.yaml:3:5: expected a key of an object (name, tag, active, position, "
         "rotation, scale, components, children), found 'childs'",
         "scenes/types.yaml:5:15: expected a component type, found unknown type 'Dor'",
@@ -82,7 +82,9 @@ const std::vector<Golden>& golden() {
         "scenes/types.yaml:13:19: expected true or false, found 'yes'",
         "scenes/types.yaml:14:22: expected an integer from -2147483648 to 2147483647, found "
         "'2147483648'",
-        "scenes/types.yaml:15:5: expected an object with a name, found none"}},
+        "scenes/types.yaml:15:11: expected a field of Door that a scene sets, found the "
+        "read-only 'opened_count'",
+        "scenes/types.yaml:16:5: expected an object with a name, found none"}},
       {"templates/loop.yaml",
        // a template that contains itself
        {"templates/loop.yaml:4:17: expected an asset that does not contain itself, found "

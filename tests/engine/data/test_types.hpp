@@ -53,6 +53,7 @@ class Door : public Component {
   std::vector<std::int32_t> levels;  // every set_level argument, in order
   int opened = 0;
   void open_door() { ++opened; }
+  std::int32_t opened_count() const { return opened; }
   void set_level(std::int32_t level) { levels.push_back(level); }
 };
 
@@ -78,6 +79,7 @@ inline const TypeInfo& Door::static_type() {
                                    .field("lamps", &Door::lamps)
                                    .field("paint", &Door::paint)
                                    .field("paints", &Door::paints)
+                                   .reading("opened_count", &Door::opened_count)
                                    .field("spawn", &Door::spawn)
                                    .field("codes", &Door::codes)
                                    .field("on_open", &Door::on_open)
