@@ -8,6 +8,7 @@ it writes out, so the script replays the same play exactly (same seed, fixed fra
 the scenario's checks follow them. Used to make tests/scenarios/level*_win.script:
 
   tools/record_scenario.py build/dev/app/wildbite level4 > tests/scenarios/level4_win.script
+  tools/record_scenario.py build/dev/app/wildbite level4 --careless > .../level4_lose.script
 
 A plan names the level, the menu button that opens it, the targets (animals to kill, in
 any order, or points to walk to) and the checks printed once the clear panel is up.
@@ -31,6 +32,18 @@ PLANS = {
     "level5": {"level": 5, "kill": ["/Guard"], "walk": [(4.0, 24.0), (0.0, 34.0)]},
     "level6": {"level": 6, "kill": ["/Rabbit1", "/Rabbit2", "/Deer"]},
     "level7": {"level": 7, "kill": ["/Boar1", "/Boar2", "/Boar3", "/Boar4"]},
+}
+
+
+# Careless plays: walk up to an animal (or stay at the start) and stand there, biting
+# nothing, until the health bar is empty.
+CARELESS = {
+    "level2": {"level": 2, "approach": "/Wolf", "stop": 1.5},
+    "level3": {"level": 3},
+    "level4": {"level": 4, "approach": "/Rat1", "stop": 1.4},
+    "level5": {"level": 5, "approach": "/Guard", "stop": 1.3},
+    "level6": {"level": 6, "approach": "/Bear1", "stop": 2.5},
+    "level7": {"level": 7},
 }
 
 
@@ -164,12 +177,52 @@ def play(program, name, seed=1, limit=170.0):
     return run.sent, elapsed
 
 
+def lose(program, name, seed=1, limit=120.0):
+    plan = CARELESS[name]
+    run = Runner(program, seed)
+    for line in prelude(plan["level"]):
+        run.send(line)
+        if line == "scene":
+            run.ask("time")
+    axes = {"Horizontal": None, "Vertical": None}
+
+    def hold(axis, value):
+        value = round(value, 1)
+        if axes[axis] != value:
+            axes[axis] = value
+            run.send(f"axis {axis} {value:g}")
+
+    elapsed = 0.0
+    arrived = "approach" not in plan
+    while elapsed < limit and float(run.ask("fill /LevelUI/Play/Health/Fill")) > 0.0:
+        if not arrived:
+            position = run.vector("/Player", "position")
+            yaw = run.vector("/Player", "rotation")[1]
+            point = run.vector(plan["approach"], "position")
+            distance = math.hypot(point[0] - position[0], point[2] - position[2])
+            off = wrap(yaw_to(point[0] - position[0], point[2] - position[2]) - yaw)
+            arrived = distance < plan["stop"]
+            hold("Horizontal", 0.0 if arrived else max(-1.0, min(1.0, off / 12.0)))
+            hold("Vertical", 0.0 if arrived else (1.0 if abs(off) < 50.0 else 0.3))
+        run.send(f"frames {STEP_FRAMES}")
+        elapsed += STEP_FRAMES / 60.0
+    run.close()
+    return run.sent, elapsed
+
+
 def main():
     program, name = sys.argv[1], sys.argv[2]
-    lines, elapsed = play(program, name)
-    print(f"# Level {PLANS[name]['level']} won from a fresh save, through the menu, with the stick and")
-    print("# the bite button only (recorded by tools/record_scenario.py; "
-          f"about {elapsed:.0f} s of play).")
+    careless = len(sys.argv) > 3 and sys.argv[3] == "--careless"
+    lines, elapsed = (lose if careless else play)(program, name)
+    level = (CARELESS if careless else PLANS)[name]["level"]
+    if careless:
+        print(f"# Level {level} lost from a fresh save by a careless player who stands by the")
+        print("# animals without biting (recorded by tools/record_scenario.py --careless; "
+              f"about {elapsed:.0f} s of play).")
+    else:
+        print(f"# Level {level} won from a fresh save, through the menu, with the stick and")
+        print("# the bite button only (recorded by tools/record_scenario.py; "
+              f"about {elapsed:.0f} s of play).")
     print("\n".join(lines))
 
 
