@@ -4,7 +4,7 @@
 
 #include "engine/anim/clip_animation.hpp"
 #include "engine/nav/nav_agent.hpp"
-#include "engine/platform/log.hpp"
+#include "engine/log/log.hpp"
 #include "game/combat/randommove.hpp"
 #include "game/levels/completelevel.hpp"
 #include "game/levels/level_4.hpp"
