@@ -53,7 +53,7 @@ class level_7 : public wb::Component {
 
  private:
   // Opens the fail panel once per level load (shares failcount with the controller).
-  void fail_screen();
+  [[maybe_unused]] void fail_screen();
 };
 
 }  // namespace game
