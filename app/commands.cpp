@@ -9,6 +9,7 @@
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
 #include "engine/input/input_actions.hpp"
+#include "engine/sdk/ad_settings.hpp"
 
 #if WB_HAVE_UI
 #include "engine/ui/button.hpp"
@@ -297,10 +298,16 @@ bool CommandInterpreter::cmd_click(const CommandLine& c, std::string& reason) {
     }
   }
 #if WB_HAVE_UI
-  if (auto* engine_button = dynamic_cast<wb::Button*>(button); engine_button && !ignored) {
-    ignored = engine_button->click() ? nullptr : "hidden";
-    if (!ignored) {
+  // A shown button that is not interactable still hears the press and refuses it (its
+  // "denied" sound and on_refused), as under a pointer.
+  const bool refused = ignored && std::string_view(ignored) == "not interactable";
+  if (auto* engine_button = dynamic_cast<wb::Button*>(button);
+      engine_button && (!ignored || refused)) {
+    if (engine_button->click()) {
       return true;
+    }
+    if (!ignored) {
+      ignored = "hidden";
     }
   }
 #endif
@@ -728,8 +735,13 @@ bool CommandInterpreter::cmd_memory(const CommandLine& c, std::string& reason) {
 }
 
 bool CommandInterpreter::cmd_ads(const CommandLine& c, std::string& reason) {
-  (void)c, (void)reason;
-  print("ads = not available yet");
+  std::vector<std::string> printed;
+  if (!wb::run_ad_command(world_, c.args, printed, reason)) {
+    return false;
+  }
+  for (const std::string& line : printed) {
+    print(line);
+  }
   return true;
 }
 

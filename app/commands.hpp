@@ -30,7 +30,8 @@
 //                              dropped" says when there were more)
 //   net on|off|carrier|auto    simulate reachability (auto measures again)
 //   memory [MB]                print (and with MB, simulate) the system memory size
-//   ads ...                    the simulated ad networks
+//   ads [NET SETTING VALUE]    the simulated ad networks (engine/sdk/ad_settings.hpp);
+//                              prints "ads NET = SETTINGS"
 //   digest                     print "digest = HEX", a hash of every object, component
 //                              field and saved key (digest.hpp)
 //

@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screen", screen,
                  "The screen size the UI is laid out for, WIDTHxHEIGHT (default 1280x720; a "
                  "window uses its own)");
+  cli.add_option("--ad-settings", options.ad_settings,
+                 "Settings of the simulated ad networks: one `ads` sub-command a line");
 
   auto* check = cli.add_subcommand("check", "Validate every content file and list all errors");
   std::filesystem::path check_dir;

@@ -6,6 +6,8 @@
 #include "app/sample/sample.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/register.hpp"
 #include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
@@ -18,6 +20,8 @@
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/sdk/admob/network.hpp"
+#include "engine/sdk/vexa/network.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/visual/register.hpp"
@@ -33,6 +37,8 @@ void register_all_types(wb::TypeRegistry& registry) {
   register_sample_types(registry);
   // Clip animation, the UI model and the map package.
   wb::register_anim_types(registry);
+  // The scene's music loop.
+  wb::register_audio_types(registry);
   wb::register_ui_types(registry);
   wb::register_minimap_types(registry);
   // Walkable surfaces, obstacles and navigation agents.
@@ -69,6 +75,10 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(
       std::make_unique<wb::PlatformServices>(platform.value_or(wb::RunningPlatform::android)));
 
+  // Sound: named effects and music loops; the window attaches its audio device, the
+  // headless runner logs each sound instead.
+  world.add_system(std::make_unique<wb::Audio>());
+
   // Physics: steps with the fixed physics step and hands out trigger entries after it.
   world.add_system(std::make_unique<wb::PhysicsWorld>());
 
@@ -85,6 +95,11 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // Navigation: builds the walkable mesh when a scene loads, moves agents after the
   // per-frame hooks.
   world.add_system(std::make_unique<wb::Navigation>(world));
+
+  // The simulated ad networks: AdMob reports on a thread of its own (drained into the
+  // main-thread queue each frame), Vexa on the main thread.
+  world.add_system(std::make_unique<wb::admob::Network>(world));
+  world.add_system(std::make_unique<wb::vexa::Network>(world));
 
   // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
   // windowed face installs its own surface, drawn over the game (app/windowed.cpp).

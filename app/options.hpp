@@ -37,6 +37,8 @@ struct Options {
   // headless runner's --screen WxH), so headless hit testing sees what a window would.
   int screen_width = 1280;
   int screen_height = 720;
+  // Settings of the simulated ad networks (engine/sdk/ad_settings.hpp); empty: defaults.
+  std::filesystem::path ad_settings;
 
   EngineOptions engine() const {
     EngineOptions e;

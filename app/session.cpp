@@ -7,6 +7,7 @@
 #include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
+#include "engine/sdk/ad_settings.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace app {
@@ -22,6 +23,10 @@ bool Session::open(const Options& options, std::string& reason) {
   if (auto* ui = world_->system<wb::UiSystem>()) {
     ui->set_screen_size(static_cast<float>(options.screen_width),
                         static_cast<float>(options.screen_height));
+  }
+  if (!options.ad_settings.empty() &&
+      !wb::apply_ad_settings_file(*world_, options.ad_settings, reason)) {
+    return false;
   }
 
   if (!options.content_dir.empty()) {

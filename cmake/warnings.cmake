@@ -16,6 +16,14 @@ if(WB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(WB_TSAN)
+  if(WB_SANITIZE)
+    message(FATAL_ERROR "WB_TSAN and WB_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # wb_module(NAME SOURCES...) makes an engine or game library whose public headers are
 # included as "engine/<module>/x.hpp" from the repository root.
 function(wb_module name)

@@ -1,5 +1,12 @@
 #include "game/register.hpp"
 
+#include "game/ads/Adsshow.hpp"
+#include "game/ads/GoogleAdMobController.hpp"
+#include "game/ads/Loadingadsoff.hpp"
+#include "game/ads/VexaADSInitilization.hpp"
+#include "game/ads/VexaBannerAd.hpp"
+#include "game/ads/VexaIntertisial.hpp"
+#include "game/ads/VexaRewarded.hpp"
 #include "game/combat/Adforcebotal.hpp"
 #include "game/combat/CharacterAnimation.hpp"
 #include "game/combat/DamageManager.hpp"
@@ -26,6 +33,7 @@
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
+#include "game/menu/menufeedback.hpp"
 #include "game/menu/menuhandler.hpp"
 #include "game/play/gameplay.hpp"
 
@@ -34,6 +42,7 @@ namespace game {
 void register_game_types(wb::TypeRegistry& registry) {
   // Menus and progression.
   registry.add(menuhandler::static_type());
+  registry.add(menufeedback::static_type());
   registry.add(guiscript::static_type());
   registry.add(menuCaller::static_type());
   registry.add(Gamepromo::static_type());
@@ -66,6 +75,15 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(level_7::static_type());
   registry.add(ontrigger::static_type());
   registry.add(completelevel::static_type());
+  // Advertising.
+  registry.add(GoogleAdMobController::static_type());
+  registry.add(VexaADSInitilization::static_type());
+  registry.add(VexaIntertisial::static_type());
+  registry.add(VexaRewarded::static_type());
+  registry.add(VexaBannerAd::static_type());
+  registry.add(Adsshow::static_type());
+  registry.add(AdsshowInst::static_type());
+  registry.add(Loadingadsoff::static_type());
 }
 
 }  // namespace game

@@ -58,6 +58,7 @@ struct BannerArea {
   BannerPlace place = BannerPlace::bottom;
   Vec2 size{320.0f, 50.0f};  // density-independent units (1 dp ≈ 1/160 inch)
   std::string label = "Test banner";
+  bool full_width = false;  // spans the screen's width (size.x is then ignored)
 };
 
 class AdSurface : public System {

@@ -1,6 +1,7 @@
 #include "engine/render/ad_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/log/log.hpp"
@@ -13,20 +14,33 @@ void AdView::show_full_screen(const FullScreenAd& ad, Done done) {
   queue_.push_back({ad, std::move(done)});
 }
 
+void AdView::advance(double seconds) {
+  if (!queue_.empty()) {
+    queue_.front().watched_seconds += std::max(0.0, seconds);
+  }
+}
+
+bool AdView::counting_down() const {
+  return !queue_.empty() && queue_.front().ad.rewarded &&
+         queue_.front().watched_seconds < kRewardSeconds;
+}
+
 bool AdView::pointer_down(Vec2 point, int width, int height) {
   if (queue_.empty()) {
     return false;
   }
   Layout l = layout(width, height);
   const FullScreenAd& ad = queue_.front().ad;
+  // How the ad is left: a rewarded one is watched once its countdown has ended.
+  const AdOutcome leave = !ad.rewarded      ? AdOutcome::closed
+                          : counting_down() ? AdOutcome::skipped
+                                            : AdOutcome::watched;
   if (l.close.contains(point)) {
-    finish(ad.rewarded ? AdOutcome::skipped : AdOutcome::closed);
-  } else if (ad.rewarded && l.watch.contains(point)) {
-    finish(AdOutcome::watched);
-  } else if (ad.rewarded && l.skip.contains(point)) {
+    finish(leave);
+  } else if (l.single.contains(point) && !counting_down()) {
+    finish(leave);
+  } else if (l.skip.contains(point) && counting_down()) {
     finish(AdOutcome::skipped);
-  } else if (!ad.rewarded && l.watch.contains(point)) {
-    finish(AdOutcome::closed);
   }
   return true;
 }
@@ -35,7 +49,8 @@ bool AdView::back() {
   if (queue_.empty()) {
     return false;
   }
-  finish(queue_.front().ad.rewarded ? AdOutcome::skipped : AdOutcome::closed);
+  const bool rewarded = queue_.front().ad.rewarded;
+  finish(!rewarded ? AdOutcome::closed : counting_down() ? AdOutcome::skipped : AdOutcome::watched);
   return true;
 }
 
@@ -56,8 +71,7 @@ void AdView::draw(Painter& p, int width, int height) const {
     if (!banner.visible) {
       continue;
     }
-    Vec2 size = banner.area.size * dp;
-    size = glm::min(size, Vec2(w, h));
+    Vec2 size = banner_pixels(banner.area, w, h);
     Vec2 at = banner_corner(banner.area.place, size, w, h);
     p.rect(at, at + size, {0.13f, 0.13f, 0.16f, 0.96f});
     p.rect(at, at + Vec2(size.x, 2.0f), {1.0f, 0.8f, 0.2f, 1.0f});
@@ -91,14 +105,27 @@ void AdView::draw(Painter& p, int width, int height) const {
   p.text_in(ad.network.empty() ? std::string("Test ad") : ad.network + " test ad",
             l.card.min + Vec2(16.0f * dp, 8.0f * dp), {l.card.max.x, l.card.min.y + 36.0f * dp},
             16.0f * dp, {1.0f, 1.0f, 1.0f, 0.85f}, TextAlign::left, false);
-  if (ad.rewarded) {
-    draw_sprite(p, "button", l.watch.min, l.watch.max, {0.3f, 0.78f, 0.35f, 1.0f});
-    p.text_in("Watch", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
+  if (ad.rewarded && counting_down()) {
+    const int left = static_cast<int>(std::ceil(kRewardSeconds - queue_.front().watched_seconds));
+    const std::string wait = "Reward in " + std::to_string(left) + " s";
+    draw_sprite(p, "button", l.watch.min, l.watch.max, {0.45f, 0.45f, 0.5f, 1.0f});
+    p.text_in(wait, l.watch.min, l.watch.max, l.watch.height() * 0.4f, {1, 1, 1, 1});
     draw_sprite(p, "button", l.skip.min, l.skip.max, {0.6f, 0.6f, 0.66f, 1.0f});
     p.text_in("Skip", l.skip.min, l.skip.max, l.skip.height() * 0.45f, {1, 1, 1, 1});
+    // The countdown as a bar along the card's foot.
+    const float done = static_cast<float>(queue_.front().watched_seconds / kRewardSeconds);
+    Vec2 bar_min(l.card.min.x + 24.0f * dp, l.card.max.y - 10.0f * dp);
+    Vec2 bar_max(l.card.max.x - 24.0f * dp, l.card.max.y - 6.0f * dp);
+    p.rect(bar_min, bar_max, {0.8f, 0.8f, 0.84f, 1.0f});
+    p.rect(bar_min, {bar_min.x + (bar_max.x - bar_min.x) * done, bar_max.y},
+           {0.3f, 0.78f, 0.35f, 1.0f});
+  } else if (ad.rewarded) {
+    draw_sprite(p, "button", l.single.min, l.single.max, {0.3f, 0.78f, 0.35f, 1.0f});
+    p.text_in("Reward granted: Close", l.single.min, l.single.max, l.single.height() * 0.36f,
+              {1, 1, 1, 1});
   } else {
-    draw_sprite(p, "button", l.watch.min, l.watch.max, {0.36f, 0.2f, 0.75f, 1.0f});
-    p.text_in("Close", l.watch.min, l.watch.max, l.watch.height() * 0.45f, {1, 1, 1, 1});
+    draw_sprite(p, "button", l.single.min, l.single.max, {0.36f, 0.2f, 0.75f, 1.0f});
+    p.text_in("Close", l.single.min, l.single.max, l.single.height() * 0.45f, {1, 1, 1, 1});
   }
   p.disc(l.close.center(), l.close.width() * 0.5f, {1.0f, 1.0f, 1.0f, 0.95f});
   draw_sprite(p, "close", l.close.min + Vec2(l.close.width() * 0.2f),
@@ -119,7 +146,19 @@ AdView::Layout AdView::layout(int width, int height) {
   float cx = (l.card.min.x + l.card.max.x) * 0.5f;
   l.watch = {Vec2(cx - button.x - 8.0f * dp, y), Vec2(cx - 8.0f * dp, y + button.y)};
   l.skip = {Vec2(cx + 8.0f * dp, y), Vec2(cx + 8.0f * dp + button.x, y + button.y)};
+  l.single = {Vec2(cx - button.x * 0.5f, y), Vec2(cx + button.x * 0.5f, y + button.y)};
   return l;
+}
+
+Vec2 AdView::banner_pixels(const BannerArea& area, float w, float h) {
+  const float dp = std::min(w, h) / 400.0f;
+  Vec2 size = area.size * dp;
+  if (area.full_width) {
+    size.x = w;
+  }
+  // Too wide or too tall for this screen: the same shape, smaller.
+  const float fit = std::min({1.0f, w / std::max(size.x, 1.0f), h / std::max(size.y, 1.0f)});
+  return size * fit;
 }
 
 Vec2 AdView::banner_corner(BannerPlace where, Vec2 size, float w, float h) {

@@ -10,6 +10,8 @@
 #include "engine/core/event_list.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/sdk/admob/network.hpp"
+#include "engine/sdk/vexa/network.hpp"
 
 namespace app {
 namespace {
@@ -452,12 +454,21 @@ TEST_F(Interpreter, LoadsScenesByNumberOrNameAtTheNextFrame) {
 TEST_F(Interpreter, ReadsAndWritesPreferencesAndSimulatesTheDevice) {
   world.add_system(wb::Preferences::open_in_memory());
   world.add_system(std::make_unique<wb::PlatformServices>());
+  world.add_system(std::make_unique<wb::admob::Network>(world));
+  world.add_system(std::make_unique<wb::vexa::Network>(world));
   EXPECT_EQ(run("pref coins\npref coins 50\npref coins\npref zoom 2.5\nnet off\nnet carrier\n"
-                "memory 512\nmemory\nads show\n"),
-            0);
-  EXPECT_THAT(out, ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50",
-                               "pref zoom = 2.5", "net = not_reachable", "net = carrier_data",
-                               "memory = 512", "memory = 512", "ads = not available yet"));
+                "memory 512\nmemory\nads vexa viewer skip\nads all fail load,show\n"
+                "ads admob latency 0\nads shown\nads admob fill 2\n"),
+            2);
+  EXPECT_THAT(
+      out, ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50", "pref zoom = 2.5",
+                       "net = not_reachable", "net = carrier_data", "memory = 512", "memory = 512",
+                       "ads vexa = fill 1 latency 0.5 fail none viewer skip",
+                       "ads admob = fill 1 latency 0.5 fail load,show viewer watch",
+                       "ads vexa = fill 1 latency 0.5 fail load,show viewer skip",
+                       "ads admob = fill 1 latency 0 fail load,show viewer watch",
+                       "ads admob shown = none", "ads vexa shown = none",
+                       "error: test.script:13: expected a fill rate from 0 to 1, found '2'"));
   EXPECT_EQ(world.system<wb::Preferences>()->get_int("coins"), 50);
 }
 

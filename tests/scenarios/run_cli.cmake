@@ -29,6 +29,11 @@ expect_refusal("--dt" ${WILDBITE} --headless --frames 1 --dt 0 ${data})
 expect_refusal("--platform" ${WILDBITE} --headless --frames 1 --platform amiga ${data})
 expect_refusal("wildbite: --screenshot needs the window"
                ${WILDBITE} --headless --frames 1 --screenshot ${WORK_DIR}/a.png ${data})
+file(WRITE ${WORK_DIR}/ads.txt "# a settings file with a mistake on its second line\nadmob fill 2\n")
+expect_refusal("wildbite: ${WORK_DIR}/ads.txt:2: expected a fill rate from 0 to 1, found '2'"
+               ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR} --ad-settings ${WORK_DIR}/ads.txt ${data})
+expect_refusal("wildbite: ${WORK_DIR}/no-ads.txt: cannot read the ad settings file"
+               ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR} --ad-settings ${WORK_DIR}/no-ads.txt ${data})
 
 if(failures)
   message(FATAL_ERROR "refusals that did not happen as expected:${failures}")

@@ -240,19 +240,38 @@ TEST_F(RenderTest, AFullScreenAdCoversTheGameUntilThePlayerLeavesIt) {
   // A tap beside the buttons is swallowed and leaves the ad up.
   EXPECT_TRUE(ads.pointer_down({l.card.min.x + 4, l.card.center().y}, kWidth, kHeight));
   EXPECT_TRUE(outcomes.empty());
-  // Watch the rewarded one; the interstitial follows, and its close button ends it.
+  // The rewarded one counts down: its left button does nothing until the reward is granted.
+  EXPECT_TRUE(ads.counting_down());
   EXPECT_TRUE(ads.pointer_down(l.watch.center(), kWidth, kHeight));
+  ads.advance(wb::AdView::kRewardSeconds - 0.5);
+  EXPECT_TRUE(ads.pointer_down(l.watch.center(), kWidth, kHeight));
+  EXPECT_TRUE(outcomes.empty());
+  ads.advance(0.5);
+  EXPECT_FALSE(ads.counting_down());
+  // Closed once granted, it counts as watched; the interstitial follows, and its close
+  // button ends it.
+  EXPECT_TRUE(ads.pointer_down(l.single.center(), kWidth, kHeight));
   EXPECT_TRUE(ads.full_screen_showing());
   EXPECT_TRUE(ads.pointer_down(l.close.center(), kWidth, kHeight));
   EXPECT_FALSE(ads.full_screen_showing());
   EXPECT_EQ(outcomes, (std::vector<std::string>{"rewarded watched", "interstitial closed"}));
   EXPECT_FALSE(ads.pointer_down(l.close.center(), kWidth, kHeight)) << "the game gets taps again";
 
-  // Leaving a rewarded ad early (Esc or its close button) is a skip.
+  // Leaving a rewarded ad early (Esc, its close or its skip button) is a skip.
   ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("again"));
   EXPECT_TRUE(ads.back());
   EXPECT_EQ(outcomes.back(), "again skipped");
   EXPECT_FALSE(ads.back());
+  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("skip"));
+  ads.advance(1.0);
+  EXPECT_TRUE(ads.pointer_down(l.skip.center(), kWidth, kHeight));
+  EXPECT_EQ(outcomes.back(), "skip skipped");
+  ads.show_full_screen({"Vexa", "Test rewarded", "", true}, record("granted"));
+  ads.advance(wb::AdView::kRewardSeconds);
+  EXPECT_TRUE(ads.pointer_down(l.skip.center(), kWidth, kHeight));
+  EXPECT_TRUE(ads.full_screen_showing()) << "no skip once granted";
+  EXPECT_TRUE(ads.back());
+  EXPECT_EQ(outcomes.back(), "granted watched");
 }
 
 TEST_F(RenderTest, ABannerShowsAtItsPlaceOnlyWhileVisible) {
@@ -269,6 +288,31 @@ TEST_F(RenderTest, ABannerShowsAtItsPlaceOnlyWhileVisible) {
   EXPECT_LT(banner.r + banner.g + banner.b, 150) << banner.r << " " << banner.g << " " << banner.b;
   EXPECT_TRUE(is_ground(shown.at(kWidth / 2 - 160, kHeight - 10))) << "only as wide as asked";
   EXPECT_TRUE(is_ground(shown.at(kWidth / 2, kHeight - 60))) << "only as tall as asked";
+}
+
+TEST(AdViewBanners, KeepTheirShapeOnAnyScreenAndAFullWidthOneSpansIt) {
+  using wb::AdView;
+  using wb::BannerArea;
+  using wb::BannerPlace;
+  using wb::Vec2;
+  BannerArea leaderboard{BannerPlace::top, {728, 90}, "", false};
+  // Landscape 1280 × 720: 1.8 px per unit would make it 1310 px wide; it shrinks to fit.
+  Vec2 wide = AdView::banner_pixels(leaderboard, 1280, 720);
+  EXPECT_FLOAT_EQ(wide.x, 1280.0f);
+  EXPECT_NEAR(wide.y / wide.x, 90.0f / 728.0f, 1e-4);
+  // Portrait 720 × 1280: the same 1.8 px per unit, the same fit.
+  Vec2 tall = AdView::banner_pixels(leaderboard, 720, 1280);
+  EXPECT_FLOAT_EQ(tall.x, 720.0f);
+  BannerArea rect{BannerPlace::center, {300, 250}, "", false};
+  EXPECT_EQ(AdView::banner_pixels(rect, 800, 400), Vec2(300, 250));
+  EXPECT_EQ(AdView::banner_pixels(rect, 2000, 200), Vec2(150, 125))
+      << "the shorter side sets the density";
+  BannerArea smart{BannerPlace::bottom, {0, 50}, "", true};
+  EXPECT_EQ(AdView::banner_pixels(smart, 1280, 720), Vec2(1280, 90));
+  // Corners by place.
+  EXPECT_EQ(AdView::banner_corner(BannerPlace::bottom_right, {100, 20}, 800, 400), Vec2(700, 380));
+  EXPECT_EQ(AdView::banner_corner(BannerPlace::center, {100, 20}, 800, 400), Vec2(350, 190));
+  EXPECT_EQ(AdView::banner_corner(BannerPlace::top_left, {100, 20}, 800, 400), Vec2(0, 0));
 }
 
 bool is_magenta(Pixel p) {

@@ -1,0 +1,111 @@
+#pragma once
+// The AdMob network's full-screen ads: interstitial, rewarded and rewarded interstitial.
+//
+// Make, subscribe and call them on the main thread; their handlers run on the network's
+// report thread (see network.hpp). An ad loads once and shows once. A destroyed ad answers
+// that it is not loaded, shows nothing and reports nothing more. Dropping the last handle
+// does not destroy an ad: a load already under way still reports to its handlers.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/sdk/admob/network.hpp"
+
+namespace wb::admob {
+
+// The part the three kinds share.
+class FullScreenAdBase {
+ public:
+  FullScreenAdBase(const FullScreenAdBase&) = delete;
+  FullScreenAdBase& operator=(const FullScreenAdBase&) = delete;
+
+  const std::string& unit_id() const { return state_->unit_id; }
+  // Loaded and neither shown nor destroyed since.
+  bool is_loaded() const;
+  bool is_destroyed() const;
+  // Drops the subscriptions; from now on the ad is not loaded and shows nothing.
+  void destroy();
+
+ protected:
+  FullScreenAdBase(Network& network, AdKind kind, std::string unit_id);
+  ~FullScreenAdBase() = default;
+  template <typename Handler>
+  void subscribe(Handler detail::AdState::*slot, Handler handler) {
+    std::lock_guard lock(state_->mutex);
+    (*state_).*slot = std::move(handler);
+  }
+
+  Network& network_;
+  std::shared_ptr<detail::AdState> state_;
+};
+
+class InterstitialAd final : public FullScreenAdBase {
+ public:
+  InterstitialAd(Network& network, std::string unit_id)
+      : FullScreenAdBase(network, AdKind::interstitial, std::move(unit_id)) {}
+
+  void on_loaded(std::function<void()> h) { subscribe(&detail::AdState::on_loaded, std::move(h)); }
+  void on_failed_to_load(std::function<void(const AdError&)> h) {
+    subscribe(&detail::AdState::on_failed_to_load, std::move(h));
+  }
+  void on_opening(std::function<void()> h) {
+    subscribe(&detail::AdState::on_opening, std::move(h));
+  }
+  void on_closed(std::function<void()> h) { subscribe(&detail::AdState::on_closed, std::move(h)); }
+
+  void load(const AdRequest& request);
+  void show();
+};
+
+class RewardedAd final : public FullScreenAdBase {
+ public:
+  RewardedAd(Network& network, std::string unit_id)
+      : FullScreenAdBase(network, AdKind::rewarded, std::move(unit_id)) {}
+
+  void on_loaded(std::function<void()> h) { subscribe(&detail::AdState::on_loaded, std::move(h)); }
+  void on_failed_to_load(std::function<void(const AdError&)> h) {
+    subscribe(&detail::AdState::on_failed_to_load, std::move(h));
+  }
+  void on_opening(std::function<void()> h) {
+    subscribe(&detail::AdState::on_opening, std::move(h));
+  }
+  void on_failed_to_show(std::function<void()> h) {
+    subscribe(&detail::AdState::on_failed_to_show, std::move(h));
+  }
+  void on_closed(std::function<void()> h) { subscribe(&detail::AdState::on_closed, std::move(h)); }
+  // Once per view watched to the end, before the closed event.
+  void on_user_earned_reward(std::function<void(const Reward&)> h) {
+    subscribe(&detail::AdState::on_earned_reward, std::move(h));
+  }
+
+  void load(const AdRequest& request);
+  void show();
+};
+
+class RewardedInterstitialAd final : public FullScreenAdBase {
+ public:
+  // The loaded ad, or nullptr and the error; runs on the report thread.
+  using LoadDone = std::function<void(std::shared_ptr<RewardedInterstitialAd>, const AdError*)>;
+
+  // Loads a new ad and hands it to `done` once it has loaded.
+  static void load(Network& network, std::string unit_id, const AdRequest& request, LoadDone done);
+
+  RewardedInterstitialAd(Network& network, std::string unit_id)
+      : FullScreenAdBase(network, AdKind::rewarded_interstitial, std::move(unit_id)) {}
+
+  void on_presented(std::function<void()> h) {
+    subscribe(&detail::AdState::on_opening, std::move(h));
+  }
+  void on_dismissed(std::function<void()> h) {
+    subscribe(&detail::AdState::on_closed, std::move(h));
+  }
+  void on_failed_to_present(std::function<void()> h) {
+    subscribe(&detail::AdState::on_failed_to_show, std::move(h));
+  }
+
+  // `earned` runs on the report thread once, when the view is watched to the end.
+  void show(std::function<void(const Reward&)> earned);
+};
+
+}  // namespace wb::admob
