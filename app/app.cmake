@@ -21,7 +21,8 @@ target_link_libraries(wb_app_modules PUBLIC wb_app_sample)
 # The command interpreter of the headless runner and the in-game console.
 add_library(wb_app_commands STATIC script_parser.cpp members.cpp digest.cpp commands.cpp)
 target_include_directories(wb_app_commands PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(wb_app_commands PUBLIC wb_settings wb_core wb_log wb_input wb_anim wb_ad_settings)
+target_link_libraries(wb_app_commands PUBLIC wb_settings wb_core wb_log wb_input wb_anim
+                                             wb_ad_settings)
 if(TARGET wb_platform)
   target_link_libraries(wb_app_commands PUBLIC wb_platform)
   target_compile_definitions(wb_app_commands PRIVATE WB_HAVE_PLATFORM=1)

@@ -21,6 +21,15 @@
 #include "game/combat/gameplay_ATTACK.hpp"
 #include "game/combat/randommove.hpp"
 #include "game/combat/runbutton.hpp"
+#include "game/levels/completelevel.hpp"
+#include "game/levels/level_2.hpp"
+#include "game/levels/level_3.hpp"
+#include "game/levels/level_4.hpp"
+#include "game/levels/level_5.hpp"
+#include "game/levels/level_6.hpp"
+#include "game/levels/level_7.hpp"
+#include "game/levels/ontrigger.hpp"
+#include "game/levels/ontriggerclear.hpp"
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
@@ -55,6 +64,17 @@ void register_game_types(wb::TypeRegistry& registry) {
   registry.add(childFollowScript2::static_type());
   registry.add(randommove::static_type());
   registry.add(PatrolBehavior::static_type());
+  // Level missions.
+  registry.add(level_2::static_type());
+  registry.add(level_3::static_type());
+  registry.add(ontriggerclear::static_type());
+  registry.add(level_4::static_type());
+  registry.add(level_5::static_type());
+  registry.add(level_6::static_type());
+  registry.add(level_6b::static_type());
+  registry.add(level_7::static_type());
+  registry.add(ontrigger::static_type());
+  registry.add(completelevel::static_type());
   // Advertising.
   registry.add(GoogleAdMobController::static_type());
   registry.add(VexaADSInitilization::static_type());

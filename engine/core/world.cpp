@@ -87,21 +87,23 @@ void World::run_physics_steps() {
 
 void World::run_starts() {
   // Starts may make more components live; those join the queue and start in this pass.
-  std::vector<ComponentRef<Component>> waiting;
+  // Components that wait (switched off before their start, such as a companion held until
+  // it is freed) are kept in place at the front, so a settled frame allocates nothing.
+  std::size_t waiting = 0;
   for (std::size_t i = 0; i < start_queue_.size(); ++i) {
     Component* c = start_queue_[i].get();
     if (!c || c->started_) {
       continue;
     }
     if (!c->live_) {
-      waiting.push_back(start_queue_[i]);
+      start_queue_[waiting++] = start_queue_[i];
       continue;
     }
     c->started_ = true;
     c->start_queued_ = false;
     c->on_start();
   }
-  start_queue_ = std::move(waiting);
+  start_queue_.resize(waiting);
 }
 
 void World::run_hook_list(int list) {

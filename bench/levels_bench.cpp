@@ -1,0 +1,96 @@
+// One frame of each level in play, headless, with its animals engaged: the level scene as
+// the game loads it (every behaviour, physics, the crowd, animation and the UI), play
+// running, and the animals that fight placed a few units from the player so that they
+// chase, turn and bite in every frame. The player's health is topped up and the countdown
+// held, so that the level neither fails nor pauses while it is measured.
+//
+// Goal: under 100 µs per frame for every level on one core (release build).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/elements.hpp"
+#include "game/play/gameplay.hpp"
+
+namespace {
+
+struct Engagement {
+  const char* scene;
+  // Animals set down around the player at the start, on a ring from `near` units out.
+  std::vector<const char*> animals;
+  float near = 3.0f;
+};
+
+const std::vector<Engagement>& engagements() {
+  static const std::vector<Engagement> list = {
+      {"Level2", {"/Goat", "/Wolf"}},
+      {"Level3", {}},                                 // the foxes come by themselves once play runs
+      {"Level4", {"/Rat1", "/Rat2", "/Rat3"}, 1.2f},  // rats bite only inside 2
+      {"Level5", {"/Guard"}, 1.4f},                   // the guard's ray reaches 1 unit
+      {"Level6", {"/Rabbit1", "/Deer", "/Bear1", "/Bear2"}},
+      {"Level7", {"/Boar1", "/Boar2", "/Boar3", "/Boar4"}},
+  };
+  return list;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  const Engagement& e = engagements()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(e.scene);
+  char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
+  const std::filesystem::path data = mkdtemp(pattern);
+  app::Options o;
+  o.headless = true;
+  o.content_dir = WB_BENCH_CONTENT_DIR;
+  o.data_dir = data;
+  o.scene = e.scene;
+  {
+    app::Session session;
+    std::string reason;
+    if (!session.open(o, reason)) {
+      state.SkipWithError(reason.c_str());
+      return;
+    }
+    wb::World& world = session.world();
+    world.frame(1.0 / 60.0);
+    game::gameplay* play = world.find<game::gameplay>();
+    play->onclickbutton(game::gameplay::kPlayPanel);
+    for (std::size_t i = 0; i < e.animals.size(); ++i) {
+      if (wb::Object* animal = world.find_path(e.animals[i])) {
+        const float angle = 1.6f * static_cast<float>(i);
+        const float radius = e.near + 0.3f * static_cast<float>(i);
+        animal->transform().set_position(
+            {radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
+      }
+    }
+    int refills = 0;
+    auto hold = [&] {
+      play->totaltime = 1000.0f;
+      if (wb::Image* health = play->health.get(); health && health->fill() < 0.5f) {
+        health->set_fill(1.0f);
+        ++refills;
+      }
+    };
+    for (int i = 0; i < 120; ++i) {  // let the chase begin
+      hold();
+      world.frame(1.0 / 60.0);
+    }
+    for (auto _ : state) {
+      hold();
+      world.frame(1.0 / 60.0);
+    }
+    // Play is still on (panel 7), and the bites landed: half a health bar each refill.
+    state.counters["panel"] = static_cast<double>(play->numberpausefailclear);
+    state.counters["refills"] = refills;
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
