@@ -3,8 +3,11 @@
 //   wildbite [options]                          play in a window (--script: scripted)
 //   wildbite --headless --frames N [options]    run the start scene for N frames
 //   wildbite --headless --script FILE|- [opts]  run a script of commands (commands.hpp)
+//   wildbite [--headless] --autoplay [opts]     the autoplayer plays levels 1 to 7
+//   wildbite [--headless] --replay FILE         play a run's recorded inputs back
 //   wildbite check [--content DIR]              validate every content file
 //
+// --record FILE (with --autoplay, --replay or a windowed game) writes the run's inputs.
 // Exit codes: 0 success; 1 the program could not start (bad option, no display, no content
 // folder, unreadable script, unknown start scene) or check found errors; 2 a script
 // command could not run.
@@ -18,6 +21,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay/level_plans.hpp"
+#include "app/autoplay/runs.hpp"
 #include "app/commands.hpp"
 #include "app/modules.hpp"
 #include "app/monkey.hpp"
@@ -168,6 +173,22 @@ int main(int argc, char** argv) {
                      "Headless: press random buttons, axes and scenes for SECONDS of real time")
           ->check(CLI::Range(0.0, 7.0 * 24 * 3600));
   monkey_opt->excludes(script_opt)->excludes(frames_opt);
+  auto* autoplay_opt = cli.add_flag(
+      "--autoplay", options.autoplay,
+      "Play levels 1 to 7 from a fresh save as a player would (a temporary save unless "
+      "--data-dir); exit 0 only when all are cleared");
+  int autoplay_levels = app::kLevelCount;
+  cli.add_option("--autoplay-levels", autoplay_levels, "With --autoplay: stop after this level")
+      ->check(CLI::Range(1, app::kLevelCount))
+      ->needs(autoplay_opt);
+  auto* replay_opt = cli.add_option("--replay", options.replay,
+                                    "Play back the inputs recorded in FILE, frame for frame");
+  cli.add_option("--record", options.record, "Write the run's inputs to FILE");
+  replay_opt->excludes(autoplay_opt);
+  for (auto* other : {script_opt, frames_opt, monkey_opt}) {
+    autoplay_opt->excludes(other);
+    replay_opt->excludes(other);
+  }
   cli.add_option("--content", options.content_dir,
                  "The content folder (default: $WB_CONTENT_DIR, else the content folder found "
                  "beside the program or above it)");
@@ -216,8 +237,19 @@ int main(int argc, char** argv) {
     if (*monkey_opt) {
       return run_monkey(options, monkey_seconds);
     }
+    if (options.autoplay) {
+      return app::run_autoplay_headless(options, autoplay_levels);
+    }
+    if (!options.replay.empty()) {
+      return app::run_replay_headless(options);
+    }
+    if (!options.record.empty()) {
+      return fail("--record in the runner needs --autoplay or --replay");
+    }
     if (options.script.empty() && !options.frames) {
-      return fail("--headless needs --frames N, --script FILE or --monkey SECONDS");
+      return fail(
+          "--headless needs --frames N, --script FILE, --monkey SECONDS, --autoplay or "
+          "--replay FILE");
     }
     return run_headless(options);
   }

@@ -37,6 +37,11 @@ struct Options {
   // headless runner's --screen WxH), so headless hit testing sees what a window would.
   int screen_width = 1280;
   int screen_height = 720;
+  // The autoplayer plays (app/autoplay/autoplayer.hpp); --record writes the run's inputs to
+  // this file, --replay plays a file of them back (app/autoplay/input_tape.hpp).
+  bool autoplay = false;
+  std::filesystem::path record;
+  std::filesystem::path replay;
 
   EngineOptions engine() const {
     EngineOptions e;

@@ -17,7 +17,7 @@ endfunction()
 
 expect_refusal("wildbite: no display found; use --headless to run without a window"
                ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${WILDBITE} ${data})
-expect_refusal("wildbite: --headless needs --frames N, --script FILE or --monkey SECONDS"
+expect_refusal("wildbite: --headless needs --frames N, --script FILE, --monkey SECONDS, --autoplay or --replay FILE"
                ${WILDBITE} --headless ${data})
 expect_refusal("wildbite: cannot read the script ${WORK_DIR}/missing.script"
                ${WILDBITE} --headless --script ${WORK_DIR}/missing.script ${data})
