@@ -142,9 +142,11 @@ int run_monkey(const app::Options& options, double seconds) {
   }
   const app::MonkeyCounts& counts = monkey.counts();
   std::printf(
-      "monkey: frames=%lld scenes=%lld presses=%lld peak_memory_mb=%.1f settled_memory_mb=%.1f\n",
+      "monkey: frames=%lld scenes=%lld presses=%lld actions=%lld panels=%lld peak_memory_mb=%.1f "
+      "settled_memory_mb=%.1f\n",
       static_cast<long long>(counts.frames), static_cast<long long>(counts.scenes_loaded),
-      static_cast<long long>(counts.presses), peak, settled_peak);
+      static_cast<long long>(counts.presses), static_cast<long long>(counts.actions),
+      static_cast<long long>(counts.panels), peak, settled_peak);
   if (peak > settled_peak * 1.3) {
     std::fprintf(stderr, "wildbite: memory grew from %.1f MB to %.1f MB during the monkey run\n",
                  settled_peak, peak);

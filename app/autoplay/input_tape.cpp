@@ -1,5 +1,6 @@
 #include "app/autoplay/input_tape.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -11,10 +12,12 @@ namespace {
 
 constexpr const char* kMagic = "wildbite-input";
 
-std::string real(double value, int digits) {
+// The shortest text that reads back as the same number.
+template <typename Real>
+std::string real(Real value) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-  return buffer;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 const char* kind_word(InputEvent::Kind kind) {
@@ -65,7 +68,7 @@ std::string write_tape(const InputTape& tape) {
   std::string out;
   out += std::string(kMagic) + " " + std::to_string(kInputTapeVersion) + "\n";
   out += "seed " + std::to_string(tape.seed) + "\n";
-  out += "dt " + real(tape.dt, 17) + "\n";
+  out += "dt " + real(tape.dt) + "\n";
   out += "screen " + std::to_string(tape.screen_width) + " " + std::to_string(tape.screen_height) +
          "\n";
   out += "platform " + tape.platform + "\n";
@@ -77,12 +80,12 @@ std::string write_tape(const InputTape& tape) {
     switch (e.kind) {
       case InputEvent::Kind::axis:
       case InputEvent::Kind::stick:
-        out += " " + e.name + " " + real(e.x, 9);
+        out += " " + e.name + " " + real(e.x);
         break;
       case InputEvent::Kind::pointer_down:
       case InputEvent::Kind::pointer_move:
       case InputEvent::Kind::pointer_up:
-        out += " " + real(e.x, 9) + " " + real(e.y, 9) + " " + std::to_string(e.pointer);
+        out += " " + real(e.x) + " " + real(e.y) + " " + std::to_string(e.pointer);
         break;
       case InputEvent::Kind::action:
       case InputEvent::Kind::key:
@@ -218,6 +221,7 @@ std::optional<InputTape> read_tape(const std::string& text, const std::string& f
     }
   }
   if (!have_magic) {
+    line_number = std::max(line_number, 1);
     return fail(std::string("'") + kMagic + " " + std::to_string(kInputTapeVersion) + "'", "");
   }
   if (!ended) {

@@ -5,7 +5,7 @@
 //
 //   wildbite-input 1                  the format and its version; always the first line
 //   seed N                            the run's seed
-//   dt SECONDS                        the length of every frame (printed with %.17g)
+//   dt SECONDS                        the length of every frame
 //   screen WIDTH HEIGHT               the screen the UI was laid out for, in pixels
 //   platform NAME                     the running platform reported to the game
 //   scene NAME                        the start scene (absent: build number 0)
@@ -18,8 +18,8 @@
 //   end FRAMES                        the run's length; always the last record
 //
 // Frames count from 0 (the frame that loads the start scene); event lines come in frame
-// order, and within a frame in the order they happened. Reals are written with %.9g, which
-// gives back the same float. A tape of another version is refused, never guessed at.
+// order, and within a frame in the order they happened. Reals are written as the shortest
+// text that reads back as the same number. A tape of another version is refused, never guessed at.
 
 #include <cstdint>
 #include <filesystem>
