@@ -2,8 +2,8 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/nav/nav_agent.hpp"
 #include "engine/log/log.hpp"
+#include "engine/nav/nav_agent.hpp"
 #include "engine/ui/elements.hpp"
 #include "game/combat/enemyhealth.hpp"
 #include "game/combat/randommove.hpp"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/anim/clip_animation.hpp"
-#include "engine/nav/nav_agent.hpp"
 #include "engine/log/log.hpp"
+#include "engine/nav/nav_agent.hpp"
 #include "game/combat/randommove.hpp"
 #include "game/levels/completelevel.hpp"
 #include "game/levels/level_4.hpp"
