@@ -179,15 +179,16 @@ int main(int argc, char** argv) {
       "--autoplay", options.autoplay,
       "Play levels 1 to 7 from a fresh save as a player would (a temporary save unless "
       "--data-dir); exit 0 only when all are cleared");
-  int autoplay_levels = app::kLevelCount;
-  cli.add_option("--autoplay-levels", autoplay_levels, "With --autoplay: stop after this level")
+  cli.add_option("--autoplay-levels", options.autoplay_levels,
+                 "With --autoplay: stop after this level")
       ->check(CLI::Range(1, app::kLevelCount))
       ->needs(autoplay_opt);
   auto* replay_opt = cli.add_option("--replay", options.replay,
                                     "Play back the inputs recorded in FILE, frame for frame");
   cli.add_option("--record", options.record, "Write the run's inputs to FILE");
   replay_opt->excludes(autoplay_opt);
-  for (auto* other : {script_opt, frames_opt, monkey_opt}) {
+  // A window may cut an autoplay or a replay short with --frames (to look at its start).
+  for (auto* other : {script_opt, monkey_opt}) {
     autoplay_opt->excludes(other);
     replay_opt->excludes(other);
   }
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
       return run_monkey(options, monkey_seconds);
     }
     if (options.autoplay) {
-      return app::run_autoplay_headless(options, autoplay_levels);
+      return app::run_autoplay_headless(options);
     }
     if (!options.replay.empty()) {
       return app::run_replay_headless(options);

@@ -40,6 +40,7 @@ struct Options {
   // The autoplayer plays (app/autoplay/autoplayer.hpp); --record writes the run's inputs to
   // this file, --replay plays a file of them back (app/autoplay/input_tape.hpp).
   bool autoplay = false;
+  int autoplay_levels = 7;  // the autoplayer stops after this level
   std::filesystem::path record;
   std::filesystem::path replay;
 

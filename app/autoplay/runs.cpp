@@ -65,7 +65,7 @@ InputTape tape_of(const Options& options) {
 
 }  // namespace
 
-int run_autoplay_headless(const Options& given, int last_level) {
+int run_autoplay_headless(const Options& given) {
   Options options = given;
   FreshDataDir fresh(options);
   Session session;
@@ -79,7 +79,7 @@ int run_autoplay_headless(const Options& given, int last_level) {
   if (!options.record.empty()) {
     input.record_into(&tape);
   }
-  Autoplayer player(world, input, last_level);
+  Autoplayer player(world, input, options.autoplay_levels);
   player.set_output(print_to_stdout);
   while (!player.done()) {
     player.step();

@@ -11,8 +11,8 @@
 
 namespace app {
 
-// Plays levels 1 to `last_level` (all seven by default); exit 0 only when all cleared.
-int run_autoplay_headless(const Options& options, int last_level);
+// Plays levels 1 to --autoplay-levels (all seven by default); exit 0 only when all cleared.
+int run_autoplay_headless(const Options& options);
 // Plays a tape back frame for frame; exit 1 when it cannot be read or does not fit.
 int run_replay_headless(const Options& options);
 

@@ -29,6 +29,13 @@ expect_refusal("--dt" ${WILDBITE} --headless --frames 1 --dt 0 ${data})
 expect_refusal("--platform" ${WILDBITE} --headless --frames 1 --platform amiga ${data})
 expect_refusal("wildbite: --screenshot needs the window"
                ${WILDBITE} --headless --frames 1 --screenshot ${WORK_DIR}/a.png ${data})
+file(WRITE ${WORK_DIR}/old.tape "wildbite-input 2\nseed 1\nend 10\n")
+expect_refusal("wildbite: ${WORK_DIR}/old.tape:1: an input tape of version 2, this program plays version 1 only; record the run again"
+               ${WILDBITE} --headless --replay ${WORK_DIR}/old.tape --content ${CONTENT_DIR} ${data})
+expect_refusal("wildbite: cannot read the input tape ${WORK_DIR}/missing.tape"
+               ${WILDBITE} --headless --replay ${WORK_DIR}/missing.tape ${data})
+expect_refusal("wildbite: --record in the runner needs --autoplay or --replay"
+               ${WILDBITE} --headless --frames 1 --record ${WORK_DIR}/a.tape ${data})
 
 if(failures)
   message(FATAL_ERROR "refusals that did not happen as expected:${failures}")
