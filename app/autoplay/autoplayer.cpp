@@ -18,6 +18,8 @@ constexpr int kLookEvery = 3;
 constexpr int kBiteEvery = 6;
 // Frames to let a tap take effect before reading the screen again.
 constexpr int kAfterTap = 10;
+// A point further than this is run to.
+constexpr float kRunFrom = 6.0f;
 
 }  // namespace
 
@@ -65,6 +67,7 @@ std::string Autoplayer::summary() const {
 void Autoplayer::fail(std::string why) {
   failure_ = "autoplay: level " + std::to_string(level_) + ": " + std::move(why);
   hold(0.0f, 0.0f);
+  hold_run(false);
   done_ = true;
 }
 
@@ -74,6 +77,12 @@ void Autoplayer::hold(float horizontal, float vertical) {
   }
   if (vertical != held_vertical_ && input_.axis("Vertical", vertical)) {
     held_vertical_ = vertical;
+  }
+}
+
+void Autoplayer::hold_run(bool run) {
+  if (run != running_ && input_.action("run", run ? "down" : "up")) {
+    running_ = run;
   }
 }
 
@@ -166,6 +175,7 @@ void Autoplayer::step_playing() {
   const LevelPlan* plan = plan_of_level(level_);
   if (screen_.button_labelled("NEXT")) {
     hold(0.0f, 0.0f);
+    hold_run(false);
     LevelResult r;
     r.level = level_;
     r.cleared = true;
@@ -253,8 +263,11 @@ void Autoplayer::step_playing() {
     }
     const StickHold stick = steer(*pose, x, z, false);
     hold(stick.horizontal, stick.vertical);
+    // A long straight way is run, as a player holds the run button once it is there.
+    hold_run(ground_distance(*pose, x, z) > kRunFrom && std::abs(bearing(*pose, x, z)) < 20.0f);
     return;
   }
+  hold_run(false);
   hold(0.0f, 0.0f);  // all done: wait for the clear panel
 }
 

@@ -3,7 +3,8 @@
 // reads the screen (screen_reader.hpp), taps the buttons it reads there (the intro's skip,
 // the menu's play and level buttons, the objective's OK, the prompts, the clear panel's
 // next) with a finger through the controls' pointer routing, steers with the joystick's
-// axes (steering.hpp) and bites with the attack action, following each level's plan
+// axes (steering.hpp), runs long ways with the run action and bites with the attack
+// action, following each level's plan
 // (level_plans.hpp). Everything it does goes through an InputPort, so a run can be
 // recorded; it never moves an object, writes a field or a saved key, or calls an operation.
 //
@@ -67,6 +68,8 @@ class Autoplayer {
   // Taps a shown button (down now, up on the next frame); false when none has the label.
   bool tap(std::string_view label);
   void hold(float horizontal, float vertical);
+  // Holds the run action down or lets it go (a change only).
+  void hold_run(bool run);
   void fail(std::string why);
   double now() const;
   double real_now() const;
@@ -93,6 +96,7 @@ class Autoplayer {
   int frames_since_bite_ = 1000;
   float held_horizontal_ = 0.0f;
   float held_vertical_ = 0.0f;
+  bool running_ = false;
   bool done_ = false;
   std::string failure_;
   std::vector<LevelResult> results_;
