@@ -10,6 +10,7 @@
 #include "app/autoplay/autoplayer.hpp"
 #include "app/autoplay/input_port.hpp"
 #include "app/autoplay/input_tape.hpp"
+#include "app/autoplay/steering.hpp"
 #include "app/digest.hpp"
 #include "app/options.hpp"
 #include "app/session.hpp"
@@ -191,6 +192,36 @@ TEST(InputTape, EveryKindOfEventComesBackAsWritten) {
   EXPECT_EQ(tape->seed, 9u);
   EXPECT_EQ(tape->events.size(), 8u);
   EXPECT_EQ(write_tape(*tape), text);
+}
+
+TEST(Steering, TurnsTowardTheTargetAndBitesOnlyFacingItWithinReach) {
+  Pose facing_z;  // at the origin, facing +z
+  const struct {
+    float x, z;
+    bool animal;
+    float bearing, horizontal, vertical;
+    bool bite;
+  } cases[] = {
+      {0.0f, 10.0f, false, 0.0f, 0.0f, 1.0f, false},      // straight ahead: walk
+      {10.0f, 0.0f, false, 90.0f, 1.0f, 0.3f, false},     // to the right: turn right, slow
+      {-10.0f, 0.0f, false, -90.0f, -1.0f, 0.3f, false},  // to the left
+      {0.0f, 2.5f, true, 0.0f, 0.0f, 0.0f, true},         // an animal within reach: stand, bite
+      {0.0f, 1.0f, true, 0.0f, 0.0f, -0.4f, true},        // too close: step back, still bite
+      {1.0f, 2.0f, true, 26.57f, 1.0f, 0.0f, false},      // within reach but off to the side
+      {0.0f, 5.0f, true, 0.0f, 0.0f, 1.0f, false},        // out of reach: walk up
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(bearing(facing_z, c.x, c.z), c.bearing, 0.01f) << c.x << " " << c.z;
+    const StickHold hold = steer(facing_z, c.x, c.z, c.animal);
+    EXPECT_FLOAT_EQ(hold.horizontal, c.horizontal) << c.x << " " << c.z;
+    EXPECT_FLOAT_EQ(hold.vertical, c.vertical) << c.x << " " << c.z;
+    EXPECT_EQ(hold.bite, c.bite) << c.x << " " << c.z;
+  }
+  // Facing back the other way, a target behind the start lies a little to the right: the
+  // bearing wraps round instead of reading the long way (-344 degrees).
+  Pose facing_back;
+  facing_back.yaw_degrees = 170.0f;
+  EXPECT_NEAR(bearing(facing_back, -1.0f, -10.0f), 15.71f, 0.05f);
 }
 
 }  // namespace
