@@ -297,10 +297,16 @@ bool CommandInterpreter::cmd_click(const CommandLine& c, std::string& reason) {
     }
   }
 #if WB_HAVE_UI
-  if (auto* engine_button = dynamic_cast<wb::Button*>(button); engine_button && !ignored) {
-    ignored = engine_button->click() ? nullptr : "hidden";
-    if (!ignored) {
+  // A shown button that is not interactable still hears the press and refuses it (its
+  // "denied" sound and on_refused), as under a pointer.
+  const bool refused = ignored && std::string_view(ignored) == "not interactable";
+  if (auto* engine_button = dynamic_cast<wb::Button*>(button);
+      engine_button && (!ignored || refused)) {
+    if (engine_button->click()) {
       return true;
+    }
+    if (!ignored) {
+      ignored = "hidden";
     }
   }
 #endif

@@ -51,6 +51,7 @@ void Console::history_down() {
 void Console::submit() {
   std::string line = input_;
   input_.clear();
+  scroll_ = 0;
   if (line.find_first_not_of(" \t") == std::string::npos) {
     return;
   }
@@ -65,9 +66,21 @@ void Console::submit() {
 
 void Console::print(std::string_view line) {
   lines_.emplace_back(line);
+  if (scroll_ > 0) {
+    ++scroll_;
+  }
   while (lines_.size() > kMaxLines) {
     lines_.pop_front();
   }
+  scroll_ = std::min(scroll_, lines_.empty() ? 0 : lines_.size() - 1);
+}
+
+void Console::page_up() {
+  scroll_ = std::min(scroll_ + kPageLines, lines_.empty() ? 0 : lines_.size() - 1);
+}
+
+void Console::page_down() {
+  scroll_ = scroll_ > kPageLines ? scroll_ - kPageLines : 0;
 }
 
 void Console::draw(wb::Painter& painter, int width, int height) const {
@@ -85,7 +98,13 @@ void Console::draw(wb::Painter& painter, int width, int height) const {
   std::string prompt = "> " + input_ + "_";
   painter.text(prompt, {margin, prompt_y}, size, {0.6f, 1.0f, 0.65f, 1.0f});
   float y = prompt_y - line * 1.2f;
-  for (auto it = lines_.rbegin(); it != lines_.rend() && y > line * 0.5f; ++it) {
+  if (scroll_ > 0) {
+    std::string more = "-- " + std::to_string(scroll_) + " newer lines below (Page Down) --";
+    painter.text(more, {margin, y}, size, {0.6f, 1.0f, 0.65f, 1.0f});
+    y -= line;
+  }
+  auto first = lines_.rbegin() + static_cast<std::ptrdiff_t>(scroll_);
+  for (auto it = first; it != lines_.rend() && y > line * 0.5f; ++it) {
     bool error = it->rfind("error:", 0) == 0;
     bool echo = it->rfind("> ", 0) == 0;
     wb::Vec4 colour = error  ? wb::Vec4(1.0f, 0.5f, 0.45f, 1.0f)

@@ -6,6 +6,8 @@
 #include "app/sample/sample.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/register.hpp"
 #include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
@@ -33,6 +35,8 @@ void register_all_types(wb::TypeRegistry& registry) {
   register_sample_types(registry);
   // Clip animation, the UI model and the map package.
   wb::register_anim_types(registry);
+  // The scene's music loop.
+  wb::register_audio_types(registry);
   wb::register_ui_types(registry);
   wb::register_minimap_types(registry);
   // Walkable surfaces, obstacles and navigation agents.
@@ -68,6 +72,10 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   }
   world.add_system(
       std::make_unique<wb::PlatformServices>(platform.value_or(wb::RunningPlatform::android)));
+
+  // Sound: named effects and music loops; the window attaches its audio device, the
+  // headless runner logs each sound instead.
+  world.add_system(std::make_unique<wb::Audio>());
 
   // Physics: steps with the fixed physics step and hands out trigger entries after it.
   world.add_system(std::make_unique<wb::PhysicsWorld>());

@@ -31,6 +31,8 @@
 #include "app/console.hpp"
 #include "app/digest.hpp"
 #include "app/session.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_device.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
@@ -208,6 +210,11 @@ class WindowedGame {
       });
       services->set_system_opener_enabled(!automated_);
     }
+    // Sound plays in the window; automated runs (tests, screenshots) stay silent and log
+    // their sounds as the runner does.
+    if (wb::Audio* audio = world_.system<wb::Audio>(); audio && !automated_) {
+      sound_ = wb::AudioDevice::open(*audio);
+    }
   }
 
   ~WindowedGame() {
@@ -242,11 +249,15 @@ class WindowedGame {
     script->set_frame_runner([this](double seconds) { run_frame(seconds); });
     script->run_frames(1);
     int code = script->run_script(*in);
+    // A scripted run ends with its frame-time line too (with --screenshot it ends here).
     if (!options_.screenshot.empty()) {
       present();
-      return save_screenshot() ? code : 1;
+      const bool saved = save_screenshot();
+      report_frame_time(frames_run_, started_);
+      return saved ? code : 1;
     }
     if (code != 0) {
+      report_frame_time(frames_run_, started_);
       return code;
     }
     return std::nullopt;
@@ -291,7 +302,9 @@ class WindowedGame {
         running_ = false;
       }
     }
-    if (automated_ && frame > 0) {
+    if (!options_.script.empty()) {
+      report_frame_time(frames_run_, started_);  // the script's frames and the loop's
+    } else if (automated_ && frame > 0) {
       report_frame_time(frame, started);
     }
     return finish_run();
@@ -476,6 +489,10 @@ class WindowedGame {
       console_.history_up();
     } else if (key == SDL_SCANCODE_DOWN) {
       console_.history_down();
+    } else if (key == SDL_SCANCODE_PAGEUP) {
+      console_.page_up();
+    } else if (key == SDL_SCANCODE_PAGEDOWN) {
+      console_.page_down();
     } else if (key == SDL_SCANCODE_ESCAPE) {
       console_.close();
       SDL_StopTextInput();
@@ -523,6 +540,10 @@ class WindowedGame {
     suspended_ = false;
     just_resumed_ = true;
     world_.time().set_scale(saved_scale_);
+    // A level in play opens its pause panel, so the player is not dropped into a fight.
+    if (auto* services = world_.system<wb::PlatformServices>()) {
+      services->returned_from_background();
+    }
     wb::log_info("game resumed");
   }
 
@@ -577,6 +598,7 @@ class WindowedGame {
     auto start = Clock::now();
     world_.frame(seconds);
     update_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+    ++frames_run_;
   }
 
   // --- presenting ----------------------------------------------------------------------
@@ -606,6 +628,9 @@ class WindowedGame {
   }
 
   void report_frame_time(std::int64_t frames, Clock::time_point started) const {
+    if (frames <= 0) {
+      return;
+    }
     double total = std::chrono::duration<double>(Clock::now() - started).count();
     double n = static_cast<double>(frames);
     std::printf(
@@ -645,6 +670,10 @@ class WindowedGame {
   float saved_scale_ = 1.0f;
   double update_seconds_ = 0.0;
   double draw_seconds_ = 0.0;
+  std::int64_t frames_run_ = 0;  // world frames, scripted ones included
+  const Clock::time_point started_ = Clock::now();
+  // Last: the device stops mixing before anything else of the game goes.
+  std::unique_ptr<wb::AudioDevice> sound_;
 };
 
 }  // namespace

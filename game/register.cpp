@@ -26,6 +26,7 @@
 #include "game/menu/Gamepromo.hpp"
 #include "game/menu/guiscript.hpp"
 #include "game/menu/menuCaller.hpp"
+#include "game/menu/menufeedback.hpp"
 #include "game/menu/menuhandler.hpp"
 #include "game/play/gameplay.hpp"
 
@@ -34,6 +35,7 @@ namespace game {
 void register_game_types(wb::TypeRegistry& registry) {
   // Menus and progression.
   registry.add(menuhandler::static_type());
+  registry.add(menufeedback::static_type());
   registry.add(guiscript::static_type());
   registry.add(menuCaller::static_type());
   registry.add(Gamepromo::static_type());

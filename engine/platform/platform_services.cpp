@@ -329,10 +329,7 @@ bool PlatformServices::open_address(std::string_view address) {
     return true;
   }
   log_info("open address: {}", address);
-  if (system_opener_enabled_) {
-    open_with_system(address);
-  }
-  return true;
+  return !system_opener_enabled_ || open_with_system(address);
 }
 
 void PlatformServices::set_address_handler(AddressHandler handler) {
@@ -343,7 +340,7 @@ void PlatformServices::set_system_opener_enabled(bool enabled) {
   system_opener_enabled_ = enabled;
 }
 
-void PlatformServices::open_with_system(std::string_view address) {
+bool PlatformServices::open_with_system(std::string_view address) {
   reap_openers();
   // The address is one argument of the program; no shell ever sees it.
   std::string program = "xdg-open";
@@ -358,9 +355,10 @@ void PlatformServices::open_with_system(std::string_view address) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     log_warning("open address: cannot start xdg-open: {}", std::strerror(rc));
-    return;
+    return false;
   }
   openers_.push_back(pid);
+  return true;
 }
 
 void PlatformServices::reap_openers() {

@@ -10,6 +10,7 @@
 // call that triggers them.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -81,10 +82,16 @@ class PlatformServices : public System {
   // Opens an address that address_may_be_opened() accepts and returns true; refuses any
   // other with a warning line and returns false. The address handler opens it; without
   // one, the address is logged ("open address: ...") and, when set_system_opener_enabled
-  // (true) was called, handed to xdg-open as a plain argument (no shell is involved).
+  // (true) was called, handed to xdg-open as a plain argument (no shell is involved);
+  // false when xdg-open cannot be started.
   bool open_address(std::string_view address);
   void set_address_handler(AddressHandler handler);
   void set_system_opener_enabled(bool enabled);
+
+  // The window tells when the game comes back from the background (or gets the focus
+  // back after losing it); behaviours that care compare the count with the one they saw.
+  void returned_from_background() { ++background_returns_; }
+  std::uint64_t background_returns() const { return background_returns_; }
 
   // Asks the frame loop to end; the loop reads quit_requested() after each frame.
   void quit();
@@ -96,7 +103,7 @@ class PlatformServices : public System {
   void on_frame(World& world, float frame_time) override;
 
  private:
-  void open_with_system(std::string_view address);
+  bool open_with_system(std::string_view address);
   void reap_openers();
 
   RunningPlatform platform_;
@@ -109,6 +116,7 @@ class PlatformServices : public System {
   AddressHandler address_handler_;
   bool system_opener_enabled_ = false;
   bool quit_requested_ = false;
+  std::uint64_t background_returns_ = 0;
   std::vector<pid_t> openers_;
 };
 

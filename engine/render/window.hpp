@@ -50,6 +50,8 @@ class Window {
   void* context_ = nullptr;
   bool es_ = false;
   bool fullscreen_ = false;
+  // Where the window stood before it went full screen, to come back to.
+  int windowed_x_ = 0, windowed_y_ = 0, windowed_w_ = 0, windowed_h_ = 0;
 };
 
 }  // namespace wb

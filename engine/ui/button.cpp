@@ -1,5 +1,6 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/object.hpp"
 
@@ -10,6 +11,8 @@ const TypeInfo& Button::static_type() {
       describe<Button>("Button")
           .property("interactable", &Button::interactable, &Button::set_interactable)
           .field("on_click", &Button::on_click)
+          .field("on_refused", &Button::on_refused)
+          .field("sound", &Button::sound)
           .enum_field("transition", &Button::transition_, {"none", "color_tint"})
           .field("normal_tint", &Button::normal_tint)
           .field("pressed_tint", &Button::pressed_tint)
@@ -29,8 +32,19 @@ Color Button::current_tint() const {
 }
 
 bool Button::click() {
-  if (!live() || !interactable_) {
+  if (!live()) {
     return false;
+  }
+  Audio* audio = world().system<Audio>();
+  if (!interactable_) {
+    if (audio) {
+      audio->play("denied");
+    }
+    on_refused.raise();
+    return false;
+  }
+  if (audio && !sound.empty()) {
+    audio->play(sound);
   }
   on_click.raise();
   return true;

@@ -3,6 +3,8 @@
 // The UiSystem routes the pointer to them (ui_system.hpp); the runner and tests call
 // click(), press() and release() directly. Main thread only.
 
+#include <string>
+
 #include "engine/core/component.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/ui/ui_values.hpp"
@@ -12,12 +14,18 @@ namespace wb {
 // How a button shows its state: not at all, or by tinting the image on its object.
 enum class Transition { none, color_tint };
 
-// "Button". Registry fields: "interactable", "on_click", "transition", "normal_tint",
-// "pressed_tint", "disabled_tint".
+// "Button". Registry fields: "interactable", "on_click", "on_refused", "sound",
+// "transition", "normal_tint", "pressed_tint", "disabled_tint".
+//
+// Every press answers: a click plays `sound` ("button" unless the scene names another, ""
+// for none) through the world's Audio; a press on a shown button that is not interactable
+// plays "denied" and raises on_refused, so a locked button can say how to open it.
 class Button : public Component {
   WB_TYPE(Button)
  public:
   EventList on_click;
+  EventList on_refused;
+  std::string sound = "button";
   Color normal_tint = kWhite;
   Color pressed_tint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
@@ -36,8 +44,10 @@ class Button : public Component {
   // held, the normal tint else.
   Color current_tint() const;
 
-  // Raises on_click and returns true; returns false and does nothing while the button is
-  // hidden (not active in the hierarchy), switched off, or not interactable.
+  // Plays the click sound, raises on_click and returns true. Returns false while the
+  // button is hidden (not active in the hierarchy), switched off, or not interactable; a
+  // shown, switched-on button that is not interactable then plays "denied" and raises
+  // on_refused.
   bool click();
 
  private:

@@ -113,7 +113,9 @@ void UiSystem::pointer_up(const Vec2& point, int pointer) {
   if (Button* b = target->get<Button>()) {
     bool was_held = b->pressed();
     b->set_pressed(false);
-    if (was_held && hit_test(point) == target) {
+    // A button that could not be held (not interactable) still hears the press, so it
+    // can refuse it out loud.
+    if ((was_held || !b->interactable()) && hit_test(point) == target) {
       b->click();
     }
   }

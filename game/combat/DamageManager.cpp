@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "game/state/objects.hpp"
+#include "game/state/sounds.hpp"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void DamageManager::Dead(std::int32_t index) {
            : nullptr;
   show(effect, true);
   call_later("effectcontrol", kEffectLife);
+  play_sound(world(), sounds::enemy_death);
   if (auto* platform = world().system<wb::PlatformServices>()) {
     platform->vibrate();
   }

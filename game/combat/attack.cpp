@@ -6,12 +6,13 @@
 #include "engine/anim/clip_animation.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/packages/minimap/minimap.hpp"
 #include "engine/log/log.hpp"
+#include "engine/packages/minimap/minimap.hpp"
 #include "engine/ui/elements.hpp"
 #include "game/play/gameplay.hpp"
 #include "game/state/objects.hpp"
 #include "game/state/progress.hpp"
+#include "game/state/sounds.hpp"
 
 namespace game {
 
@@ -163,6 +164,7 @@ void attack::defeat(bool& flag, const wb::ObjectRef& target, const wb::ObjectRef
       world().spawn(*projectile1, where, facing);
     }
     foe->set_active(false);
+    play_sound(world(), sounds::enemy_death);
     if (auto* marker = foe->get<wb::MapMarker>()) {
       marker->hide_icon();
     }

@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/elements.hpp"
+#include "game/state/sounds.hpp"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void enemyhealth::enemyhealthloose() {
   if (wb::Image* bar = enemy_health.get()) {
     bar->set_fill(bar->fill() - kMeleeDamage);
   }
+  play_sound(world(), sounds::hit);
   if (projectile2) {
     world().spawn(*projectile2, object().transform().position(), object().transform().rotation());
   }

@@ -13,6 +13,7 @@
 #include "game/state/keys.hpp"
 #include "game/state/objects.hpp"
 #include "game/state/progress.hpp"
+#include "game/state/sounds.hpp"
 
 namespace game {
 
@@ -69,6 +70,11 @@ void gameplay_ATTACK::on_start() {
 }
 
 void gameplay_ATTACK::on_frame() {
+  const bool bitten = snakeattack == 1;
+  if (bitten && !bitten_last_frame_) {
+    play_sound(world(), sounds::bite);
+  }
+  bitten_last_frame_ = bitten;
   if (snakeattack == 1) {
     if (wb::Object* body = player.get()) {
       if (projectile2) {
@@ -138,6 +144,7 @@ void gameplay_ATTACK::on_click_instantiate() {
   if (projectile && launch) {
     world().spawn(*projectile, launch->transform().position(), launch->transform().rotation());
   }
+  play_sound(world(), sounds::fire);
 }
 
 void gameplay_ATTACK::buy(const Offer& offer) {

@@ -102,6 +102,9 @@ class gameplay_ATTACK : public wb::Component {
   void buy(const Offer& offer);
   void play_attack(const std::shared_ptr<const wb::Clip>& clip);
   void refresh_labels();
+
+  // A bite that goes on reports every frame; it is heard once, as it begins.
+  bool bitten_last_frame_ = false;
 };
 
 }  // namespace game

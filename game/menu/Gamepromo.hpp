@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handles.hpp"
 
 namespace game {
 
@@ -15,9 +16,15 @@ class Gamepromo : public wb::Component {
   // `id`. Set in the scene.
   std::string store_page = "https://play.google.com/store/apps/details?id=com.wildbite.rivers";
 
+  // Notice shown for a while when no store page can be opened (none when left empty).
+  wb::ObjectRef no_store_page;
+  static constexpr double kNoticeSeconds = 2.5;
+
   // Opens `store_page` through the platform, which refuses (and logs) any address that is
-  // not a plain https or store address.
+  // not a plain https or store address; when it cannot be opened, the notice says so.
   void Brant_promo();
+  // Hides the notice (a delayed call).
+  void hide_notice();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
+#include "game/menu/menu_sound.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/objects.hpp"
 
@@ -68,21 +69,25 @@ void guiscript::onclick_settting_back() {
 void guiscript::onclick_soundoff() {
   show(soundoff, false);
   show(soundonn, true);
+  set_effects_on(world(), false);
 }
 
 void guiscript::onclick_soundonn() {
   show(soundoff, true);
   show(soundonn, false);
+  set_effects_on(world(), true);
 }
 
 void guiscript::onclick_musicoff() {
   show(musiconn, true);
   show(musicoff, false);
+  set_music_on(world(), false);
 }
 
 void guiscript::onclick_musiconn() {
   show(musiconn, false);
   show(musicoff, true);
+  set_music_on(world(), true);
 }
 
 void guiscript::exitbutton() {

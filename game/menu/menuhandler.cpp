@@ -11,6 +11,7 @@
 #include "engine/visual/material.hpp"
 #include "engine/visual/model.hpp"
 #include "game/menu/ad_request.hpp"
+#include "game/menu/menu_sound.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/objects.hpp"
 #include "game/state/progress.hpp"
@@ -98,6 +99,7 @@ void menuhandler::on_start() {
   show(playbutton, false);
   menunumber = read_int(world(), keys::clear) == kClearNext ? kLevelPanel : kHomePanel;
   RewardShow = false;
+  show_toggles_as_sound_stands(world(), soundoff, soundonn, musicoff, musiconn);
 }
 
 void menuhandler::on_frame() {
@@ -197,21 +199,25 @@ void menuhandler::onclicklevelbuttons(std::int32_t build_number) {
 void menuhandler::onclick_soundoff() {
   show(soundoff, false);
   show(soundonn, true);
+  set_effects_on(world(), false);
 }
 
 void menuhandler::onclick_soundonn() {
   show(soundoff, true);
   show(soundonn, false);
+  set_effects_on(world(), true);
 }
 
 void menuhandler::onclick_musicoff() {
   show(musiconn, true);
   show(musicoff, false);
+  set_music_on(world(), false);
 }
 
 void menuhandler::onclick_musiconn() {
   show(musiconn, false);
   show(musicoff, true);
+  set_music_on(world(), true);
 }
 
 void menuhandler::onclickexit() {

@@ -4,12 +4,14 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/visual/material.hpp"
 #include "engine/visual/model.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/objects.hpp"
 #include "game/state/progress.hpp"
+#include "game/state/sounds.hpp"
 
 namespace game {
 
@@ -76,6 +78,24 @@ void gameplay::on_start() {
 
   dress_player();
   show(TouchPaid, true);
+
+  // A return from the background before this level started is not this level's.
+  if (const auto* platform = world().system<wb::PlatformServices>()) {
+    seen_returns_ = platform->background_returns();
+  }
+  ticked_second_ = -1;
+}
+
+void gameplay::background_return_step() {
+  const auto* platform = world().system<wb::PlatformServices>();
+  if (!platform || platform->background_returns() == seen_returns_) {
+    return;
+  }
+  seen_returns_ = platform->background_returns();
+  if (numberpausefailclear == kPlayPanel) {
+    onclickbutton(kPausePanel);
+    play_sound(world(), sounds::pause);
+  }
 }
 
 void gameplay::dress_player() {
@@ -94,6 +114,8 @@ void gameplay::dress_player() {
 }
 
 void gameplay::on_frame() {
+  background_return_step();
+
   wb::Image* health_bar = health.get();
   if (health_bar && health_bar->fill() == 0.0f && tester) {
     tester = false;
@@ -119,6 +141,11 @@ void gameplay::countdown_step() {
   seconds = countdown_seconds(totaltime);
   if (wb::Text* label = time_text.get()) {
     label->set_text(countdown_label(minutes, seconds));
+  }
+  // One tick as each of the last ten seconds begins (the label shows 0:9 down to 0:0).
+  if (totaltime > 0.0f && totaltime < 10.0f && static_cast<int>(seconds) != ticked_second_) {
+    ticked_second_ = static_cast<int>(seconds);
+    play_sound(world(), sounds::tick);
   }
   if (totaltime <= 0.0f) {
     totaltime = 0.0f;
@@ -153,6 +180,9 @@ void gameplay::loading_step() {
 }
 
 void gameplay::onclickbutton(std::int32_t panel) {
+  if (panel != numberpausefailclear && (panel == kClearPanel || panel == kFailPanel)) {
+    play_sound(world(), panel == kClearPanel ? sounds::clear : sounds::fail);
+  }
   numberpausefailclear = panel;
   const bool running =
       panel == kStartPanel || panel == kLoadingPanel || panel == kEmptyPanel || panel == kPlayPanel;

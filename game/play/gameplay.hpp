@@ -4,6 +4,10 @@
 // panels, the loading bar that reloads the level or returns to the menu, and the player's
 // skin.
 //
+// Coming back from the background during play (panel 7) opens the pause panel, so a
+// player who returns is not dropped into a running fight. The countdown's last ten seconds
+// tick, and the fail and clear panels sound as they open.
+//
 // Exactly one per level scene; other behaviours find it with world().find<gameplay>() or
 // through a scene reference, and change the overlay only through onclickbutton().
 //
@@ -102,9 +106,15 @@ class gameplay : public wb::Component {
   void shop_screen();
 
  private:
+  void background_return_step();
   void countdown_step();
   void loading_step();
   void dress_player();
+
+  // Returns from the background already answered (the platform's count when last seen).
+  std::uint64_t seen_returns_ = 0;
+  // The whole second of the countdown's last ten that last ticked; -1 before the first.
+  int ticked_second_ = -1;
 };
 
 // Whole minutes and whole seconds of a countdown, each truncated toward zero, the seconds

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/preferences.hpp"
 #include "game/state/keys.hpp"
+#include "game/state/sounds.hpp"
 
 namespace game {
 
@@ -40,9 +41,13 @@ std::int32_t change_balance(wb::World& world, std::string_view key, std::int64_t
   constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
   // Clamp the step first so that the sum itself cannot overflow 64 bits.
   const std::int64_t step = std::clamp(delta, lowest - highest, highest - lowest);
-  const std::int64_t sum = static_cast<std::int64_t>(read_int(world, key)) + step;
+  const std::int32_t before = read_int(world, key);
+  const std::int64_t sum = static_cast<std::int64_t>(before) + step;
   const auto result = static_cast<std::int32_t>(std::clamp(sum, lowest, highest));
   write_int(world, key, result);
+  if (key == keys::coins && result != before) {
+    play_sound(world, sounds::coin);
+  }
   return result;
 }
 

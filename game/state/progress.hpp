@@ -27,7 +27,8 @@ void save(wb::World& world);
 
 // Changes a balance ("coins", "firecount") by `delta`: read, add, write within this one
 // call. The result saturates at the limits of a 32-bit integer instead of wrapping, so a
-// reward paid at the top leaves the balance at the top. Returns the stored balance.
+// reward paid at the top leaves the balance at the top. Coins that change hands play the
+// "coin" sound. Returns the stored balance.
 std::int32_t change_balance(wb::World& world, std::string_view key, std::int64_t delta);
 
 // The clear event of a won level: +50 "coins" and "unlocklevel" := the build number of

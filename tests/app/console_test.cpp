@@ -76,5 +76,50 @@ TEST_F(ConsoleTest, KeepsOnlyTheNewestLines) {
   EXPECT_EQ(last(), "line " + std::to_string(Console::kMaxLines + 49));
 }
 
+// The line at the bottom of the view: the newest one unless scrolled back.
+const std::string& bottom_of_view(const Console& console) {
+  return console.lines()[console.lines().size() - 1 - console.scrolled_back()];
+}
+
+TEST_F(ConsoleTest, PageUpAndPageDownScrollBackThroughThePrintedLinesAndForwardAgain) {
+  for (int i = 0; i < 30; ++i) {
+    console_.print("line " + std::to_string(i));
+  }
+  console_.page_up();
+  EXPECT_EQ(bottom_of_view(console_), "line 19");
+  console_.page_up();
+  console_.page_down();
+  EXPECT_EQ(bottom_of_view(console_), "line 19");
+  // New lines arriving while scrolled back leave the view where it is.
+  console_.print("line 30");
+  EXPECT_EQ(bottom_of_view(console_), "line 19");
+  console_.page_down();
+  console_.page_down();  // stays at the newest
+  EXPECT_EQ(console_.scrolled_back(), 0u);
+  EXPECT_EQ(bottom_of_view(console_), "line 30");
+}
+
+TEST_F(ConsoleTest, ScrollingStopsAtTheOldestLineAndARunLineReturnsToTheNewest) {
+  for (int i = 0; i < 25; ++i) {
+    console_.page_up();
+  }
+  EXPECT_EQ(bottom_of_view(console_), console_.lines().front());
+  enter("pref coins 7");
+  EXPECT_EQ(console_.scrolled_back(), 0u);
+  EXPECT_EQ(bottom_of_view(console_), "pref coins = 7");
+}
+
+TEST_F(ConsoleTest, ScrolledBackAtTheOldestLineStaysOnItWhileOldLinesAreDropped) {
+  for (std::size_t i = 0; i < Console::kMaxLines; ++i) {
+    console_.print("line " + std::to_string(i));
+  }
+  for (std::size_t i = 0; i < Console::kMaxLines; ++i) {
+    console_.page_up();
+  }
+  console_.print("newest");
+  EXPECT_LT(console_.scrolled_back(), console_.lines().size());
+  EXPECT_EQ(bottom_of_view(console_), console_.lines().front());
+}
+
 }  // namespace
 }  // namespace app

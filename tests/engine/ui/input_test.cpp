@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/audio/audio.hpp"
+#include "engine/log/log.hpp"
 #include "ui_world.hpp"
 
 namespace wb::test {
@@ -130,6 +134,36 @@ TEST(PointerRouting, PressAndReleaseOverAButtonClicksIt) {
   m.ui->pointer_down(Vec2(900, 900));
   m.ui->pointer_up(Vec2(150, 150));
   EXPECT_EQ(m.counter->clicks, 1);
+}
+
+TEST(ButtonSound, EveryClickIsHeardAndARefusedPressSaysSo) {
+  Menu m;
+  m.world.add_system(std::make_unique<Audio>());
+  m.play->on_refused.entries.push_back(call(*m.counter, "count_down"));
+  LogCapture log;
+
+  m.ui->pointer_down(Vec2(150, 150));
+  m.ui->pointer_up(Vec2(150, 150));
+  m.over->sound = "coin";
+  EXPECT_TRUE(m.over->click());
+  m.over->sound = "";
+  EXPECT_TRUE(m.over->click());
+  EXPECT_EQ(log.count("sound: button"), 1);
+  EXPECT_EQ(log.count("sound: coin"), 1);
+  EXPECT_EQ(m.counter->downs, 0);
+
+  // A locked button cannot be held, but a press and release over it is refused out loud.
+  m.play->set_interactable(false);
+  m.ui->pointer_down(Vec2(150, 150));
+  m.ui->pointer_up(Vec2(150, 150));
+  EXPECT_EQ(log.count("sound: denied"), 1);
+  EXPECT_EQ(m.counter->downs, 1);
+  EXPECT_EQ(m.counter->clicks, 3) << "the refused press clicks nothing";
+  // Hidden, it neither clicks nor refuses.
+  m.play->object().set_active(false);
+  EXPECT_FALSE(m.play->click());
+  EXPECT_EQ(m.counter->downs, 1);
+  EXPECT_EQ(log.count("sound: denied"), 1);
 }
 
 TEST(PointerRouting, PointerEventsHearDownAndUpOfEachTouch) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio.hpp"
+#include "engine/log/log.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/ui/elements.hpp"
 #include "game/combat/Adforcebotal.hpp"
@@ -115,6 +118,14 @@ class DeathReplacement : public Enemies {
   }
   DamageManager& death() { return *root("Goat")->get<DamageManager>(); }
 };
+
+TEST_F(DeathReplacement, ADeathIsHeard) {
+  world.add_system(std::make_unique<wb::Audio>());
+  start();
+  wb::LogCapture log;
+  death().Dead(0);
+  EXPECT_EQ(log.count("sound: enemy_death"), 1);
+}
 
 TEST_F(DeathReplacement, AnIndexOutsideTheListChangesNothing) {
   start();

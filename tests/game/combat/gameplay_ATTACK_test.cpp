@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/elements.hpp"
 #include "game/combat/enemyhealth.hpp"
@@ -249,6 +251,27 @@ TEST_F(Attacks, ABiteReportGivesOneHitEffectAndTheBittenClipAndIsConsumed) {
   gameplay_ATTACK::snakeattack = 1;
   frame();
   EXPECT_EQ(count("HitFlash"), 3);
+}
+
+TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
+  world.add_system(std::make_unique<wb::Audio>());
+  scenery = [](wb::World& w) { enemy(w, 2.0f); };
+  prefs.set_int("firecount", 1);
+  start();
+  wb::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    gameplay_ATTACK::snakeattack = 1;
+    frame();
+  }
+  frame();
+  gameplay_ATTACK::snakeattack = 1;
+  frame();
+  EXPECT_EQ(log.count("sound: bite"), 2);
+  attacks().onclickattack();
+  EXPECT_EQ(log.count("sound: hit"), 1);
+  attacks().on_click_instantiate();
+  attacks().on_click_instantiate();  // none left: the shop opens, nothing is fired
+  EXPECT_EQ(log.count("sound: fire"), 1);
 }
 
 TEST_F(Attacks, SceneStartClearsAStaleBiteReportAndSetsTheClipLayers) {

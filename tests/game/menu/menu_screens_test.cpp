@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
@@ -90,6 +91,19 @@ TEST_F(Screens, TogglesSwapTheirButtonsAndTwoPressesRestoreThem) {
   EXPECT_FALSE(on(gui->musiconn));
 }
 
+TEST_F(Screens, TogglesMuteAndUnmuteTheMixer) {
+  auto& audio = world.add_system(std::make_unique<wb::Audio>());
+  gui->onclick_soundoff();
+  gui->onclick_musicoff();
+  EXPECT_TRUE(audio.mixer().effects_muted());
+  EXPECT_TRUE(audio.mixer().music_muted());
+  gui->onclick_soundonn();
+  EXPECT_FALSE(audio.mixer().effects_muted());
+  EXPECT_TRUE(audio.mixer().music_muted());
+  gui->onclick_musiconn();
+  EXPECT_FALSE(audio.mixer().music_muted());
+}
+
 TEST_F(Screens, ExitButtonShowsTheConfirmationAndKeepsRunning) {
   auto& platform = world.add_system(std::make_unique<wb::PlatformServices>());
   gui->exitbutton();
@@ -155,6 +169,30 @@ TEST(Promotion, OpensTheStorePageOfThePromotedApp) {
   promo.store_page = "https://example.org/x; rm -rf ~";
   promo.Brant_promo();
   EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(Promotion, SaysWhenNoStorePageCanBeOpenedAndOnlyThen) {
+  wb::World world;
+  auto& platform = world.add_system(std::make_unique<wb::PlatformServices>());
+  platform.set_address_handler([](std::string_view) {});
+  wb::Object& o = world.create_object("Promo");
+  Gamepromo& promo = o.add<Gamepromo>();
+  wb::Object& notice = world.create_object("NoStorePage", &o);
+  notice.set_active(false);
+  promo.no_store_page = notice.ref();
+  world.awaken(o);
+
+  promo.Brant_promo();
+  world.frame(kDt);
+  EXPECT_FALSE(notice.active_self()) << "a page that opens needs no notice";
+
+  promo.store_page = "";
+  promo.Brant_promo();
+  EXPECT_TRUE(notice.active_self());
+  run(world, Gamepromo::kNoticeSeconds - 0.1);
+  EXPECT_TRUE(notice.active_self());
+  run(world, 0.2);
+  EXPECT_FALSE(notice.active_self());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -311,7 +313,7 @@ TEST_F(MenuAfterIntro, NoLevelChosenLoadsTheMenuItself) {
 
 // --- toggles, exit, videos ------------------------------------------------------------
 
-TEST_F(MenuAfterIntro, TogglesOnlySwapTheirTwoButtons) {
+TEST_F(MenuAfterIntro, TogglesSwapTheirTwoButtons) {
   enter_menu();
   menuhandler& m = menu();
   m.onclick_soundoff();
@@ -326,6 +328,74 @@ TEST_F(MenuAfterIntro, TogglesOnlySwapTheirTwoButtons) {
   m.onclick_musiconn();
   EXPECT_TRUE(shown(m.musicoff));
   EXPECT_FALSE(shown(m.musiconn));
+}
+
+// With sound in the world, the toggles mute what they say as well as swapping buttons.
+class MenuWithSound : public MenuAfterIntro {
+ protected:
+  MenuWithSound() : audio(world.add_system(std::make_unique<wb::Audio>())) {}
+  wb::Audio& audio;
+};
+
+TEST_F(MenuWithSound, TogglesMuteAndUnmuteTheMixer) {
+  enter_menu();
+  menuhandler& m = menu();
+  struct Step {
+    void (menuhandler::*press)();
+    bool effects_muted;
+    bool music_muted;
+  };
+  const Step steps[] = {
+      {&menuhandler::onclick_soundoff, true, false},
+      {&menuhandler::onclick_musicoff, true, true},
+      {&menuhandler::onclick_soundonn, false, true},
+      {&menuhandler::onclick_musiconn, false, false},
+  };
+  for (const Step& step : steps) {
+    (m.*step.press)();
+    EXPECT_EQ(audio.mixer().effects_muted(), step.effects_muted);
+    EXPECT_EQ(audio.mixer().music_muted(), step.music_muted);
+  }
+}
+
+TEST_F(MenuWithSound, MutedEffectsAreNotHeardAndTheMusicLoopIsSilent) {
+  enter_menu();
+  audio.attach_output(8000);
+  audio.play_music("menu");
+  menu().onclick_musicoff();
+  menu().onclick_soundoff();
+  audio.play("button");
+  EXPECT_EQ(audio.mixer().playing(), 0u);
+  std::vector<float> out(800, 1.0f);
+  audio.mixer().mix(out.data(), out.size());
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+  menu().onclick_musiconn();
+  audio.mixer().mix(out.data(), out.size());
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float v) { return v != 0.0f; }));
+  audio.detach_output();
+}
+
+TEST_F(MenuWithSound, AMenuThatStartsAgainShowsTheTogglesAsTheSoundStands) {
+  enter_menu();
+  menu().onclick_soundoff();
+  enter_menu();
+  menuhandler& m = menu();
+  EXPECT_FALSE(shown(m.soundoff));
+  EXPECT_TRUE(shown(m.soundonn));
+  EXPECT_TRUE(shown(m.musicoff));
+  EXPECT_FALSE(shown(m.musiconn));
+  EXPECT_TRUE(audio.effects_muted());
+}
+
+TEST_F(MenuAfterIntro, ComingBackFromTheBackgroundChangesNothingInTheMenu) {
+  enter_menu();
+  menu().onclickbuttons(2);
+  world.frame(kDt);
+  world.system<wb::PlatformServices>()->returned_from_background();
+  run(3.0);
+  EXPECT_EQ(shown_panel(), 2);
+  EXPECT_EQ(menu().menunumber, 2);
+  EXPECT_FLOAT_EQ(world.time().scale(), 1.0f);
 }
 
 TEST_F(MenuAfterIntro, ExitQuitsTheGame) {

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/visual/material.hpp"
@@ -345,6 +348,84 @@ TEST_F(Level, FullBarWithoutAMenuSceneDoesNotSpin) {
   run(3.5);
   EXPECT_EQ(world.active_scene().build_number, kLevel);
   EXPECT_LT(play().loadbar->fill(), 1.0f);  // emptied after the refused load
+}
+
+// --- coming back from the background, and the level's sounds --------------------------
+
+class LevelOnAPhone : public Level {
+ protected:
+  LevelOnAPhone()
+      : platform(world.add_system(std::make_unique<wb::PlatformServices>())),
+        audio(world.add_system(std::make_unique<wb::Audio>())) {}
+  wb::PlatformServices& platform;
+  wb::Audio& audio;
+  wb::LogCapture log;
+};
+
+TEST_F(LevelOnAPhone, ComingBackFromTheBackgroundInPlayOpensThePausePanel) {
+  start_level();
+  play().onclickbutton(7);
+  run(1.0);
+  platform.returned_from_background();
+  world.frame(kDt);
+  EXPECT_EQ(shown_panel(), 3);
+  EXPECT_FALSE(play().stooper);
+  // The level's pause rule then applies: time runs 2.5 s more, then stands still.
+  run(gameplay::kPauseDelay + 0.1);
+  EXPECT_FLOAT_EQ(scale(), 0.0f);
+  EXPECT_EQ(log.count("sound: pause"), 1);
+}
+
+TEST_F(LevelOnAPhone, ComingBackOnAnyOtherPanelChangesNothing) {
+  for (int panel : {0, 2, 6, 8}) {
+    SCOPED_TRACE(panel);
+    start_level();
+    play().onclickbutton(panel);
+    world.frame(kDt);
+    platform.returned_from_background();
+    world.frame(kDt);
+    EXPECT_EQ(shown_panel(), panel);
+    // Nor does an old return count once play begins.
+    play().onclickbutton(7);
+    world.frame(kDt);
+    EXPECT_EQ(shown_panel(), 7);
+  }
+}
+
+TEST_F(LevelOnAPhone, AReturnBeforeTheLevelStartedIsNotTheLevels) {
+  platform.returned_from_background();
+  start_level();
+  play().onclickbutton(7);
+  world.frame(kDt);
+  EXPECT_EQ(shown_panel(), 7);
+}
+
+TEST_F(LevelOnAPhone, EachOfTheCountdownsLastTenSecondsTicksOnce) {
+  countdown = 12.5f;
+  start_level();
+  play().onclickbutton(7);
+  run(2.0);
+  EXPECT_EQ(log.count("sound: tick"), 0);
+  run(5.0);
+  EXPECT_EQ(log.count("sound: tick"), 5);  // 0:9 down to 0:5
+  run(6.0);
+  EXPECT_EQ(log.count("sound: tick"), 10);  // through 0:0, and no more once the time is up
+}
+
+TEST_F(LevelOnAPhone, TheFailAndClearPanelsSoundOnceAsTheyOpen) {
+  countdown = 0.5f;
+  start_level();
+  play().onclickbutton(7);
+  run(1.0 + gameplay::kTimeFailDelay);
+  EXPECT_EQ(shown_panel(), 1);
+  play().Failed_screen();
+  play().onclickbutton(1);
+  EXPECT_EQ(log.count("sound: fail"), 1);
+
+  start_level();
+  play().clear_screen();
+  play().clear_screen();
+  EXPECT_EQ(log.count("sound: clear"), 1);
 }
 
 }  // namespace

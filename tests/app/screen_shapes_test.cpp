@@ -1,0 +1,188 @@
+// The game's screens on the four screen shapes a player meets (1280 × 720, 800 × 480,
+// 720 × 1280 portrait and a 2400 × 1080 wide phone): every shown button lies inside the
+// window and no two shown buttons overlap, on the menu's panels, the skin screen and a
+// level's panels; on the landscape shapes every button is at least 48 px on its short side,
+// a fingertip. The smallest button side on each shape is printed as a figure (the portrait
+// layout is the landscape one fitted to the width, so its buttons are smaller there).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "engine/core/object.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace app {
+namespace {
+
+struct Shape {
+  int width, height;
+};
+constexpr float kFingertip = 48.0f;  // pixels
+constexpr Shape kShapes[] = {{1280, 720}, {800, 480}, {720, 1280}, {2400, 1080}};
+
+// A screen of the game: the scene, then the buttons pressed to reach it.
+struct Screen {
+  const char* name;
+  const char* scene;
+  std::vector<const char*> presses;
+};
+
+const Screen kScreens[] = {
+    {"menu home", "Menu", {}},
+    {"level choice", "Menu", {"/Canvas/Home/Play", "/Canvas/Levels/Level1"}},
+    {"skins", "Menu", {"/Canvas/Home/Skins"}},
+    {"skins, buying", "Menu", {"/Canvas/Home/Skins", "/Canvas/Skins/Right"}},
+    {"purchase question",
+     "Menu",
+     {"/Canvas/Home/Skins", "/Canvas/Skins/Right", "/Canvas/Skins/Buy"}},
+    {"settings", "Menu", {"/Canvas/Home/Settings"}},
+    {"exit question", "Menu", {"/Canvas/Home/Exit"}},
+    {"level start", "Level2", {}},
+    {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}},
+    {"level paused", "Level2", {"/LevelUI/Start/Box/Go", "/LevelUI/Play/PauseButton"}},
+};
+
+std::filesystem::path source_dir() {
+  const char* dir = std::getenv("WB_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+bool inside(const wb::Rect& r, const Shape& s) {
+  return r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.width + 0.5f &&
+         r.max.y <= s.height + 0.5f;
+}
+
+bool overlap(const wb::Rect& a, const wb::Rect& b) {
+  return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f &&
+         b.min.y < a.max.y - 0.5f;
+}
+
+bool inside_tree_of(const wb::Object& o, const wb::Object& root) {
+  for (const wb::Object* p = &o; p; p = p->parent()) {
+    if (p == &root) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when what lies on top at the object's centre is neither the object's own tree nor
+// another button: a panel's backdrop in front of it.
+bool behind_a_panel(const wb::UiSystem& ui, const wb::Object& object) {
+  const wb::Object* top = ui.top_element(wb::screen_rect_of(object).center());
+  if (!top || inside_tree_of(*top, object)) {
+    return false;
+  }
+  for (const wb::Object* p = top; p; p = p->parent()) {
+    if (const wb::Button* b = p->get<wb::Button>(); b && b->live()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+class ScreenShapes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (source_dir().empty()) {
+      GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+    }
+    data_ = std::filesystem::temp_directory_path() /
+            ("wb_shapes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(data_);
+  }
+  void TearDown() override {
+    if (!data_.empty()) {
+      std::filesystem::remove_all(data_);
+    }
+  }
+
+  std::filesystem::path data_;
+};
+
+TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
+  struct Smallest {
+    float side = 1e9f;
+    std::string what;
+  };
+  Smallest smallest[std::size(kShapes)];
+  for (const Screen& screen : kScreens) {
+    Options o;
+    o.headless = true;
+    o.content_dir = source_dir() / "content";
+    o.data_dir = data_;
+    o.scene = screen.scene;
+    Session session;
+    std::string reason;
+    ASSERT_TRUE(session.open(o, reason)) << reason;
+    wb::World& world = session.world();
+    world.system<wb::Preferences>()->set_int("IntoCut", 3);
+    world.frame(1.0 / 60.0);
+    for (const char* path : screen.presses) {
+      wb::Object* object = world.find_path(path);
+      ASSERT_NE(object, nullptr) << path;
+      ASSERT_TRUE(object->get<wb::Button>()->click()) << path;
+      world.frame(1.0 / 60.0);
+    }
+    world.frame(1.0 / 60.0);
+    auto* ui = world.system<wb::UiSystem>();
+    ASSERT_NE(ui, nullptr);
+
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+      const Shape& shape = kShapes[s];
+      SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      // Setting the screen fits the canvases to it, as the window does before a frame.
+      ui->set_screen_size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+      // The buttons a pointer can reach: shown, and not behind a panel in front (a
+      // question's backdrop covers the screen behind it on purpose). A button over another
+      // button does not hide it: that is an overlap.
+      std::vector<const wb::Object*> buttons;
+      for (const wb::Object* object : ui->draw_list()) {
+        const wb::Button* b = object->get<wb::Button>();
+        if (b && b->live() && !behind_a_panel(*ui, *object)) {
+          buttons.push_back(object);
+        }
+      }
+      ASSERT_FALSE(buttons.empty());
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const wb::Rect a = wb::screen_rect_of(*buttons[i]);
+        EXPECT_TRUE(inside(a, shape)) << buttons[i]->path() << " reaches outside the window";
+        const float side = std::min(a.width(), a.height());
+        if (shape.width > shape.height) {
+          EXPECT_GE(side, kFingertip) << buttons[i]->path() << " is too small to hit";
+        }
+        if (side < smallest[s].side) {
+          smallest[s] = {side, buttons[i]->path() + " (" + screen.name + ")"};
+        }
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+          if (inside_tree_of(*buttons[j], *buttons[i]) ||
+              inside_tree_of(*buttons[i], *buttons[j])) {
+            continue;
+          }
+          EXPECT_FALSE(overlap(a, wb::screen_rect_of(*buttons[j])))
+              << buttons[i]->path() << " overlaps " << buttons[j]->path();
+        }
+      }
+    }
+  }
+  for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+    std::printf("smallest button side at %dx%d: %.0f px, %s\n", kShapes[s].width, kShapes[s].height,
+                smallest[s].side, smallest[s].what.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace app
