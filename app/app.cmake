@@ -42,6 +42,10 @@ endif()
 if(TARGET wb_data)
   find_package(CLI11 REQUIRED)
   add_library(wb_app_session STATIC session.cpp options.cpp monkey.cpp)
+  # The autoplayer and the input tapes of recorded runs.
+  target_sources(wb_app_session PRIVATE autoplay/input_tape.cpp autoplay/input_port.cpp
+    autoplay/screen_reader.cpp autoplay/steering.cpp autoplay/level_plans.cpp
+    autoplay/autoplayer.cpp autoplay/runs.cpp)
   target_link_libraries(wb_app_session PUBLIC wb_app_modules wb_app_commands wb_data)
   add_executable(wildbite main.cpp)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/windowed.cpp)

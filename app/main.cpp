@@ -3,8 +3,11 @@
 //   wildbite [options]                          play in a window (--script: scripted)
 //   wildbite --headless --frames N [options]    run the start scene for N frames
 //   wildbite --headless --script FILE|- [opts]  run a script of commands (commands.hpp)
+//   wildbite [--headless] --autoplay [opts]     the autoplayer plays levels 1 to 7
+//   wildbite [--headless] --replay FILE         play a run's recorded inputs back
 //   wildbite check [--content DIR]              validate every content file
 //
+// --record FILE (with --autoplay, --replay or a windowed game) writes the run's inputs.
 // Exit codes: 0 success; 1 the program could not start (bad option, no display, no content
 // folder, unreadable script, unknown start scene) or check found errors; 2 a script
 // command could not run.
@@ -18,6 +21,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay/level_plans.hpp"
+#include "app/autoplay/runs.hpp"
 #include "app/commands.hpp"
 #include "app/modules.hpp"
 #include "app/monkey.hpp"
@@ -137,9 +142,11 @@ int run_monkey(const app::Options& options, double seconds) {
   }
   const app::MonkeyCounts& counts = monkey.counts();
   std::printf(
-      "monkey: frames=%lld scenes=%lld presses=%lld peak_memory_mb=%.1f settled_memory_mb=%.1f\n",
+      "monkey: frames=%lld scenes=%lld presses=%lld actions=%lld panels=%lld peak_memory_mb=%.1f "
+      "settled_memory_mb=%.1f\n",
       static_cast<long long>(counts.frames), static_cast<long long>(counts.scenes_loaded),
-      static_cast<long long>(counts.presses), peak, settled_peak);
+      static_cast<long long>(counts.presses), static_cast<long long>(counts.actions),
+      static_cast<long long>(counts.panels), peak, settled_peak);
   if (peak > settled_peak * 1.3) {
     std::fprintf(stderr, "wildbite: memory grew from %.1f MB to %.1f MB during the monkey run\n",
                  settled_peak, peak);
@@ -168,6 +175,23 @@ int main(int argc, char** argv) {
                      "Headless: press random buttons, axes and scenes for SECONDS of real time")
           ->check(CLI::Range(0.0, 7.0 * 24 * 3600));
   monkey_opt->excludes(script_opt)->excludes(frames_opt);
+  auto* autoplay_opt = cli.add_flag(
+      "--autoplay", options.autoplay,
+      "Play levels 1 to 7 from a fresh save as a player would (a temporary save unless "
+      "--data-dir); exit 0 only when all are cleared");
+  cli.add_option("--autoplay-levels", options.autoplay_levels,
+                 "With --autoplay: stop after this level")
+      ->check(CLI::Range(1, app::kLevelCount))
+      ->needs(autoplay_opt);
+  auto* replay_opt = cli.add_option("--replay", options.replay,
+                                    "Play back the inputs recorded in FILE, frame for frame");
+  cli.add_option("--record", options.record, "Write the run's inputs to FILE");
+  replay_opt->excludes(autoplay_opt);
+  // A window may cut an autoplay or a replay short with --frames (to look at its start).
+  for (auto* other : {script_opt, monkey_opt}) {
+    autoplay_opt->excludes(other);
+    replay_opt->excludes(other);
+  }
   cli.add_option("--content", options.content_dir,
                  "The content folder (default: $WB_CONTENT_DIR, else the content folder found "
                  "beside the program or above it)");
@@ -218,8 +242,19 @@ int main(int argc, char** argv) {
     if (*monkey_opt) {
       return run_monkey(options, monkey_seconds);
     }
+    if (options.autoplay) {
+      return app::run_autoplay_headless(options);
+    }
+    if (!options.replay.empty()) {
+      return app::run_replay_headless(options);
+    }
+    if (!options.record.empty()) {
+      return fail("--record in the runner needs --autoplay or --replay");
+    }
     if (options.script.empty() && !options.frames) {
-      return fail("--headless needs --frames N, --script FILE or --monkey SECONDS");
+      return fail(
+          "--headless needs --frames N, --script FILE, --monkey SECONDS, --autoplay or "
+          "--replay FILE");
     }
     return run_headless(options);
   }

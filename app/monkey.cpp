@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/input/input_actions.hpp"
 #include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
@@ -33,6 +34,7 @@ void Monkey::step() {
     }
     last_scene_ = scene;
     holding_ = false;  // a load lets go of every pointer
+    panel_frames_ = 0;
   }
   release_due();
   if (!holding_ && chance(0.25)) {
@@ -43,6 +45,21 @@ void Monkey::step() {
   }
   if (chance(0.05)) {
     hold_axes();
+  }
+  if (chance(0.04)) {
+    command_action();
+  }
+  if (!holding_ && panel_frames_ == 0 && chance(0.01)) {
+    open_and_close_panel();
+  }
+  if (panel_frames_ > 0 && --panel_frames_ == 0) {
+    // Close what the tap opened, as a player backs out of a screen.
+    if (auto* input = world_.system<wb::InputActions>();
+        input && input->command("back", wb::InputActions::Command::press)) {
+      ++counts_.panels;
+      ++counts_.actions;
+      ++counts_.presses;
+    }
   }
   if (chance(0.0015)) {
     load_random_scene();
@@ -109,6 +126,32 @@ void Monkey::hold_axes() {
     auto* stick = static_cast<wb::TouchJoystick*>(c);
     stick->hold_axis("Horizontal", horizontal);
     stick->hold_axis("Vertical", vertical);
+  }
+}
+
+void Monkey::command_action() {
+  auto* input = world_.system<wb::InputActions>();
+  const wb::ActionMap* map = input ? input->bindings() : nullptr;
+  if (!map || map->actions().empty()) {
+    return;
+  }
+  const auto& actions = map->actions();
+  const auto& action =
+      actions[std::uniform_int_distribution<std::size_t>(0, actions.size() - 1)(random_)];
+  using Command = wb::InputActions::Command;
+  static constexpr Command kCommands[] = {Command::press, Command::down, Command::up};
+  const Command what = kCommands[std::uniform_int_distribution<int>(0, 2)(random_)];
+  if (input->command(action.name, what)) {
+    ++counts_.actions;
+    ++counts_.presses;
+  }
+}
+
+// A shown button that is not a level's play control: menus, shops and pause open panels.
+void Monkey::open_and_close_panel() {
+  tap_button();
+  if (holding_) {
+    panel_frames_ = std::uniform_int_distribution<int>(20, 120)(random_);
   }
 }
 

@@ -39,6 +39,12 @@ struct Options {
   int screen_height = 720;
   // Settings of the simulated ad networks (engine/sdk/ad_settings.hpp); empty: defaults.
   std::filesystem::path ad_settings;
+  // The autoplayer plays (app/autoplay/autoplayer.hpp); --record writes the run's inputs to
+  // this file, --replay plays a file of them back (app/autoplay/input_tape.hpp).
+  bool autoplay = false;
+  int autoplay_levels = 7;  // the autoplayer stops after this level
+  std::filesystem::path record;
+  std::filesystem::path replay;
 
   EngineOptions engine() const {
     EngineOptions e;

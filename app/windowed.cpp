@@ -23,8 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplayer.hpp"
+#include "app/autoplay/input_port.hpp"
+#include "app/autoplay/input_tape.hpp"
+#include "app/autoplay/runs.hpp"
 #include "app/commands.hpp"
 #include "app/console.hpp"
+#include "app/digest.hpp"
 #include "app/session.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -33,6 +38,7 @@
 #include "engine/log/log.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
@@ -186,8 +192,11 @@ class WindowedGame {
         ads_(static_cast<wb::AdView&>(
             world_.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())))),
         input_(*world_.system<wb::InputActions>()),
+        port_(world_),
         commands_(session.commands("console", options)),
         console_(*commands_) {
+    fixed_steps_ =
+        automated_ || options.autoplay || !options.record.empty() || !options.replay.empty();
     // The console shares the runner's commands; `frames N` typed there keeps drawing.
     commands_->set_output([this](std::string_view line) { console_.print(line); });
     commands_->set_frame_runner([this](double seconds) { run_frame(seconds); });
@@ -272,7 +281,12 @@ class WindowedGame {
         just_resumed_ = false;
       }
       if (!suspended_) {
-        tick(automated_ ? options_.dt : real);
+        feed_inputs();
+        tick(fixed_steps_ ? options_.dt : real);
+        port_.frame_done();
+        if ((autoplayer_ && autoplayer_->done()) || (replay_ && port_.frame() >= replay_->frames)) {
+          running_ = false;
+        }
       }
       present();
       ++frame;
@@ -293,7 +307,30 @@ class WindowedGame {
     } else if (automated_ && frame > 0) {
       report_frame_time(frame, started);
     }
-    return 0;
+    return finish_run();
+  }
+
+  // The autoplayer and a replay: set up before the loop. False with a line when the tape
+  // cannot be read.
+  bool start_run(const InputTape* replay) {
+    update_screen();
+    tape_.seed = options_.seed;
+    tape_.dt = options_.dt;
+    tape_.screen_width = width_;
+    tape_.screen_height = height_;
+    tape_.platform = options_.platform;
+    tape_.scene = options_.scene;
+    if (replay) {
+      replay_ = *replay;
+    }
+    if (!options_.record.empty()) {
+      port_.record_into(&tape_);
+    }
+    if (options_.autoplay) {
+      autoplayer_ = std::make_unique<Autoplayer>(world_, port_, options_.autoplay_levels);
+      autoplayer_->set_output(print_to_stdout);
+    }
+    return true;
   }
 
  private:
@@ -337,12 +374,12 @@ class WindowedGame {
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             Vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            e.type == SDL_MOUSEBUTTONDOWN ? input_.pointer_down(p, 0) : input_.pointer_up(p, 0);
+            e.type == SDL_MOUSEBUTTONDOWN ? port_.pointer_down(p, 0) : port_.pointer_up(p, 0);
           }
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            input_.pointer_move(
+            port_.pointer_move(
                 to_pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
           }
           break;
@@ -361,14 +398,14 @@ class WindowedGame {
           break;
         case SDL_KEYUP:
           if (std::optional<wb::Key> key = key_of(e.key.keysym.scancode)) {
-            input_.key(*key, false);
+            port_.key(*key, false);
           }
           break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
           if (std::optional<wb::PadButton> b = pad_button_of(e.cbutton.button);
               b && (e.type == SDL_CONTROLLERBUTTONUP || playing())) {
-            input_.pad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            port_.pad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
           }
           break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -404,11 +441,11 @@ class WindowedGame {
     Vec2 p(f.x * static_cast<float>(width_), f.y * static_cast<float>(height_));
     int id = fingers_.get(f.fingerId);
     if (type == SDL_FINGERDOWN) {
-      input_.pointer_down(p, id);
+      port_.pointer_down(p, id);
     } else if (type == SDL_FINGERMOTION) {
-      input_.pointer_move(p, id);
+      port_.pointer_move(p, id);
     } else {
-      input_.pointer_up(p, id);
+      port_.pointer_up(p, id);
       fingers_.drop(f.fingerId);
     }
   }
@@ -439,7 +476,7 @@ class WindowedGame {
       return;
     }
     if (std::optional<wb::Key> k = key_of(key)) {
-      input_.key(*k, true);
+      port_.key(*k, true);
     }
   }
 
@@ -479,14 +516,14 @@ class WindowedGame {
       return;
     }
     for (const auto& [sdl_axis, axis] : kPadAxes) {
-      input_.pad_axis(axis,
-                      static_cast<float>(SDL_GameControllerGetAxis(pad_, sdl_axis)) / 32767.0f);
+      port_.pad_axis(axis,
+                     static_cast<float>(SDL_GameControllerGetAxis(pad_, sdl_axis)) / 32767.0f);
     }
   }
 
   // Focus and background: game time stands still and resumes where it was.
   void suspend() {
-    if (suspended_ || automated_) {
+    if (suspended_ || fixed_steps_) {
       return;
     }
     suspended_ = true;
@@ -508,6 +545,51 @@ class WindowedGame {
       services->returned_from_background();
     }
     wb::log_info("game resumed");
+  }
+
+  // The autoplayer's or the tape's inputs of the frame about to run.
+  void feed_inputs() {
+    if (autoplayer_) {
+      autoplayer_->step();
+    }
+    if (replay_) {
+      for (; next_event_ < replay_->events.size() &&
+             replay_->events[next_event_].frame == port_.frame();
+           ++next_event_) {
+        port_.apply(replay_->events[next_event_]);
+      }
+    }
+  }
+
+  // The end of a run: the autoplayer's summary, the digest, the recorded tape.
+  int finish_run() {
+    if (!autoplayer_ && !replay_ && options_.record.empty()) {
+      return 0;
+    }
+    int code = 0;
+    if (autoplayer_) {
+      print_to_stdout(autoplayer_->summary());
+      if (!autoplayer_->done() || !autoplayer_->failure().empty()) {
+        std::fprintf(stderr, "%s\n",
+                     autoplayer_->failure().empty() ? "autoplay: the window was closed"
+                                                    : autoplayer_->failure().c_str());
+        code = 1;
+      }
+    }
+    SavedKeys keys;
+    if (auto* prefs = world_.system<wb::Preferences>()) {
+      keys = prefs->listing();
+    }
+    print_to_stdout(digest_line(world_digest(world_, keys)));
+    if (!options_.record.empty()) {
+      tape_.frames = port_.frame();
+      std::string error;
+      if (!save_tape(options_.record, tape_, error)) {
+        std::fprintf(stderr, "wildbite: %s\n", error.c_str());
+        return 1;
+      }
+    }
+    return code;
   }
 
   // --- the tick ------------------------------------------------------------------------
@@ -574,6 +656,13 @@ class WindowedGame {
   const bool automated_;
   wb::AdView& ads_;
   wb::InputActions& input_;
+  // Device input goes through the port, so a run can be recorded (--record).
+  InputPort port_;
+  bool fixed_steps_ = false;  // --autoplay, --record, --replay: the runner's fixed frame time
+  InputTape tape_;
+  std::optional<InputTape> replay_;
+  std::size_t next_event_ = 0;
+  std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<CommandInterpreter> commands_;
   Console console_;
   SDL_GameController* pad_ = nullptr;
@@ -594,7 +683,27 @@ class WindowedGame {
 
 }  // namespace
 
-int run_windowed(const Options& options) {
+int run_windowed(const Options& given) {
+  // A replay runs with the tape's settings, in a window of the tape's screen size.
+  Options options = given;
+  std::optional<InputTape> replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    replay = load_tape(options.replay, error);
+    if (!replay) {
+      std::fprintf(stderr, "wildbite: %s\n", error.c_str());
+      return 1;
+    }
+    options.seed = replay->seed;
+    options.dt = replay->dt;
+    options.platform = replay->platform;
+    options.scene = replay->scene;
+  }
+  // The autoplayer and a replay start from a fresh save unless given a data folder.
+  std::optional<FreshDataDir> fresh;
+  if (options.autoplay || replay) {
+    fresh.emplace(options);
+  }
   Session session;
   std::string reason;
   if (!session.open(options, reason)) {
@@ -603,6 +712,10 @@ int run_windowed(const Options& options) {
   }
   wb::WindowOptions window_options;
   read_window_size(window_options);
+  if (replay) {
+    window_options.width = replay->screen_width;
+    window_options.height = replay->screen_height;
+  }
   window_options.vsync = !(options.frames.has_value() || !options.screenshot.empty());
   std::string error;
   std::unique_ptr<wb::Window> window = wb::Window::open(window_options, error);
@@ -622,6 +735,7 @@ int run_windowed(const Options& options) {
   if (std::optional<int> code = game.run_script()) {
     return *code;
   }
+  game.start_run(replay ? &*replay : nullptr);
   return game.run_loop();
 }
 

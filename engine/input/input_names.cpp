@@ -100,6 +100,50 @@ std::optional<PadDirection> find_pad_direction(std::string_view name) {
   return std::nullopt;
 }
 
+std::string key_name(Key key) {
+  const int k = static_cast<int>(key);
+  if (k >= static_cast<int>(Key::a) && k < static_cast<int>(Key::a) + 26) {
+    return std::string(1, static_cast<char>('A' + (k - static_cast<int>(Key::a))));
+  }
+  if (k >= static_cast<int>(Key::digit_0) && k <= static_cast<int>(Key::digit_9)) {
+    return std::string(1, static_cast<char>('0' + (k - static_cast<int>(Key::digit_0))));
+  }
+  for (const auto& [n, named] : kNamedKeys) {
+    if (named == key) {
+      return std::string(n);
+    }
+  }
+  return {};
+}
+
+std::string pad_button_name(PadButton button) {
+  for (const auto& [n, named] : kPadButtons) {
+    if (named == button) {
+      return std::string(n);
+    }
+  }
+  return {};
+}
+
+namespace {
+constexpr std::array<std::string_view, static_cast<std::size_t>(PadAxis::count)> kPadAxes = {
+    "left_x", "left_y", "right_x", "right_y", "left_trigger", "right_trigger"};
+}  // namespace
+
+std::string pad_axis_name(PadAxis axis) {
+  const auto i = static_cast<std::size_t>(axis);
+  return i < kPadAxes.size() ? std::string(kPadAxes[i]) : std::string();
+}
+
+std::optional<PadAxis> find_pad_axis(std::string_view name) {
+  for (std::size_t i = 0; i < kPadAxes.size(); ++i) {
+    if (kPadAxes[i] == name) {
+      return static_cast<PadAxis>(i);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string key_names() {
   return "A to Z, 0 to 9, " + join_names(kNamedKeys);
 }

@@ -94,6 +94,14 @@ std::optional<Key> find_key(std::string_view name);
 std::optional<PadButton> find_pad_button(std::string_view name);
 std::optional<PadDirection> find_pad_direction(std::string_view name);
 
+// The names find_key and find_pad_button take, for writing inputs down (an input tape);
+// empty for Key::count and PadButton::count. The gamepad axis names are "left_x", "left_y",
+// "right_x", "right_y", "left_trigger" and "right_trigger".
+std::string key_name(Key key);
+std::string pad_button_name(PadButton button);
+std::string pad_axis_name(PadAxis axis);
+std::optional<PadAxis> find_pad_axis(std::string_view name);
+
 // Every name of a kind, comma separated, for error messages.
 std::string key_names();
 std::string pad_button_names();

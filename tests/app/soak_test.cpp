@@ -128,6 +128,10 @@ TEST(Monkey, SameSeedSameRunThroughEveryScene) {
   EXPECT_EQ(counts[0].scenes_loaded, counts[1].scenes_loaded);
   EXPECT_GT(counts[0].presses, 100);
   EXPECT_GT(counts[0].scenes_loaded, 1);
+  // Actions of the controls and panels opened and backed out of, not only taps.
+  EXPECT_EQ(counts[0].actions, counts[1].actions);
+  EXPECT_GT(counts[0].actions, 10);
+  EXPECT_GT(counts[0].panels, 0);
 }
 
 }  // namespace

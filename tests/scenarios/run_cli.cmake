@@ -17,7 +17,7 @@ endfunction()
 
 expect_refusal("wildbite: no display found; use --headless to run without a window"
                ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${WILDBITE} ${data})
-expect_refusal("wildbite: --headless needs --frames N, --script FILE or --monkey SECONDS"
+expect_refusal("wildbite: --headless needs --frames N, --script FILE, --monkey SECONDS, --autoplay or --replay FILE"
                ${WILDBITE} --headless ${data})
 expect_refusal("wildbite: cannot read the script ${WORK_DIR}/missing.script"
                ${WILDBITE} --headless --script ${WORK_DIR}/missing.script ${data})
@@ -34,6 +34,13 @@ expect_refusal("wildbite: ${WORK_DIR}/ads.txt:2: expected a fill rate from 0 to 
                ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR} --ad-settings ${WORK_DIR}/ads.txt ${data})
 expect_refusal("wildbite: ${WORK_DIR}/no-ads.txt: cannot read the ad settings file"
                ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR} --ad-settings ${WORK_DIR}/no-ads.txt ${data})
+file(WRITE ${WORK_DIR}/old.tape "wildbite-input 2\nseed 1\nend 10\n")
+expect_refusal("wildbite: ${WORK_DIR}/old.tape:1: an input tape of version 2, this program plays version 1 only; record the run again"
+               ${WILDBITE} --headless --replay ${WORK_DIR}/old.tape --content ${CONTENT_DIR} ${data})
+expect_refusal("wildbite: cannot read the input tape ${WORK_DIR}/missing.tape"
+               ${WILDBITE} --headless --replay ${WORK_DIR}/missing.tape ${data})
+expect_refusal("wildbite: --record in the runner needs --autoplay or --replay"
+               ${WILDBITE} --headless --frames 1 --record ${WORK_DIR}/a.tape ${data})
 
 if(failures)
   message(FATAL_ERROR "refusals that did not happen as expected:${failures}")

@@ -1,0 +1,121 @@
+#include "app/autoplay/screen_reader.hpp"
+
+#include <cmath>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace app {
+
+namespace {
+
+// The label a player reads on a button: the first shown text under it.
+std::string label_of(const wb::Object& object) {
+  if (const auto* text = object.get<wb::Text>(); text && text->live()) {
+    return text->text();
+  }
+  for (const wb::Object* child : object.children()) {
+    if (child->active_in_hierarchy()) {
+      std::string found = label_of(*child);
+      if (!found.empty()) {
+        return found;
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<ShownButton> ScreenReader::buttons() const {
+  std::vector<ShownButton> out;
+  auto* ui = world_.system<wb::UiSystem>();
+  if (!ui) {
+    return out;
+  }
+  for (const wb::Object* object : ui->draw_list()) {
+    const auto* button = object->get<wb::Button>();
+    if (button && button->live() && button->interactable()) {
+      out.push_back(ShownButton{object, label_of(*object), wb::screen_rect_of(*object)});
+    }
+  }
+  return out;
+}
+
+std::optional<ShownButton> ScreenReader::button_labelled(std::string_view label) const {
+  std::optional<ShownButton> found;
+  for (ShownButton& b : buttons()) {
+    if (std::string_view(b.label).substr(0, label.size()) == label && tap_point(b)) {
+      found = std::move(b);
+    }
+  }
+  return found;
+}
+
+std::optional<wb::Vec2> ScreenReader::tap_point(const ShownButton& button) const {
+  auto* ui = world_.system<wb::UiSystem>();
+  if (!ui) {
+    return std::nullopt;
+  }
+  // The middle first, then a grid over the button, as a thumb finds the part it can reach.
+  constexpr int kSteps = 4;
+  const wb::Vec2 middle = button.rect.center();
+  if (ui->hit_test(middle) == button.object) {
+    return middle;
+  }
+  for (int i = 1; i < kSteps; ++i) {
+    for (int j = 1; j < kSteps; ++j) {
+      const wb::Vec2 p =
+          button.rect.min + button.rect.size() * wb::Vec2(static_cast<float>(i) / kSteps,
+                                                          static_cast<float>(j) / kSteps);
+      if (ui->hit_test(p) == button.object) {
+        return p;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Pose> ScreenReader::player() const {
+  const wb::Object* player = shown("/Player");
+  if (!player) {
+    return std::nullopt;
+  }
+  Pose pose;
+  pose.position = player->transform().position();
+  const wb::Vec3 forward = player->transform().forward();
+  pose.yaw_degrees = static_cast<float>(std::atan2(forward.x, forward.z) * 180.0 / M_PI);
+  return pose;
+}
+
+const wb::Object* ScreenReader::shown(std::string_view path) const {
+  const wb::Object* object = world_.find_path(path);
+  return object && object->active_in_hierarchy() && !object->removal_pending() ? object : nullptr;
+}
+
+std::optional<float> ScreenReader::health_of(const wb::Object& animal) const {
+  const wb::Object* fill = animal.find_path("HealthBar/Back/Fill");
+  if (!fill) {
+    return std::nullopt;
+  }
+  const auto* image = fill->get<wb::Image>();
+  return image ? std::optional<float>(image->fill()) : std::nullopt;
+}
+
+float ScreenReader::player_health() const {
+  // Read while the clear panel covers the play panel too: the bar as last shown.
+  const wb::Object* fill = world_.find_path("/LevelUI/Play/Health/Fill");
+  const auto* image = fill ? fill->get<wb::Image>() : nullptr;
+  return image ? image->fill() : 1.0f;
+}
+
+int ScreenReader::scene() const {
+  return world_.active_scene().build_number;
+}
+
+std::string ScreenReader::scene_name() const {
+  return world_.active_scene().name;
+}
+
+}  // namespace app

@@ -1,0 +1,228 @@
+// The autoplayer over the real game, and its input tapes: a recorded run of level 1 played
+// back ends in the same state, a changed input does not, and tapes that are not of this
+// format are refused with the line that is wrong.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/autoplay/autoplayer.hpp"
+#include "app/autoplay/input_port.hpp"
+#include "app/autoplay/input_tape.hpp"
+#include "app/autoplay/steering.hpp"
+#include "app/digest.hpp"
+#include "app/options.hpp"
+#include "app/session.hpp"
+#include "engine/platform/preferences.hpp"
+
+namespace app {
+namespace {
+
+std::filesystem::path source_dir() {
+  const char* dir = std::getenv("WB_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+// A game from a fresh save in a folder of its own, started as the runner starts it.
+class FreshGame {
+ public:
+  explicit FreshGame(std::uint64_t seed = 1) {
+    char pattern[] = "/tmp/wb_autoplay_XXXXXX";
+    data_ = mkdtemp(pattern);
+    Options o;
+    o.headless = true;
+    o.content_dir = source_dir() / "content";
+    o.data_dir = data_;
+    o.seed = seed;
+    std::string reason;
+    opened_ = session_.open(o, reason);
+    EXPECT_TRUE(opened_) << reason;
+  }
+  ~FreshGame() { std::filesystem::remove_all(data_); }
+  bool opened() const { return opened_; }
+  wb::World& world() { return session_.world(); }
+  std::uint64_t digest() {
+    return world_digest(world(), world().system<wb::Preferences>()->listing());
+  }
+
+ private:
+  std::filesystem::path data_;
+  Session session_;
+  bool opened_ = false;
+};
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Plays a tape into a fresh game, as --replay does; the digest at its end.
+std::uint64_t replay(const InputTape& tape) {
+  FreshGame game(tape.seed);
+  EXPECT_TRUE(game.opened());
+  InputPort input(game.world());
+  std::size_t next = 0;
+  for (std::int64_t frame = 0; frame < tape.frames; ++frame) {
+    for (; next < tape.events.size() && tape.events[next].frame == frame; ++next) {
+      input.apply(tape.events[next]);
+    }
+    game.world().frame(tape.dt);
+    input.frame_done();
+  }
+  return game.digest();
+}
+
+#define SKIP_WITHOUT_SOURCE()                   \
+  if (source_dir().empty()) {                   \
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set"; \
+  }
+
+class RecordedLevelOne : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (source_dir().empty()) {
+      return;
+    }
+    FreshGame game;
+    ASSERT_TRUE(game.opened());
+    InputPort input(game.world());
+    tape_ = new InputTape();
+    input.record_into(tape_);
+    Autoplayer player(game.world(), input, 1);
+    for (int frame = 0; frame < 60 * 300 && !player.done(); ++frame) {
+      player.step();
+      game.world().frame(kDt);
+      input.frame_done();
+    }
+    tape_->frames = input.frame();
+    ASSERT_TRUE(player.done());
+    ASSERT_EQ(player.failure(), "");
+    ASSERT_EQ(player.results().size(), 1u);
+    EXPECT_TRUE(player.results()[0].cleared);
+    EXPECT_EQ(game.world().system<wb::Preferences>()->get_int("unlocklevel"), 2);
+    digest_ = game.digest();
+  }
+  static void TearDownTestSuite() {
+    delete tape_;
+    tape_ = nullptr;
+  }
+  static InputTape* tape_;
+  static std::uint64_t digest_;
+};
+
+InputTape* RecordedLevelOne::tape_ = nullptr;
+std::uint64_t RecordedLevelOne::digest_ = 0;
+
+TEST_F(RecordedLevelOne, ItsReplayThroughTheTextEndsInTheSameState) {
+  SKIP_WITHOUT_SOURCE();
+  ASSERT_NE(tape_, nullptr);
+  // Taps, axes and bites all went down on the tape.
+  bool tapped = false, steered = false;
+  for (const InputEvent& e : tape_->events) {
+    tapped |= e.kind == InputEvent::Kind::pointer_down;
+    steered |= e.kind == InputEvent::Kind::axis;
+  }
+  EXPECT_TRUE(tapped && steered);
+  std::string error;
+  std::optional<InputTape> read = read_tape(write_tape(*tape_), "level1.tape", error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(write_tape(*read), write_tape(*tape_));
+  EXPECT_EQ(replay(*read), digest_);
+}
+
+TEST_F(RecordedLevelOne, AChangedInputChangesTheDigest) {
+  SKIP_WITHOUT_SOURCE();
+  ASSERT_NE(tape_, nullptr);
+  InputTape changed = *tape_;
+  // The first forward walk held at half the stick instead: the player ends elsewhere.
+  bool found = false;
+  for (InputEvent& e : changed.events) {
+    if (e.kind == InputEvent::Kind::axis && e.name == "Vertical" && e.x > 0.5f) {
+      e.x = 0.5f;
+      found = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(found);
+  EXPECT_NE(replay(changed), digest_);
+}
+
+TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "t:1: expected 'wildbite-input 1', found the end of the file"},
+      {"frames 10\n",
+       "t:1: expected 'wildbite-input 1' (an input tape written by --record), "
+       "found 'frames 10'"},
+      {"wildbite-input 2\nend 0\n",
+       "t:1: an input tape of version 2, this program plays version 1 only; record the run "
+       "again"},
+      {"wildbite-input 1\nseed 1\n5 axis Vertical 1\n",
+       "t:4: expected 'end FRAMES' (the tape was "
+       "cut short), found the end of the file"},
+      {"wildbite-input 1\n5 axis Vertical 1\n3 axis Vertical 0\nend 9\n",
+       "t:3: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, found '3 "
+       "axis Vertical 0'"},
+      {"wildbite-input 1\n2 action attack twice\nend 9\n",
+       "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE, found '2 action "
+       "attack twice'"},
+      {"wildbite-input 1\ndt 0\nend 1\n",
+       "t:2: expected 'dt SECONDS' between 0 and 1/3, found "
+       "'dt 0'"},
+      {"wildbite-input 1\n7 up 1 2 0\nend 5\n",
+       "t:3: expected 'end FRAMES' past the last event's frame, found 'end 5'"},
+      {"wildbite-input 1\nend 5\nseed 2\n", "t:3: expected nothing after 'end', found 'seed 2'"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read_tape(c.text, "t", error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(InputTape, EveryKindOfEventComesBackAsWritten) {
+  const std::string text =
+      "wildbite-input 1\nseed 9\ndt 0.02\nscreen 800 600\nplatform ios\nscene Level3\n"
+      "0 axis Horizontal -0.3\n0 down 10.5 20.25 7\n1 move 11 21 7\n2 up 11 21 7\n"
+      "2 action attack press\n3 key Space down\n3 pad a up\n4 stick left_x 0.75\nend 10\n";
+  std::string error;
+  std::optional<InputTape> tape = read_tape(text, "t", error);
+  ASSERT_TRUE(tape) << error;
+  EXPECT_EQ(tape->seed, 9u);
+  EXPECT_EQ(tape->events.size(), 8u);
+  EXPECT_EQ(write_tape(*tape), text);
+}
+
+TEST(Steering, TurnsTowardTheTargetAndBitesOnlyFacingItWithinReach) {
+  Pose facing_z;  // at the origin, facing +z
+  const struct {
+    float x, z;
+    bool animal;
+    float bearing, horizontal, vertical;
+    bool bite;
+  } cases[] = {
+      {0.0f, 10.0f, false, 0.0f, 0.0f, 1.0f, false},      // straight ahead: walk
+      {10.0f, 0.0f, false, 90.0f, 1.0f, 0.3f, false},     // to the right: turn right, slow
+      {-10.0f, 0.0f, false, -90.0f, -1.0f, 0.3f, false},  // to the left
+      {0.0f, 2.5f, true, 0.0f, 0.0f, 0.0f, true},         // an animal within reach: stand, bite
+      {0.0f, 1.0f, true, 0.0f, 0.0f, -0.4f, true},        // too close: step back, still bite
+      {1.0f, 2.0f, true, 26.57f, 1.0f, 0.0f, false},      // within reach but off to the side
+      {0.0f, 5.0f, true, 0.0f, 0.0f, 1.0f, false},        // out of reach: walk up
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(bearing(facing_z, c.x, c.z), c.bearing, 0.01f) << c.x << " " << c.z;
+    const StickHold hold = steer(facing_z, c.x, c.z, c.animal);
+    EXPECT_FLOAT_EQ(hold.horizontal, c.horizontal) << c.x << " " << c.z;
+    EXPECT_FLOAT_EQ(hold.vertical, c.vertical) << c.x << " " << c.z;
+    EXPECT_EQ(hold.bite, c.bite) << c.x << " " << c.z;
+  }
+  // Facing back the other way, a target behind the start lies a little to the right: the
+  // bearing wraps round instead of reading the long way (-344 degrees).
+  Pose facing_back;
+  facing_back.yaw_degrees = 170.0f;
+  EXPECT_NEAR(bearing(facing_back, -1.0f, -10.0f), 15.71f, 0.05f);
+}
+
+}  // namespace
+}  // namespace app
