@@ -592,14 +592,17 @@ bool CommandInterpreter::cmd_pref(const CommandLine& c, std::string& reason) {
   }
   const std::string& key = c.args[0];
   if (c.args.size() == 2) {
+    // The game keeps 32-bit integers only; a real or a wider number would read as 0.
     std::int32_t i = 0;
-    double d = 0;
-    if (parse_int32(c.args[1], i)) {
-      prefs->set_int(key, i);
-    } else if (parse_real(c.args[1], d)) {
-      prefs->set_real(key, static_cast<float>(d));
-    } else {
-      reason = "expected an integer or a number, found '" + c.args[1] + "'";
+    if (!parse_int32(c.args[1], i)) {
+      reason =
+          "expected a 32-bit integer (-2147483648 to 2147483647), found " + quote_word(c.args[1]);
+      return false;
+    }
+    // Only a value that reached the file is answered as stored.
+    if (!prefs->set_int(key, i)) {
+      reason = "the preference store could not save " + key + " = " + c.args[1] + " (" +
+               prefs->trouble() + "); the game keeps it in memory for this run";
       return false;
     }
   }

@@ -65,6 +65,10 @@ bool parse_bool(std::string_view text, bool& out);
 // 1e-07), never "-0"; vectors as "x y z".
 std::string format_real(double value);
 
+// A piece of user input as an error reason shows it: in single quotes, cut short after 60
+// bytes, control characters as '?', so that an error line stays one line.
+std::string quote_word(std::string_view text);
+
 // One command line, split into its name and words. A blank or comment-only line gives a
 // command with an empty name.
 struct CommandLine {
