@@ -8,6 +8,7 @@
 #include "app/members.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/saturate.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/sdk/ad_settings.hpp"
 
@@ -247,8 +248,9 @@ bool CommandInterpreter::cmd_frames(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 1, 1, "frames N", reason)) {
     return false;
   }
-  if (!parse_int(c.args[0], count) || count < 0) {
-    reason = "expected a frame count of 0 or more, found '" + c.args[0] + "'";
+  if (!parse_int(c.args[0], count) || count < 0 || count > kMaxFrames) {
+    reason = "expected a frame count from 0 to " + std::to_string(kMaxFrames) + ", found " +
+             quote_word(c.args[0]);
     return false;
   }
   run_frames(count);
@@ -260,12 +262,13 @@ bool CommandInterpreter::cmd_wait(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 1, 1, "wait SECONDS", reason)) {
     return false;
   }
-  if (!parse_real(c.args[0], seconds) || seconds < 0) {
-    reason = "expected a number of seconds of 0 or more, found '" + c.args[0] + "'";
+  if (!parse_real(c.args[0], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
+    reason = "expected a number of seconds from 0 to " + format_real(kMaxWaitSeconds) + ", found " +
+             quote_word(c.args[0]);
     return false;
   }
   // Whole frames until the real time covers the wait (forgiving the rounding of the sum).
-  const auto frames = static_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
+  const auto frames = wb::saturate_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
   run_frames(frames);
   return true;
 }

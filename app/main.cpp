@@ -176,8 +176,21 @@ int main(int argc, char** argv) {
   cli.add_option("--platform", options.platform, "Running platform reported to the game")
       ->check(CLI::IsMember({"android", "ios", "windows_editor", "other"}));
   cli.add_option("--seed", options.seed, "Seed of the run's random numbers");
+  // A range check alone lets "nan" through (no comparison with it is true): the value must
+  // read as a finite number first.
+  const CLI::Validator sane_frame_time(
+      [](std::string& text) -> std::string {
+        double seconds = 0;
+        if (!app::parse_real(text, seconds) || seconds < app::kMinFrameTime ||
+            seconds > app::kMaxFrameTime) {
+          return "expected a frame length from 0.0001 to 0.333333 seconds, found " +
+                 app::quote_word(text);
+        }
+        return {};
+      },
+      "SECONDS");
   cli.add_option("--dt", options.dt, "Length of one frame in seconds (default 1/60)")
-      ->check(CLI::Range(1e-4, 1.0 / 3.0));
+      ->check(sane_frame_time);
   cli.add_option("--scene", options.scene, "Start with this scene (build number or name)");
   cli.add_option("--screenshot", options.screenshot, "Windowed: save the last frame as a PNG file");
   std::string screen;

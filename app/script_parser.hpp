@@ -54,7 +54,8 @@ struct MemberPath {
 bool parse_member_path(std::string_view text, MemberPath& out, std::string& reason);
 
 // Numbers and flags as script words. Integers are decimal with an optional sign; reals
-// are decimal or exponent notation and must be finite.
+// are decimal or exponent notation and must be finite and within a float's range
+// (about ±3.4e38), since every real of the game is a float.
 bool parse_int(std::string_view text, std::int64_t& out);
 bool parse_int32(std::string_view text, std::int32_t& out);
 bool parse_real(std::string_view text, double& out);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace wb {
 
@@ -172,7 +173,12 @@ std::optional<double> read_real(const YAML::Node& node, ErrorSink& errors) {
     double value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(value)) {
-      return value;
+      // Every real field is a float: 1e300 would become infinite there.
+      if (std::fabs(value) <= std::numeric_limits<float>::max()) {
+        return value;
+      }
+      expected(errors, node, "a number from -3.40282e+38 to 3.40282e+38");
+      return std::nullopt;
     }
   }
   expected(errors, node, "a number");

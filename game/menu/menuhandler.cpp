@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/describe.hpp"
+#include "engine/core/saturate.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -237,15 +238,15 @@ void menuhandler::OnCLickvedio_button() {
 
 void menuhandler::onclickrightselection() {
   wb::log_line(wb::LogLevel::debug, "plussssss");
-  charnumber += 1;
-  value += 1;
+  charnumber = wb::step_within(charnumber, 1);
+  value = wb::step_within(value, 1);
   show_preview_material();
 }
 
 void menuhandler::onclickleftselection() {
   wb::log_line(wb::LogLevel::debug, "minus");
-  charnumber -= 1;
-  value -= 1;
+  charnumber = wb::step_within(charnumber, -1);
+  value = wb::step_within(value, -1);
   show_preview_material();
 }
 

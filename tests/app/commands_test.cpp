@@ -335,7 +335,18 @@ TEST_F(Interpreter, PrintsItsFirstErrorWithFileAndLineAndStops) {
       {"call /Canvas gameplay.onclickbutton",
        "error: test.script:1: gameplay.onclickbutton takes an integer argument"},
       {"call /Canvas gameplay.reset 3", "error: test.script:1: gameplay.reset takes no argument"},
-      {"frames -1", "error: test.script:1: expected a frame count of 0 or more, found '-1'"},
+      {"frames -1", "error: test.script:1: expected a frame count from 0 to 10000000, found '-1'"},
+      {"frames 10000001",
+       "error: test.script:1: expected a frame count from 0 to 10000000, found '10000001'"},
+      {"wait 1e30",
+       "error: test.script:1: expected a number of seconds from 0 to 86400, found "
+       "'1e30'"},
+      {"wait nan",
+       "error: test.script:1: expected a number of seconds from 0 to 86400, found "
+       "'nan'"},
+      {"set /Canvas gameplay.totaltime 1e300",
+       "error: test.script:1: gameplay.totaltime: expected a number, found '1e300'"},
+      {"time 1e39", "error: test.script:1: expected a time scale of 0 or more, found '1e39'"},
       {"get /Canvas", "error: test.script:1: expected get TARGET TYPE.FIELD"},
       {"get Canvas gameplay.title",
        "error: test.script:1: expected a target (/Object/Path, tag:Tag or type:TypeName), found "

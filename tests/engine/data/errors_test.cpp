@@ -82,7 +82,13 @@ const std::vector<Golden>& golden() {
         "scenes/types.yaml:13:19: expected true or false, found 'yes'",
         "scenes/types.yaml:14:22: expected an integer from -2147483648 to 2147483647, found "
         "'2147483648'",
-        "scenes/types.yaml:15:5: expected an object with a name, found none"}},
+        "scenes/types.yaml:15:5: expected an object with a name, found none",
+        // reals beyond a float's range or not numbers at all
+        "scenes/types.yaml:17:19: expected a number from -3.40282e+38 to 3.40282e+38, found "
+        "'1e39'",
+        "scenes/types.yaml:20:25: expected a number from -3.40282e+38 to 3.40282e+38, found "
+        "'1e300'",
+        "scenes/types.yaml:24:25: expected a number, found '.nan'"}},
       {"templates/loop.yaml",
        // a template that contains itself
        {"templates/loop.yaml:4:17: expected an asset that does not contain itself, found "
