@@ -154,7 +154,7 @@ CommandInterpreter::CommandInterpreter(wb::World& world, const wb::TypeRegistry&
 
 void CommandInterpreter::print(const std::string& line) {
   if (output_) {
-    output_(line);
+    output_(escape_controls(line));
   }
 }
 
@@ -172,8 +172,14 @@ bool CommandInterpreter::run_line(std::string_view line, int line_number) {
 int CommandInterpreter::run_script(std::istream& in) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  LineRead read;
+  while ((read = read_line(in, line)) != LineRead::end) {
     ++number;
+    if (read == LineRead::too_long) {
+      last_error_ = "line is longer than " + std::to_string(kMaxLineLength) + " bytes";
+      print("error: " + script_name_ + ":" + std::to_string(number) + ": " + last_error_);
+      return 2;
+    }
     if (!run_line(line, number)) {
       return 2;
     }

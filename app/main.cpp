@@ -221,6 +221,14 @@ int main(int argc, char** argv) {
     options.content_dir = app::find_content_dir(argv[0]);
   }
 
+  // A folder opens as a stream on some systems and then reads as nothing, which would pass
+  // for an empty script.
+  if (!options.script.empty() && options.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec)) {
+      return fail("cannot read the script " + options.script + ": it is a folder");
+    }
+  }
   if (*check) {
     return run_check(check_dir.empty() ? options.content_dir : check_dir);
   }

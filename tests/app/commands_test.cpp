@@ -526,6 +526,19 @@ TEST_F(Interpreter, StopsTheScriptWhenTheGameQuits) {
   EXPECT_THAT(out, ElementsAre("scene = none"));
 }
 
+TEST_F(Interpreter, PrintedAnswersCannotForgeALine) {
+  world.find_path("/Canvas/Play")->get<TestText>()->text = "x\nerror: test.script:7: forged";
+  EXPECT_EQ(run("text /Canvas/Play\nget /Canvas/Play Text.text\n"), 0);
+  EXPECT_THAT(out, ElementsAre("text /Canvas/Play = x\\nerror: test.script:7: forged",
+                               "/Canvas/Play Text.text = x\\nerror: test.script:7: forged"));
+}
+
+TEST_F(Interpreter, ALineBeyondTheLimitStopsTheScript) {
+  EXPECT_EQ(run("scene\n" + std::string(kMaxLineLength + 1, 'x') + "\nscene\n"), 2);
+  EXPECT_THAT(out,
+              ElementsAre("scene = none", "error: test.script:2: line is longer than 65536 bytes"));
+}
+
 TEST_F(Interpreter, BlankAndCommentLinesDoNothing) {
   EXPECT_EQ(run("\n   \n# frames 100\nframes 0 # nothing\n"), 0);
   EXPECT_THAT(out, IsEmpty());
