@@ -8,6 +8,7 @@
 #include "app/members.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/saturate.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/sdk/ad_settings.hpp"
 
@@ -153,7 +154,7 @@ CommandInterpreter::CommandInterpreter(wb::World& world, const wb::TypeRegistry&
 
 void CommandInterpreter::print(const std::string& line) {
   if (output_) {
-    output_(line);
+    output_(escape_controls(line));
   }
 }
 
@@ -171,8 +172,14 @@ bool CommandInterpreter::run_line(std::string_view line, int line_number) {
 int CommandInterpreter::run_script(std::istream& in) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  LineRead read;
+  while ((read = read_line(in, line)) != LineRead::end) {
     ++number;
+    if (read == LineRead::too_long) {
+      last_error_ = "line is longer than " + std::to_string(kMaxLineLength) + " bytes";
+      print("error: " + script_name_ + ":" + std::to_string(number) + ": " + last_error_);
+      return 2;
+    }
     if (!run_line(line, number)) {
       return 2;
     }
@@ -247,8 +254,9 @@ bool CommandInterpreter::cmd_frames(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 1, 1, "frames N", reason)) {
     return false;
   }
-  if (!parse_int(c.args[0], count) || count < 0) {
-    reason = "expected a frame count of 0 or more, found '" + c.args[0] + "'";
+  if (!parse_int(c.args[0], count) || count < 0 || count > kMaxFrames) {
+    reason = "expected a frame count from 0 to " + std::to_string(kMaxFrames) + ", found " +
+             quote_word(c.args[0]);
     return false;
   }
   run_frames(count);
@@ -260,12 +268,13 @@ bool CommandInterpreter::cmd_wait(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 1, 1, "wait SECONDS", reason)) {
     return false;
   }
-  if (!parse_real(c.args[0], seconds) || seconds < 0) {
-    reason = "expected a number of seconds of 0 or more, found '" + c.args[0] + "'";
+  if (!parse_real(c.args[0], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
+    reason = "expected a number of seconds from 0 to " + format_real(kMaxWaitSeconds) + ", found " +
+             quote_word(c.args[0]);
     return false;
   }
   // Whole frames until the real time covers the wait (forgiving the rounding of the sum).
-  const auto frames = static_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
+  const auto frames = wb::saturate_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
   run_frames(frames);
   return true;
 }
@@ -592,14 +601,17 @@ bool CommandInterpreter::cmd_pref(const CommandLine& c, std::string& reason) {
   }
   const std::string& key = c.args[0];
   if (c.args.size() == 2) {
+    // The game keeps 32-bit integers only; a real or a wider number would read as 0.
     std::int32_t i = 0;
-    double d = 0;
-    if (parse_int32(c.args[1], i)) {
-      prefs->set_int(key, i);
-    } else if (parse_real(c.args[1], d)) {
-      prefs->set_real(key, static_cast<float>(d));
-    } else {
-      reason = "expected an integer or a number, found '" + c.args[1] + "'";
+    if (!parse_int32(c.args[1], i)) {
+      reason =
+          "expected a 32-bit integer (-2147483648 to 2147483647), found " + quote_word(c.args[1]);
+      return false;
+    }
+    // Only a value that reached the file is answered as stored.
+    if (!prefs->set_int(key, i)) {
+      reason = "the preference store could not save " + key + " = " + c.args[1] + " (" +
+               prefs->trouble() + "); the game keeps it in memory for this run";
       return false;
     }
   }

@@ -5,8 +5,9 @@
 //
 //   load SCENE                 request a scene by build number or name; it loads at the
 //                              start of the next frame, as in the game
-//   frames N                   run N frames of the frame time
-//   wait SECONDS               run frames until that much real time has passed
+//   frames N                   run N frames of the frame time (0 to kMaxFrames)
+//   wait SECONDS               run frames until that much real time has passed (0 to
+//                              kMaxWaitSeconds)
 //   click T                    press T's button as a pointer would; a hidden or
 //                              not-interactable button prints "click T = ignored (...)"
 //   down T / up T              pointer down / up on T's pointer events
@@ -68,6 +69,10 @@ class CommandInterpreter {
   using FrameRunner = std::function<void(double seconds)>;
   // Log lines kept for `log` between two calls; older ones are dropped.
   static constexpr std::size_t kLogLines = 10000;
+  // Largest `frames N` (about 46 hours of play at 60 frames a second) and largest
+  // `wait SECONDS` (one day); a larger count is refused rather than run.
+  static constexpr std::int64_t kMaxFrames = 10'000'000;
+  static constexpr double kMaxWaitSeconds = 86'400.0;
 
   // `script_name` names the script in error lines ("menu.script", "stdin", "console").
   // Log lines are collected for `log` from construction on.

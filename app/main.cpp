@@ -200,8 +200,21 @@ int main(int argc, char** argv) {
   cli.add_option("--platform", options.platform, "Running platform reported to the game")
       ->check(CLI::IsMember({"android", "ios", "windows_editor", "other"}));
   cli.add_option("--seed", options.seed, "Seed of the run's random numbers");
+  // A range check alone lets "nan" through (no comparison with it is true): the value must
+  // read as a finite number first.
+  const CLI::Validator sane_frame_time(
+      [](std::string& text) -> std::string {
+        double seconds = 0;
+        if (!app::parse_real(text, seconds) || seconds < app::kMinFrameTime ||
+            seconds > app::kMaxFrameTime) {
+          return "expected a frame length from 0.0001 to 0.333333 seconds, found " +
+                 app::quote_word(text);
+        }
+        return {};
+      },
+      "SECONDS");
   cli.add_option("--dt", options.dt, "Length of one frame in seconds (default 1/60)")
-      ->check(CLI::Range(1e-4, 1.0 / 3.0));
+      ->check(sane_frame_time);
   cli.add_option("--scene", options.scene, "Start with this scene (build number or name)");
   cli.add_option("--screenshot", options.screenshot, "Windowed: save the last frame as a PNG file");
   std::string screen;
@@ -232,6 +245,14 @@ int main(int argc, char** argv) {
     options.content_dir = app::find_content_dir(argv[0]);
   }
 
+  // A folder opens as a stream on some systems and then reads as nothing, which would pass
+  // for an empty script.
+  if (!options.script.empty() && options.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec)) {
+      return fail("cannot read the script " + options.script + ": it is a folder");
+    }
+  }
   if (*check) {
     return run_check(check_dir.empty() ? options.content_dir : check_dir);
   }

@@ -67,7 +67,8 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.random().reseed(options.seed);
 
   // Platform: the preference store and the device services.
-  world.add_system(wb::Preferences::open(options.data_dir));
+  world.add_system(options.memory_store ? wb::Preferences::open_in_memory()
+                                        : wb::Preferences::open(options.data_dir));
   std::optional<wb::RunningPlatform> platform = wb::parse_running_platform(options.platform);
   if (!platform) {
     wb::log_warning("unknown platform \"{}\"; running as android", options.platform);

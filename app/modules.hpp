@@ -17,6 +17,7 @@ struct EngineOptions {
   std::string platform = "android";   // running platform reported to the game
   std::uint64_t seed = 1;             // the run's random seed
   bool headless = true;               // no window, no renderer
+  bool memory_store = false;          // keep the preference store in memory (fuzzing, tools)
 };
 
 // Adds every component and behaviour type of the engine and the game.

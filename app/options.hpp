@@ -11,6 +11,11 @@
 
 namespace app {
 
+// The frame lengths --dt takes: a finite number of seconds from a ten-thousandth of a second
+// to the longest frame the clock counts (1/3 s).
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 1.0 / 3.0;
+
 struct Options {
   bool headless = false;
   // Windowed: run this many frames, then quit (with --screenshot, save the last one).
@@ -27,7 +32,7 @@ struct Options {
   // "android", "ios", "windows_editor" or "other".
   std::string platform = "android";
   std::uint64_t seed = 1;
-  // Length of one frame in seconds.
+  // Length of one frame in seconds, from kMinFrameTime to kMaxFrameTime.
   double dt = 1.0 / 60.0;
   // The start scene by build number or name; empty: build number 0.
   std::string scene;

@@ -16,8 +16,9 @@ bool is_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Quotes a piece of user input inside a reason, cut short so that an error line stays a line.
-std::string quoted(std::string_view text) {
+}  // namespace
+
+std::string quote_word(std::string_view text) {
   constexpr std::size_t kShown = 60;
   std::string out = "'";
   for (char c : text.substr(0, kShown)) {
@@ -29,7 +30,60 @@ std::string quoted(std::string_view text) {
   return out + "'";
 }
 
-}  // namespace
+LineRead read_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr || !in.good()) {
+    return LineRead::end;
+  }
+  using Traits = std::char_traits<char>;
+  bool any = false;
+  bool too_long = false;
+  for (;;) {
+    const Traits::int_type c = buffer->sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+      in.setstate(std::ios::eofbit);
+      break;
+    }
+    any = true;
+    if (Traits::to_char_type(c) == '\n') {
+      break;
+    }
+    if (line.size() >= kMaxLineLength) {
+      // Stop here: the rest of an endless line is never read.
+      too_long = true;
+      break;
+    }
+    line += Traits::to_char_type(c);
+  }
+  if (too_long) {
+    line.clear();
+    return LineRead::too_long;
+  }
+  return any ? LineRead::line : LineRead::end;
+}
+
+std::string escape_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 bool split_words(std::string_view line, std::vector<std::string>& words, std::string& reason) {
   words.clear();
@@ -70,7 +124,7 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
         return false;
       }
       if (i < line.size() && !is_space(line[i])) {
-        reason = "expected a space after a quoted word, found " + quoted(line.substr(i, 1));
+        reason = "expected a space after a quoted word, found " + quote_word(line.substr(i, 1));
         return false;
       }
     } else {
@@ -104,7 +158,7 @@ bool parse_target(std::string_view text, Target& out, std::string& reason) {
   if (prefixed("type:", Target::Kind::type)) {
     for (char c : out.name) {
       if (!is_name_char(c)) {
-        reason = "expected a type name after 'type:', found " + quoted(out.name);
+        reason = "expected a type name after 'type:', found " + quote_word(out.name);
         return false;
       }
     }
@@ -115,7 +169,8 @@ bool parse_target(std::string_view text, Target& out, std::string& reason) {
     return true;
   }
   if (text.size() < 2 || text[0] != '/') {
-    reason = "expected a target (/Object/Path, tag:Tag or type:TypeName), found " + quoted(text);
+    reason =
+        "expected a target (/Object/Path, tag:Tag or type:TypeName), found " + quote_word(text);
     return false;
   }
   out.kind = Target::Kind::path;
@@ -136,7 +191,7 @@ bool parse_member_path(std::string_view text, MemberPath& out, std::string& reas
     return !name.empty();
   };
   if (!read_name(out.type)) {
-    reason = "expected TYPE.FIELD, found " + quoted(text);
+    reason = "expected TYPE.FIELD, found " + quote_word(text);
     return false;
   }
   while (i < text.size()) {
@@ -144,7 +199,7 @@ bool parse_member_path(std::string_view text, MemberPath& out, std::string& reas
       ++i;
       MemberStep step;
       if (!read_name(step.name)) {
-        reason = "expected a name after '.' in " + quoted(text);
+        reason = "expected a name after '.' in " + quote_word(text);
         return false;
       }
       out.steps.push_back(std::move(step));
@@ -159,19 +214,21 @@ bool parse_member_path(std::string_view text, MemberPath& out, std::string& reas
       auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
       if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
           i >= text.size() || text[i] != ']') {
-        reason = "expected a list position [N] in " + quoted(text);
+        reason = "expected a list position [N] in " + quote_word(text);
         return false;
       }
       ++i;
       if (out.steps.empty()) {
-        reason = "expected a field name before [" + std::string(digits) + "] in " + quoted(text);
+        reason =
+            "expected a field name before [" + std::string(digits) + "] in " + quote_word(text);
         return false;
       }
       MemberStep step;
       step.index = index;
       out.steps.push_back(std::move(step));
     } else {
-      reason = "expected '.' or '[' in " + quoted(text) + ", found " + quoted(text.substr(i, 1));
+      reason =
+          "expected '.' or '[' in " + quote_word(text) + ", found " + quote_word(text.substr(i, 1));
       return false;
     }
   }
@@ -209,8 +266,9 @@ bool parse_real(std::string_view text, double& out) {
   double value = 0.0;
   auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  // Every real of the game is a float: a number beyond its range would become infinite.
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
+      !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
     return false;
   }
   out = value;

@@ -13,6 +13,7 @@
 //     '#' inside a word, as in /Player#CharacterAnimation, is part of the word).
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ namespace app {
 
 // Longest script line the runner takes, in bytes.
 inline constexpr std::size_t kMaxLineLength = 64 * 1024;
+
+// Reads the next line of a script into `line` (without its newline), taking at most
+// kMaxLineLength bytes into memory: a longer line is not buffered but reported, so that an
+// endless line (a script read from /dev/zero) cannot grow without bound. A last line
+// without a newline counts as a line.
+enum class LineRead { line, too_long, end };
+LineRead read_line(std::istream& in, std::string& line);
 
 // Splits one line into words. False (with `reason`) for an unterminated quote, a bad
 // escape or a line longer than kMaxLineLength.
@@ -54,7 +62,8 @@ struct MemberPath {
 bool parse_member_path(std::string_view text, MemberPath& out, std::string& reason);
 
 // Numbers and flags as script words. Integers are decimal with an optional sign; reals
-// are decimal or exponent notation and must be finite.
+// are decimal or exponent notation and must be finite and within a float's range
+// (about ±3.4e38), since every real of the game is a float.
 bool parse_int(std::string_view text, std::int64_t& out);
 bool parse_int32(std::string_view text, std::int32_t& out);
 bool parse_real(std::string_view text, double& out);
@@ -64,6 +73,15 @@ bool parse_bool(std::string_view text, bool& out);
 // Values as the runner prints them: reals with up to six significant digits (0.85, 2.5,
 // 1e-07), never "-0"; vectors as "x y z".
 std::string format_real(double value);
+
+// A printed answer with its control characters written out (\n, \t, \r, \xNN), so that a
+// value holding a newline stays on its line and cannot pass for another answer or an
+// "error:" line.
+std::string escape_controls(std::string_view text);
+
+// A piece of user input as an error reason shows it: in single quotes, cut short after 60
+// bytes, control characters as '?', so that an error line stays one line.
+std::string quote_word(std::string_view text);
 
 // One command line, split into its name and words. A blank or comment-only line gives a
 // command with an empty name.

@@ -37,8 +37,17 @@ bool Session::open(const Options& options, std::string& reason) {
     }
     content_ = wb::Content::open(options.content_dir, types_, kinds_);
     bind_controls();
-    for (const wb::LoadError& e : content_->errors()) {
+    // Every file is checked before play, as `wildbite check` does: a broken level must not
+    // surface later as an empty world, nor a broken asset as a missing look.
+    const std::vector<wb::LoadError> errors = content_->check();
+    for (const wb::LoadError& e : errors) {
       wb::log_error("{}", e.text());
+    }
+    if (!errors.empty()) {
+      reason = "the content folder " + options.content_dir.string() + " has " +
+               std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors") +
+               " (listed above; wildbite check lists them too)";
+      return false;
     }
     content_->install(*world_);
   } else {

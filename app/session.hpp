@@ -24,8 +24,9 @@ class Session {
 
   // Builds the world and requests the start scene (--scene, else build number 0 when the
   // build list has it; with neither the world starts empty). The scene loads in the first
-  // frame. False with `reason` when the content folder is missing, the start scene is not
-  // in the build list or its file has errors. Content errors are logged either way.
+  // frame. False with `reason` when the content folder is missing, any of its files has
+  // errors (the same list as `wildbite check`, logged one line each), or the start scene is
+  // not in the build list.
   bool open(const Options& options, std::string& reason);
 
   wb::World& world() { return *world_; }

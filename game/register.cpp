@@ -36,10 +36,13 @@
 #include "game/menu/menufeedback.hpp"
 #include "game/menu/menuhandler.hpp"
 #include "game/play/gameplay.hpp"
+#include "game/state/save_notice.hpp"
 
 namespace game {
 
 void register_game_types(wb::TypeRegistry& registry) {
+  // Saved progress: the notice shown while progress cannot be saved.
+  registry.add(SaveNotice::static_type());
   // Menus and progression.
   registry.add(menuhandler::static_type());
   registry.add(menufeedback::static_type());

@@ -17,8 +17,10 @@
 // and std::vector of any of these. Enumerations use enum_field with their member names.
 // Defaults are the values the class's member initialisers give.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -52,6 +54,11 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static Value to_value(F v) { return Value(static_cast<double>(v)); }
   static bool from_value(const Value& v, F& out) {
     if (auto* d = v.as<double>()) {
+      // A finite real beyond the field's range is refused: converting it would be
+      // undefined. Infinities and not-a-number pass as they are, for the field to judge.
+      if (std::isfinite(*d) && std::fabs(*d) > static_cast<double>(std::numeric_limits<F>::max())) {
+        return false;
+      }
       out = static_cast<F>(*d);
       return true;
     }

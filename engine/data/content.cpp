@@ -19,10 +19,13 @@ constexpr std::string_view kBuildFile = "build.yaml";
 
 class FolderFiles final : public ContentFiles {
  public:
-  explicit FolderFiles(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit FolderFiles(std::filesystem::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    real_root_ = std::filesystem::weakly_canonical(root_, ec);
+  }
 
   std::optional<std::string> read(const std::string& path) const override {
-    if (!is_safe_content_path(path)) {
+    if (!is_safe_content_path(path) || leads_outside(path)) {
       return std::nullopt;
     }
     std::error_code ec;
@@ -62,16 +65,34 @@ class FolderFiles final : public ContentFiles {
         }
         continue;
       }
-      if (it->is_regular_file(ec)) {
-        out.push_back(std::filesystem::relative(it->path(), root_, ec).generic_string());
+      // A file is named by its own path in the folder, a link too (relative() would resolve
+      // the link and name its target), so that check reads or refuses it like any other.
+      std::error_code type_ec;
+      if (std::filesystem::is_regular_file(it->path(), type_ec) || it->is_symlink(type_ec)) {
+        out.push_back(it->path().lexically_relative(root_).generic_string());
       }
     }
     std::sort(out.begin(), out.end());
     return out;
   }
 
+  bool leads_outside(const std::string& path) const override {
+    // A link (of the file or of a folder on its way) may point anywhere on the machine; only
+    // what resolves inside the content folder is content.
+    std::error_code ec;
+    const std::filesystem::path real =
+        std::filesystem::weakly_canonical(root_ / std::filesystem::path(path), ec);
+    if (ec) {
+      return true;
+    }
+    auto [root_end, real_at] =
+        std::mismatch(real_root_.begin(), real_root_.end(), real.begin(), real.end());
+    return root_end != real_root_.end();
+  }
+
  private:
   std::filesystem::path root_;
+  std::filesystem::path real_root_;
 };
 
 class MemoryFiles final : public ContentFiles {
@@ -146,11 +167,18 @@ class Content::Impl final : public data::AssetSource {
                      [this](const std::string& path) { return files_->read(path); });
   }
 
+  // What stands in place of a file that could not be read. A link leading outside the
+  // folder is named as such, and nothing of what it points to is read or shown.
+  std::string not_found(const std::string& file) const {
+    return files_->leads_outside(file) ? "a link that leads outside the content folder"
+                                       : "no such file";
+  }
+
   // Parses a file's YAML, reporting a missing file in the file itself.
   std::optional<YAML::Node> read_yaml(const std::string& file, ErrorSink& errors) {
     std::optional<std::string> text = files_->read(file);
     if (!text) {
-      errors.error(1, 1, "expected a file " + file + ", found no such file");
+      errors.error(1, 1, "expected a file " + file + ", found " + not_found(file));
       return std::nullopt;
     }
     return parse_yaml(*text, errors);
@@ -190,7 +218,7 @@ class Content::Impl final : public data::AssetSource {
     if (!it->second.done) {
       const std::optional<std::string> text = files_->read(file);
       if (!text) {
-        errors.error(at.Mark(), "expected an asset file " + file + ", found no such file");
+        errors.error(at.Mark(), "expected an asset file " + file + ", found " + not_found(file));
         return nullptr;
       }
       if (nesting_ >= data::kMaxTemplateNesting) {
@@ -343,7 +371,13 @@ class Content::Impl final : public data::AssetSource {
       }
       const std::optional<std::string> scene_text = files_->read(*scene_file);
       if (!scene_text) {
-        expected(errors, *path, "an existing scene file");
+        if (files_->leads_outside(*scene_file)) {
+          errors.error(path->Mark(),
+                       "expected a scene file inside the content folder, found a "
+                       "link that leads outside it");
+        } else {
+          expected(errors, *path, "an existing scene file");
+        }
         continue;
       }
       BuildEntry entry{static_cast<int>(*number), *scene_name, *scene_file, false};
@@ -369,6 +403,13 @@ class Content::Impl final : public data::AssetSource {
   void check_all() {
     for (const std::string& file : files_->list()) {
       if (file == kBuildFile || !ends_with(file, ".yaml")) {
+        continue;
+      }
+      if (files_->leads_outside(file)) {
+        ErrorSink errors = sink_for(file);
+        errors.error(1, 1,
+                     "expected a file inside the content folder, found a link that leads "
+                     "outside it");
         continue;
       }
       std::size_t slash = file.find('/');

@@ -43,6 +43,12 @@ class ContentFiles {
   virtual std::optional<std::string> read(const std::string& path) const = 0;
   // Every file's relative path, sorted ('/' separated; hidden files left out).
   virtual std::vector<std::string> list() const = 0;
+  // True when the path resolves (through symbolic links) to somewhere outside the folder;
+  // read() refuses such a file without reading it.
+  virtual bool leads_outside(const std::string& path) const {
+    (void)path;
+    return false;
+  }
 
   static std::unique_ptr<ContentFiles> folder(std::filesystem::path root);
   static std::unique_ptr<ContentFiles> memory(std::map<std::string, std::string> files);

@@ -4,11 +4,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 
 namespace wb {
 
 namespace {
+
+// "tag:yaml.org,2002:binary" as it was written, "!!binary".
+std::string shown_tag(std::string_view tag) {
+  constexpr std::string_view kCore = "tag:yaml.org,2002:";
+  std::string out = tag.substr(0, kCore.size()) == kCore
+                        ? "!!" + std::string(tag.substr(kCore.size()))
+                        : std::string(tag);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
+      c = '?';
+    }
+  }
+  return out.size() > 40 ? out.substr(0, 40) + "..." : out;
+}
 
 // Walks a parsed document once with aliases expanded, so that no later reader can be led
 // into unbounded work.
@@ -20,6 +36,17 @@ class Guard {
     if (++visited_ > kMaxYamlNodes) {
       errors_.error(node.Mark(), "expected at most " + std::to_string(kMaxYamlNodes) +
                                      " YAML nodes with aliases expanded, found more");
+      return false;
+    }
+    // Content is plain YAML: an explicit tag (!!binary, !!python/object, a local !tag) would
+    // ask for a meaning no reader here gives it.
+    if (const std::string& tag = node.Tag(); !tag.empty() && tag != "?" && tag != "!") {
+      errors_.error(node.Mark(), "expected a plain value without a YAML tag, found the tag '" +
+                                     shown_tag(tag) + "'");
+      return false;
+    }
+    if (node.IsScalar() && !is_utf8(node.Scalar())) {
+      errors_.error(node.Mark(), "expected text in UTF-8, found bytes that are not UTF-8");
       return false;
     }
     if (!node.IsSequence() && !node.IsMap()) {
@@ -84,6 +111,47 @@ std::string join(std::initializer_list<std::string_view> keys) {
 
 }  // namespace
 
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+      length = 2;
+      code = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+      length = 3;
+      code = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+      length = 4;
+      code = lead & 0x07u;
+    } else {
+      return false;  // a continuation byte first, an overlong lead, or beyond U+10FFFF
+    }
+    if (i + length > text.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0u) != 0x80u) {
+        return false;
+      }
+      code = (code << 6) | (next & 0x3fu);
+    }
+    // No overlong forms, no surrogate halves, nothing past the last code point.
+    if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10ffff ||
+        (code >= 0xd800 && code <= 0xdfff)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 std::optional<YAML::Node> parse_yaml(std::string_view text, ErrorSink& errors) {
   if (text.size() > kMaxFileBytes) {
     errors.error(1, 1,
@@ -92,7 +160,13 @@ std::optional<YAML::Node> parse_yaml(std::string_view text, ErrorSink& errors) {
     return std::nullopt;
   }
   try {
-    YAML::Node root = YAML::Load(std::string(text));
+    // One document per file: a second one would be read by nothing and silently ignored.
+    std::vector<YAML::Node> documents = YAML::LoadAll(std::string(text));
+    if (documents.size() > 1) {
+      errors.error(documents[1].Mark(), "expected one YAML document in the file, found a second");
+      return std::nullopt;
+    }
+    YAML::Node root = documents.empty() ? YAML::Node() : documents.front();
     Guard guard(errors);
     if (!guard.visit(root, 1)) {
       return std::nullopt;
@@ -172,7 +246,12 @@ std::optional<double> read_real(const YAML::Node& node, ErrorSink& errors) {
     double value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(value)) {
-      return value;
+      // Every real field is a float: 1e300 would become infinite there.
+      if (std::fabs(value) <= std::numeric_limits<float>::max()) {
+        return value;
+      }
+      expected(errors, node, "a number from -3.40282e+38 to 3.40282e+38");
+      return std::nullopt;
     }
   }
   expected(errors, node, "a number");

@@ -40,6 +40,9 @@ bool is_null(const YAML::Node& node);
 std::optional<std::int64_t> read_integer(const YAML::Node& node, ErrorSink& errors,
                                          std::int64_t min = INT32_MIN,
                                          std::int64_t max = INT32_MAX);
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool is_utf8(std::string_view text);
+
 std::optional<double> read_real(const YAML::Node& node, ErrorSink& errors);
 std::optional<bool> read_boolean(const YAML::Node& node, ErrorSink& errors);
 std::optional<std::string> read_string(const YAML::Node& node, ErrorSink& errors);

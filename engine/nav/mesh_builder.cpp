@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/saturate.hpp"
 #include "engine/nav/walkable.hpp"
 
 namespace wb::nav_detail {
@@ -100,9 +101,10 @@ BuiltMesh build_mesh(const MeshInput& input, const NavSettings& s) {
   cfg.cs = std::max(s.cell_size, extent / static_cast<float>(std::max(16, s.max_cells_per_side)));
   cfg.ch = s.cell_height;
   cfg.walkableSlopeAngle = s.agent_max_slope;
-  cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agent_height / cfg.ch)));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agent_max_climb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / cfg.cs));
+  cfg.walkableHeight =
+      std::max(3, wb::saturate_cast<int>(std::ceil(double{s.agent_height} / cfg.ch)));
+  cfg.walkableClimb = wb::saturate_cast<int>(std::floor(double{s.agent_max_climb} / cfg.ch));
+  cfg.walkableRadius = wb::saturate_cast<int>(std::ceil(double{s.agent_radius} / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(s.edge_max_length / cfg.cs);
   cfg.maxSimplificationError = s.edge_max_error;
   cfg.minRegionArea = static_cast<int>(s.region_min_size * s.region_min_size);

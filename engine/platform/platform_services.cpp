@@ -324,6 +324,16 @@ bool PlatformServices::open_address(std::string_view address) {
                 printable(address));
     return false;
   }
+  // A button pressed over and over (or a script calling in a loop) must not start a browser
+  // per press: one open a second is what a player can mean.
+  const std::chrono::steady_clock::time_point now =
+      clock_ ? clock_() : std::chrono::steady_clock::now();
+  if (last_open_ && now - *last_open_ < kOpenInterval) {
+    log_warning("open address dropped: {} came less than a second after the last one",
+                printable(address));
+    return false;
+  }
+  last_open_ = now;
   if (address_handler_) {
     address_handler_(address);
     return true;
@@ -334,6 +344,10 @@ bool PlatformServices::open_address(std::string_view address) {
 
 void PlatformServices::set_address_handler(AddressHandler handler) {
   address_handler_ = std::move(handler);
+}
+
+void PlatformServices::set_clock(Clock clock) {
+  clock_ = std::move(clock);
 }
 
 void PlatformServices::set_system_opener_enabled(bool enabled) {
@@ -347,9 +361,15 @@ bool PlatformServices::open_with_system(std::string_view address) {
   std::string argument(address);
   char* argv[] = {program.data(), argument.data(), nullptr};
 
+  // The opener gets nothing of ours: no input, its output away from the runner's answers,
+  // and every other descriptor closed (the store's file, its folder lock, the window's),
+  // whatever flags they were opened with.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t pid = 0;
   int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -80,11 +80,18 @@ class PlatformServices : public System {
   void set_vibration_handler(VibrationHandler handler);
 
   // Opens an address that address_may_be_opened() accepts and returns true; refuses any
-  // other with a warning line and returns false. The address handler opens it; without
-  // one, the address is logged ("open address: ...") and, when set_system_opener_enabled
-  // (true) was called, handed to xdg-open as a plain argument (no shell is involved);
-  // false when xdg-open cannot be started.
+  // other with a warning line and returns false. An address that comes less than
+  // kOpenInterval after the last one opened is dropped the same way. The address handler
+  // opens it; without one, the address is logged ("open address: ...") and, when
+  // set_system_opener_enabled(true) was called, handed to xdg-open as a plain argument (no
+  // shell is involved); false when xdg-open cannot be started. The opener inherits no
+  // descriptor of the game: its standard input, output and error are /dev/null and every
+  // other descriptor is closed.
   bool open_address(std::string_view address);
+  static constexpr std::chrono::milliseconds kOpenInterval{1000};
+  // The clock open_address measures the interval with (tests); default: the steady clock.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void set_clock(Clock clock);
   void set_address_handler(AddressHandler handler);
   void set_system_opener_enabled(bool enabled);
 
@@ -115,6 +122,8 @@ class PlatformServices : public System {
   VibrationHandler vibration_handler_;
   AddressHandler address_handler_;
   bool system_opener_enabled_ = false;
+  Clock clock_;
+  std::optional<std::chrono::steady_clock::time_point> last_open_;
   bool quit_requested_ = false;
   std::uint64_t background_returns_ = 0;
   std::vector<pid_t> openers_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/describe.hpp"
+#include "engine/core/saturate.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform_services.hpp"
@@ -237,19 +238,26 @@ void menuhandler::OnCLickvedio_button() {
 
 void menuhandler::onclickrightselection() {
   wb::log_line(wb::LogLevel::debug, "plussssss");
-  charnumber += 1;
-  value += 1;
+  // The arrow is hidden at the last skin only from the next frame on: two presses within one
+  // frame (or a press at an index set from outside) must still end on a skin that exists.
+  charnumber = wb::step_within(charnumber, 1, 0, kLastSkin);
+  value = wb::step_within(value, 1, 0, kLastSkin);
   show_preview_material();
 }
 
 void menuhandler::onclickleftselection() {
   wb::log_line(wb::LogLevel::debug, "minus");
-  charnumber -= 1;
-  value -= 1;
+  charnumber = wb::step_within(charnumber, -1, 0, kLastSkin);
+  value = wb::step_within(value, -1, 0, kLastSkin);
   show_preview_material();
 }
 
 void menuhandler::onclick_buy() {
+  // Only skins 1 to 3 are for sale; an index outside them would have a price of 0 or less,
+  // and paying it would add coins.
+  if (value < 1 || value > kLastSkin) {
+    return;
+  }
   const std::int64_t cost = static_cast<std::int64_t>(value) * kSkinPriceStep;
   if (read_int(world(), keys::coins) < cost) {
     show(not_enough_cash, true);

@@ -56,7 +56,8 @@ class menuhandler : public wb::Component {
   wb::ComponentRef<wb::Text> price;
   // Not-enough-coins notice, shown for 2 s after a purchase that cannot be paid.
   wb::ObjectRef not_enough_cash;
-  // Index of the previewed skin, 0 to 3, and the same index again (they move together).
+  // Index of the previewed skin, 0 to 3, and the same index again (they move together). The
+  // arrows keep both within 0 to 3 whatever the timing of the presses.
   std::int32_t charnumber = 0;
   std::int32_t value = 0;
   // Preview model; its Model shows the previewed skin's material.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/describe.hpp"
+#include "engine/core/saturate.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/ui/elements.hpp"
@@ -57,9 +58,10 @@ float countdown_seconds(float totaltime) {
 }
 
 std::string countdown_label(float minutes_shown, float seconds_shown) {
-  // Whole values printed as integers; a negative zero (just past the end) prints as 0.
-  return std::to_string(static_cast<long long>(minutes_shown)) + ":" +
-         std::to_string(static_cast<long long>(seconds_shown));
+  // Whole values printed as integers; a negative zero (just past the end) prints as 0. A
+  // countdown beyond any integer (a scene's totaltime of 1e30) shows the largest one.
+  return std::to_string(wb::saturate_cast<long long>(minutes_shown)) + ":" +
+         std::to_string(wb::saturate_cast<long long>(seconds_shown));
 }
 
 void gameplay::on_start() {

@@ -1,9 +1,8 @@
 #include "game/state/progress.hpp"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
+#include "engine/core/saturate.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/preferences.hpp"
 #include "game/state/keys.hpp"
@@ -37,13 +36,8 @@ void save(wb::World& world) {
 }
 
 std::int32_t change_balance(wb::World& world, std::string_view key, std::int64_t delta) {
-  constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-  // Clamp the step first so that the sum itself cannot overflow 64 bits.
-  const std::int64_t step = std::clamp(delta, lowest - highest, highest - lowest);
   const std::int32_t before = read_int(world, key);
-  const std::int64_t sum = static_cast<std::int64_t>(before) + step;
-  const auto result = static_cast<std::int32_t>(std::clamp(sum, lowest, highest));
+  const std::int32_t result = wb::step_within(before, delta);
   write_int(world, key, result);
   if (key == keys::coins && result != before) {
     play_sound(world, sounds::coin);

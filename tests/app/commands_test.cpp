@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -18,6 +21,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 // Stand-ins for the engine's UI components, with their registry names and fields.
 class TestImage : public wb::Component {
@@ -331,7 +335,18 @@ TEST_F(Interpreter, PrintsItsFirstErrorWithFileAndLineAndStops) {
       {"call /Canvas gameplay.onclickbutton",
        "error: test.script:1: gameplay.onclickbutton takes an integer argument"},
       {"call /Canvas gameplay.reset 3", "error: test.script:1: gameplay.reset takes no argument"},
-      {"frames -1", "error: test.script:1: expected a frame count of 0 or more, found '-1'"},
+      {"frames -1", "error: test.script:1: expected a frame count from 0 to 10000000, found '-1'"},
+      {"frames 10000001",
+       "error: test.script:1: expected a frame count from 0 to 10000000, found '10000001'"},
+      {"wait 1e30",
+       "error: test.script:1: expected a number of seconds from 0 to 86400, found "
+       "'1e30'"},
+      {"wait nan",
+       "error: test.script:1: expected a number of seconds from 0 to 86400, found "
+       "'nan'"},
+      {"set /Canvas gameplay.totaltime 1e300",
+       "error: test.script:1: gameplay.totaltime: expected a number, found '1e300'"},
+      {"time 1e39", "error: test.script:1: expected a time scale of 0 or more, found '1e39'"},
       {"get /Canvas", "error: test.script:1: expected get TARGET TYPE.FIELD"},
       {"get Canvas gameplay.title",
        "error: test.script:1: expected a target (/Object/Path, tag:Tag or type:TypeName), found "
@@ -456,13 +471,15 @@ TEST_F(Interpreter, ReadsAndWritesPreferencesAndSimulatesTheDevice) {
   world.add_system(std::make_unique<wb::PlatformServices>());
   world.add_system(std::make_unique<wb::admob::Network>(world));
   world.add_system(std::make_unique<wb::vexa::Network>(world));
-  EXPECT_EQ(run("pref coins\npref coins 50\npref coins\npref zoom 2.5\nnet off\nnet carrier\n"
-                "memory 512\nmemory\nads vexa viewer skip\nads all fail load,show\n"
+  world.system<wb::Preferences>()->set_real("MinimapCameraHeight", 2.5f);
+  EXPECT_EQ(run("pref coins\npref coins 50\npref coins\npref MinimapCameraHeight\nnet off\n"
+                "net carrier\nmemory 512\nmemory\nads vexa viewer skip\nads all fail load,show\n"
                 "ads admob latency 0\nads shown\nads admob fill 2\n"),
             2);
   EXPECT_THAT(
-      out, ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50", "pref zoom = 2.5",
-                       "net = not_reachable", "net = carrier_data", "memory = 512", "memory = 512",
+      out, ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50",
+                       "pref MinimapCameraHeight = 2.5", "net = not_reachable",
+                       "net = carrier_data", "memory = 512", "memory = 512",
                        "ads vexa = fill 1 latency 0.5 fail none viewer skip",
                        "ads admob = fill 1 latency 0.5 fail load,show viewer watch",
                        "ads vexa = fill 1 latency 0.5 fail load,show viewer skip",
@@ -472,11 +489,54 @@ TEST_F(Interpreter, ReadsAndWritesPreferencesAndSimulatesTheDevice) {
   EXPECT_EQ(world.system<wb::Preferences>()->get_int("coins"), 50);
 }
 
+TEST_F(Interpreter, PrefStoresThirtyTwoBitIntegersOnly) {
+  world.add_system(wb::Preferences::open_in_memory());
+  for (const char* value : {"500.0", "2147483648", "99999999999999", "-2147483649", "1e3"}) {
+    EXPECT_EQ(run(std::string("pref coins ") + value + "\n"), 2) << value;
+    EXPECT_THAT(out, ElementsAre("error: test.script:1: expected a 32-bit integer "
+                                 "(-2147483648 to 2147483647), found '" +
+                                 std::string(value) + "'"));
+  }
+  EXPECT_FALSE(world.system<wb::Preferences>()->has_key("coins"));
+  EXPECT_EQ(run("pref coins 2147483647\npref coins -2147483648\n"), 0);
+  EXPECT_THAT(out, ElementsAre("pref coins = 2147483647", "pref coins = -2147483648"));
+}
+
+TEST_F(Interpreter, PrefNeverAnswersAWriteThatDidNotReachTheFile) {
+  std::string folder = (std::filesystem::temp_directory_path() / "wb_pref_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  {
+    // The first copy holds the folder; the runner's store is a second copy and saves nothing.
+    auto first = wb::Preferences::open(folder);
+    ASSERT_TRUE(first->set_int("coins", 70));
+    world.add_system(wb::Preferences::open(folder));
+    EXPECT_EQ(run("pref coins\npref coins 500\npref coins\n"), 2);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], "pref coins = 70");
+    EXPECT_THAT(out[1], StartsWith("error: test.script:2: the preference store could not save "
+                                   "coins = 500 (another copy of the game is running)"));
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(Interpreter, StopsTheScriptWhenTheGameQuits) {
   auto& services = world.add_system(std::make_unique<wb::PlatformServices>());
   services.quit();
   EXPECT_EQ(run("scene\nscene\n"), 0);
   EXPECT_THAT(out, ElementsAre("scene = none"));
+}
+
+TEST_F(Interpreter, PrintedAnswersCannotForgeALine) {
+  world.find_path("/Canvas/Play")->get<TestText>()->text = "x\nerror: test.script:7: forged";
+  EXPECT_EQ(run("text /Canvas/Play\nget /Canvas/Play Text.text\n"), 0);
+  EXPECT_THAT(out, ElementsAre("text /Canvas/Play = x\\nerror: test.script:7: forged",
+                               "/Canvas/Play Text.text = x\\nerror: test.script:7: forged"));
+}
+
+TEST_F(Interpreter, ALineBeyondTheLimitStopsTheScript) {
+  EXPECT_EQ(run("scene\n" + std::string(kMaxLineLength + 1, 'x') + "\nscene\n"), 2);
+  EXPECT_THAT(out,
+              ElementsAre("scene = none", "error: test.script:2: line is longer than 65536 bytes"));
 }
 
 TEST_F(Interpreter, BlankAndCommentLinesDoNothing) {

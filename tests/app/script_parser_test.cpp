@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
+#include <streambuf>
 
 namespace app {
 namespace {
@@ -11,6 +13,69 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+
+// A stream that never ends and counts how much of it was taken.
+class EndlessStream : public std::streambuf {
+ public:
+  std::size_t taken = 0;
+
+ protected:
+  int_type underflow() override {
+    setg(chunk_, chunk_, chunk_ + sizeof chunk_);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+  int_type uflow() override {
+    ++taken;
+    return traits_type::to_int_type('x');
+  }
+
+ private:
+  char chunk_[1] = {'x'};
+};
+
+TEST(ReadLine, TakesLinesOneByOneWithOrWithoutTheLastNewline) {
+  std::istringstream in("load Menu\n\nframes 3\r\nscene");
+  std::string line;
+  std::vector<std::string> lines;
+  while (read_line(in, line) == LineRead::line) {
+    lines.push_back(line);
+  }
+  EXPECT_THAT(lines, ElementsAre("load Menu", "", "frames 3\r", "scene"));
+  EXPECT_EQ(read_line(in, line), LineRead::end);
+}
+
+TEST(ReadLine, RefusesALineLongerThanTheLimitWithoutBufferingIt) {
+  std::string line;
+  std::istringstream fits(std::string(kMaxLineLength, 'a') + "\nnext\n");
+  EXPECT_EQ(read_line(fits, line), LineRead::line);
+  EXPECT_EQ(line.size(), kMaxLineLength);
+  std::istringstream over(std::string(kMaxLineLength + 1, 'a') + "\n");
+  EXPECT_EQ(read_line(over, line), LineRead::too_long);
+
+  EndlessStream endless;
+  std::istream in(&endless);
+  EXPECT_EQ(read_line(in, line), LineRead::too_long);
+  EXPECT_LE(endless.taken, kMaxLineLength + 1);
+  EXPECT_TRUE(line.empty());
+}
+
+TEST(EscapeControls, WritesControlCharactersOut) {
+  struct Case {
+    std::string in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Play now", "Play now"},
+      {"two\nlines", "two\\nlines"},
+      {"ok\nerror: x.script:1: forged", "ok\\nerror: x.script:1: forged"},
+      {"tab\there\r", "tab\\there\\r"},
+      {std::string("nul\0bell\a\x7f", 10), "nul\\x00bell\\x07\\x7f"},
+      {"caf\xc3\xa9 \\ back", "caf\xc3\xa9 \\ back"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(escape_controls(c.in), c.out) << c.out;
+  }
+}
 
 struct WordsCase {
   const char* line;
@@ -115,7 +180,8 @@ TEST(ParseNumbers, TakeDecimalWordsAndRefuseTheRest) {
   EXPECT_DOUBLE_EQ(d, 1000.0);
   EXPECT_TRUE(parse_real("-2", d));
   EXPECT_DOUBLE_EQ(d, -2.0);
-  for (const char* bad : {"", "nan", "inf", "-inf", "1e999", "0.5.5", "one"}) {
+  EXPECT_TRUE(parse_real("-3.4e38", d));
+  for (const char* bad : {"", "nan", "inf", "-inf", "1e999", "0.5.5", "one", "1e39", "-1e300"}) {
     EXPECT_FALSE(parse_real(bad, d)) << bad;
   }
 

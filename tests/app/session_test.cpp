@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/options.hpp"
+#include "engine/log/log.hpp"
 
 namespace app {
 namespace {
@@ -76,17 +79,54 @@ TEST(Session, RefusesAMissingFolderOrStartScene) {
   EXPECT_TRUE(empty.world().roots().empty());
 }
 
-TEST(Session, RefusesAStartSceneWithErrors) {
-  TempDir data;
-  std::filesystem::create_directories(data.path() / "content" / "scenes");
-  std::ofstream(data.path() / "content" / "build.yaml")
-      << "scenes:\n  - {build: 0, name: Broken, file: scenes/broken.yaml}\n";
-  std::ofstream(data.path() / "content" / "scenes" / "broken.yaml")
-      << "objects:\n  - name: A\n    components:\n      - type: NoSuchType\n";
-  Session session;
-  std::string reason;
-  EXPECT_FALSE(session.open(options_for(data.path() / "content", data), reason));
-  EXPECT_EQ(reason, "the start scene scenes/broken.yaml has errors (wildbite check lists them)");
+// Start-up checks the whole folder as `wildbite check` does: a broken start scene, a broken
+// level further down the build list and a broken asset no scene names all stop the program.
+TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"start scene", "scenes/menu.yaml",
+       "objects:\n  - name: A\n    components:\n      - type: No\n",
+       "scenes/menu.yaml:4:15: expected a component type, found unknown type 'No'"},
+      {"later level", "scenes/level.yaml", "objects:\n  - name: [\n",
+       "scenes/level.yaml:3:1: expected valid YAML, found a syntax error: end of sequence flow "
+       "not found"},
+      {"unused asset", "templates/spare.yaml", "object:\n  name: X\n  tag: 5.5.5\n  childs: 1\n",
+       "templates/spare.yaml:4:3: expected a key of an object (name, tag, active, position, "
+       "rotation, scale, components, children), found 'childs'"},
+  };
+  for (const Case& c : cases) {
+    TempDir data;
+    const std::filesystem::path content = data.path() / "content";
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "templates");
+    std::ofstream(content / "build.yaml")
+        << "scenes:\n  - {build: 0, name: Menu, file: scenes/menu.yaml}\n"
+        << "  - {build: 2, name: Level1, file: scenes/level.yaml}\n";
+    std::ofstream(content / "scenes" / "menu.yaml") << "objects:\n  - name: Menu\n";
+    std::ofstream(content / "scenes" / "level.yaml") << "objects:\n  - name: Level\n";
+    std::ofstream(content / c.file) << c.text;
+
+    wb::LogCapture log;
+    Session session;
+    std::string reason;
+    EXPECT_FALSE(session.open(options_for(content, data), reason)) << c.name;
+    EXPECT_EQ(reason, "the content folder " + content.string() +
+                          " has 1 error (listed above; wildbite check lists them too)")
+        << c.name;
+    std::vector<std::string> errors;
+    for (const wb::LogLine& line : log.lines()) {
+      if (line.level == wb::LogLevel::error) {
+        errors.push_back(line.text);
+      }
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0], c.error) << c.name;
+  }
 }
 
 TEST(FindContentDir, TakesTheEnvironmentFirstThenSearchesUpFromTheProgram) {

@@ -21,11 +21,18 @@ expect_refusal("wildbite: --headless needs --frames N, --script FILE, --monkey S
                ${WILDBITE} --headless ${data})
 expect_refusal("wildbite: cannot read the script ${WORK_DIR}/missing.script"
                ${WILDBITE} --headless --script ${WORK_DIR}/missing.script ${data})
+expect_refusal("wildbite: cannot read the script ${WORK_DIR}: it is a folder"
+               ${WILDBITE} --headless --script ${WORK_DIR} ${data})
+expect_refusal("wildbite: the content folder ${CONTENT_DIR}/../tests/scenarios/bad_content has 5 errors"
+               ${WILDBITE} --headless --frames 5 --content ${CONTENT_DIR}/../tests/scenarios/bad_content ${data})
 expect_refusal("wildbite: no scene Nowhere in the build list"
                ${WILDBITE} --headless --frames 1 --scene Nowhere --content ${CONTENT_DIR} ${data})
 expect_refusal("wildbite: no content folder at ${WORK_DIR}/nowhere"
                ${WILDBITE} --headless --frames 1 --content ${WORK_DIR}/nowhere ${data})
-expect_refusal("--dt" ${WILDBITE} --headless --frames 1 --dt 0 ${data})
+foreach(dt 0 nan inf -inf 1e300 0.5 fast)
+  expect_refusal("--dt: expected a frame length from 0.0001 to 0.333333 seconds, found '${dt}'"
+                 ${WILDBITE} --headless --frames 1 --dt ${dt} ${data})
+endforeach()
 expect_refusal("--platform" ${WILDBITE} --headless --frames 1 --platform amiga ${data})
 expect_refusal("wildbite: --screenshot needs the window"
                ${WILDBITE} --headless --frames 1 --screenshot ${WORK_DIR}/a.png ${data})

@@ -84,7 +84,14 @@ const std::vector<Golden>& golden() {
         "'2147483648'",
         "scenes/types.yaml:15:11: expected a field of Door that a scene sets, found the "
         "read-only 'opened_count'",
-        "scenes/types.yaml:16:5: expected an object with a name, found none"}},
+        "scenes/types.yaml:16:5: expected an object with a name, found none",
+
+        // reals beyond a float's range or not numbers at all
+        "scenes/types.yaml:18:19: expected a number from -3.40282e+38 to 3.40282e+38, found "
+        "'1e39'",
+        "scenes/types.yaml:21:25: expected a number from -3.40282e+38 to 3.40282e+38, found "
+        "'1e300'",
+        "scenes/types.yaml:25:25: expected a number, found '.nan'"}},
       {"templates/loop.yaml",
        // a template that contains itself
        {"templates/loop.yaml:4:17: expected an asset that does not contain itself, found "

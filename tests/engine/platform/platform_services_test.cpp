@@ -1,5 +1,6 @@
 #include "engine/platform/platform_services.hpp"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -229,6 +230,62 @@ TEST(PlatformServices, TheSystemOpenerGetsTheAddressAsOneArgumentWithoutAShell) 
   EXPECT_EQ(count, "1");
   EXPECT_EQ(first, address);
   services.on_frame(world, 1.0f / 60.0f);
+}
+
+TEST(PlatformServices, OpensWithinASecondOfTheLastOneAreDropped) {
+  PlatformServices services;
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  services.set_clock([&] { return now; });
+  int opened = 0;
+  services.set_address_handler([&](std::string_view) { ++opened; });
+  LogCapture log;
+  int accepted = 0;
+  for (int i = 0; i < 200; ++i) {  // a script or a stuck button in one frame
+    accepted += services.open_address("https://example.com/");
+  }
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(opened, 1);
+  int dropped = 0;
+  for (const LogLine& line : log.lines()) {
+    dropped += line.text.rfind("open address dropped", 0) == 0;
+  }
+  EXPECT_EQ(dropped, 199);
+  now += std::chrono::milliseconds(999);
+  EXPECT_FALSE(services.open_address("https://example.com/"));
+  now += std::chrono::milliseconds(1);
+  EXPECT_TRUE(services.open_address("https://example.com/"));
+  EXPECT_EQ(opened, 2);
+}
+
+TEST(PlatformServices, TheSystemOpenerInheritsNoDescriptorOfTheGame) {
+  TempDir bin;
+  const fs::path out = bin.path() / "fds";
+  // A descriptor opened without close-on-exec, as a library might leave one.
+  int leaked = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(leaked, 3);
+  {
+    std::ofstream script(bin.path() / "xdg-open");
+    script << "#!/bin/sh\n"
+           << "if [ -e /proc/$$/fd/" << leaked << " ]; then r=inherited; else r=closed; fi\n"
+           << "o=$(readlink /proc/$$/fd/1)\n"
+           << "printf '%s %s\n' \"$r\" \"$o\" > '" << out.string() << ".tmp'\n"
+           << "mv '" << out.string() << ".tmp' '" << out.string() << "'\n";
+  }
+  fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
+  EnvPath path(bin.path().string() + ":/usr/bin:/bin");
+
+  PlatformServices services;
+  services.set_system_opener_enabled(true);
+  ASSERT_TRUE(services.open_address("https://example.com/"));
+  // Waits for the fake opener to finish writing (not a timing claim).
+  for (int i = 0; i < 500 && !fs::exists(out); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::close(leaked);
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "closed /dev/null");
 }
 
 TEST(PlatformServices, QuitIsAFlagTheLoopReads) {

@@ -277,7 +277,8 @@ TEST(Preferences, AFileHeldByAnotherProcessIsLeftAloneAndValuesStayInMemory) {
     auto prefs = Preferences::open(dir.path());
     EXPECT_TRUE(prefs->in_memory());
     EXPECT_TRUE(has_line(log, LogLevel::error, "in memory for this run"));
-    prefs->set_int("coins", 5);
+    EXPECT_EQ(prefs->get_int("coins"), 70);  // read as the file holds it
+    EXPECT_FALSE(prefs->set_int("coins", 5));
     EXPECT_EQ(prefs->get_int("coins"), 5);
     prefs->save();
   }
@@ -308,8 +309,9 @@ TEST(Preferences, AFailedWriteIsLoggedAndTheValueStillReads) {
   prefs->set_int("coins", 2);
   EXPECT_TRUE(has_line(log, LogLevel::error, "could not store \"coins\""));
   EXPECT_EQ(prefs->get_int("coins"), 2);
-  prefs->save();  // tries the write again; logs, does not crash
-  EXPECT_EQ(count_lines(log, LogLevel::error, "could not store \"coins\""), 2);
+  EXPECT_FALSE(prefs->saving());
+  EXPECT_FALSE(prefs->save());  // tries the write again; does not crash, tells it only once
+  EXPECT_EQ(count_lines(log, LogLevel::error, "could not store \"coins\""), 1);
 }
 
 class Umask {

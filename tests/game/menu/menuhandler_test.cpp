@@ -493,6 +493,58 @@ TEST_F(MenuAfterIntro, ArrowsStepThePreviewPriceAndLock) {
   EXPECT_EQ(preview_material(), "materials/skin_2");
 }
 
+// The arrows hide themselves only at the next frame: presses that come faster than that (two
+// in one frame, as a quick double click gives) must still keep the index on a real skin.
+TEST_F(MenuAfterIntro, ArrowsKeepTheIndexOnASkinHoweverFastThePressesCome) {
+  struct Case {
+    const char* name;
+    std::int32_t start;
+    int rights;
+    int lefts;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"two lefts at the free skin", 0, 0, 2, 0},
+      {"five rights at once", 0, 5, 0, 3},
+      {"right at the last skin", 3, 1, 0, 3},
+      {"right from the top of the integers", 2147483647, 1, 0, 3},
+      {"left from the bottom of the integers", -2147483647 - 1, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    prefs.set_int("coins", 1000);
+    enter_menu();
+    open_shop();
+    menuhandler& m = menu();
+    m.charnumber = m.value = c.start;
+    for (int i = 0; i < c.rights; ++i) {
+      m.onclickrightselection();
+    }
+    for (int i = 0; i < c.lefts; ++i) {
+      m.onclickleftselection();
+    }
+    EXPECT_EQ(m.charnumber, c.expected) << c.name;
+    EXPECT_EQ(m.value, c.expected) << c.name;
+    world.frame(kDt);
+    EXPECT_EQ(m.price->text(), std::to_string(c.expected * 500)) << c.name;
+    m.onclick_buy();
+    EXPECT_GE(prefs.get_int("coins"), 0) << c.name;
+    EXPECT_LE(prefs.get_int("coins"), 1000) << c.name;
+  }
+}
+
+TEST_F(MenuAfterIntro, APurchaseNeverAddsCoins) {
+  prefs.set_int("coins", 700);
+  enter_menu();
+  open_shop();
+  menuhandler& m = menu();
+  for (std::int32_t index : {-1, 0, 4, -2147483647 - 1}) {
+    m.value = index;
+    m.onclick_buy();
+    EXPECT_EQ(prefs.get_int("coins"), 700) << index;
+    EXPECT_FALSE(prefs.has_key("unlock" + std::to_string(index))) << index;
+  }
+}
+
 TEST_F(MenuAfterIntro, BuyingWithExactlyEnoughCoinsOwnsTheSkin) {
   prefs.set_int("coins", 1000);
   enter_menu();

@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <memory>
 #include <string>
@@ -205,6 +208,16 @@ TEST(CountdownLabel, MinutesColonSecondsWithoutLeadingZeros) {
     EXPECT_EQ(countdown_label(countdown_minutes(c.left), countdown_seconds(c.left)), c.label)
         << c.left;
   }
+}
+
+TEST(CountdownLabel, ACountdownBeyondAnyIntegerShowsTheLargestOne) {
+  for (float left : {1e30f, std::numeric_limits<float>::max()}) {
+    EXPECT_THAT(countdown_label(countdown_minutes(left), countdown_seconds(left)),
+                ::testing::StartsWith("9223372036854775807:"))
+        << left;
+  }
+  EXPECT_THAT(countdown_label(countdown_minutes(-1e30f), countdown_seconds(-1e30f)),
+              ::testing::StartsWith("-9223372036854775808:"));
 }
 
 // --- failing --------------------------------------------------------------------------
