@@ -66,8 +66,9 @@ class CommandInterpreter {
  public:
   using Output = std::function<void(std::string_view line)>;
   using FrameRunner = std::function<void(double seconds)>;
-  // Log lines kept for `log` between two calls; older ones are dropped.
-  static constexpr std::size_t kLogLines = 10000;
+  // Log lines kept for `log` between two calls; older ones are dropped. The ring holds its
+  // slots from the start (about 400 bytes each), so this stays modest.
+  static constexpr std::size_t kLogLines = 2000;
 
   // `script_name` names the script in error lines ("menu.script", "stdin", "console").
   // Log lines are collected for `log` from construction on.
