@@ -12,6 +12,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 if(WB_SANITIZE)
+  # libstdc++ marks a vector's spare capacity for ASan, so reading past size() is caught too.
+  add_compile_definitions(_GLIBCXX_SANITIZE_VECTOR)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -67,6 +67,7 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  friend class FindList;
 
   Object* object_ = nullptr;
   bool enabled_ = true;

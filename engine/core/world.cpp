@@ -17,7 +17,6 @@ constexpr int kAfterFrameList = 1;
 constexpr int kPhysicsList = 2;
 constexpr std::uint32_t kListHook[3] = {kHookFrame, kHookAfterFrame, kHookPhysicsStep};
 
-const std::vector<Component*> kNoComponents;
 const std::vector<Object*> kNoObjects;
 
 }  // namespace
@@ -455,24 +454,13 @@ void World::remove_from_hook_lists(Component& c) {
 }
 
 void World::add_to_find_index(Component& c) {
-  if (c.find_slot_ != UINT32_MAX) {
-    return;
-  }
-  auto& list = find_index_[&c.type()];
-  c.find_slot_ = static_cast<std::uint32_t>(list.size());
-  list.push_back(&c);
+  find_index_[&c.type()].add(c);
 }
 
 void World::remove_from_find_index(Component& c) {
-  if (c.find_slot_ == UINT32_MAX) {
-    return;
+  if (c.find_slot_ != UINT32_MAX) {
+    find_index_[&c.type()].remove(c);
   }
-  auto& list = find_index_[&c.type()];
-  Component* last = list.back();
-  list[c.find_slot_] = last;
-  last->find_slot_ = c.find_slot_;
-  list.pop_back();
-  c.find_slot_ = UINT32_MAX;
 }
 
 void World::add_to_tag_index(Object& o) {
@@ -498,14 +486,18 @@ void World::remove_from_tag_index(Object& o) {
 
 // --- find --------------------------------------------------------------------------------
 
-Component* World::find(const TypeInfo& type) const {
+FindList* World::find_list(const TypeInfo& type) const {
   auto it = find_index_.find(&type);
-  return it == find_index_.end() || it->second.empty() ? nullptr : it->second.front();
+  return it == find_index_.end() ? nullptr : &it->second;
 }
 
-const std::vector<Component*>& World::find_all(const TypeInfo& type) const {
-  auto it = find_index_.find(&type);
-  return it == find_index_.end() ? kNoComponents : it->second;
+Component* World::find(const TypeInfo& type) const {
+  const FindList* list = find_list(type);
+  return list ? list->first() : nullptr;
+}
+
+FoundComponents<Component> World::find_all(const TypeInfo& type) const {
+  return FoundComponents<Component>(find_list(type));
 }
 
 Object* World::find_with_tag(std::string_view tag) const {

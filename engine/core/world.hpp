@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/find_index.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -90,11 +91,13 @@ class World {
   T* find() const {
     return static_cast<T*>(find(T::static_type()));
   }
-  // Every component of this type on an active object (order unspecified but deterministic).
-  const std::vector<Component*>& find_all(const TypeInfo& type) const;
+  // Every component of this type on an active object (order unspecified but deterministic),
+  // for a range-for. The loop may switch objects on and off or remove them: components that
+  // leave are skipped, those that arrive are not visited by this loop (find_index.hpp).
+  FoundComponents<Component> find_all(const TypeInfo& type) const;
   template <typename T>
-  const std::vector<Component*>& find_all() const {
-    return find_all(T::static_type());
+  FoundComponents<T> find_all() const {
+    return FoundComponents<T>(find_list(T::static_type()));
   }
   // The first active object with this tag, or nullptr. O(1).
   Object* find_with_tag(std::string_view tag) const;
@@ -195,6 +198,7 @@ class World {
 
   void add_to_hook_lists(Component& c);
   void remove_from_hook_lists(Component& c);
+  FindList* find_list(const TypeInfo& type) const;
   void add_to_find_index(Component& c);
   void remove_from_find_index(Component& c);
   void add_to_tag_index(Object& o);
@@ -210,7 +214,8 @@ class World {
   bool hook_lists_dirty_ = false;
   std::vector<ComponentRef<Component>> start_queue_;
 
-  std::unordered_map<const TypeInfo*, std::vector<Component*>> find_index_;
+  // Mutable: a reader of find_all holds its list's shape while it reads.
+  mutable std::unordered_map<const TypeInfo*, FindList> find_index_;
   std::unordered_map<std::string, std::vector<Object*>> tag_index_;
 
   BuildList build_list_;

@@ -177,9 +177,7 @@ void Navigation::on_frame(World& world, float frame_time) {
   if (!query_) {
     return;
   }
-  const std::vector<Component*>& agents = world.find_all<NavAgent>();
-  for (std::size_t i = 0; i < agents.size(); ++i) {
-    auto* agent = static_cast<NavAgent*>(agents[i]);
+  for (NavAgent* agent : world.find_all<NavAgent>()) {
     if (agent->live()) {
       agent->advance(*this, frame_time);
     }
