@@ -425,6 +425,24 @@ void World::tag_changed(Object& o, const std::string& old_tag) {
   add_to_tag_index(o);
 }
 
+void World::transform_moved(Object& o) {
+  if (recording_moves_) {
+    o.transform_.move_listed_ = true;
+    moves_.push_back(o.ref());
+  }
+}
+
+void World::take_moves(std::vector<ObjectRef>& into) {
+  recording_moves_ = true;
+  into.clear();
+  into.swap(moves_);
+  for (const ObjectRef& ref : into) {
+    if (Object* o = ref.get()) {
+      o->transform_.move_listed_ = false;
+    }
+  }
+}
+
 void World::root_added(Object& o) {
   roots_.push_back(&o);
 }

@@ -84,6 +84,15 @@ class World {
   // "/Canvas/Menu/Play" → the object, searching the roots by name.
   Object* find_path(std::string_view path) const;
 
+  // --- moves -------------------------------------------------------------------------
+  // The objects whose own transform was set since the last call, each listed once, handed
+  // over in `into` (its old contents are dropped, its memory reused). For the one system
+  // that mirrors transforms into a world of its own (physics), so that bringing it up to
+  // date costs what moved rather than what exists. Children of a listed object moved with
+  // it without being listed themselves; entries may name objects removed since. Nothing is
+  // recorded until the first call.
+  void take_moves(std::vector<ObjectRef>& into);
+
   // --- find --------------------------------------------------------------------------
   // The first component of exactly this type on an active object, or nullptr. O(1).
   Component* find(const TypeInfo& type) const;
@@ -153,6 +162,7 @@ class World {
  private:
   friend class Object;
   friend class Component;
+  friend class Transform;
 
   struct Slot {
     std::unique_ptr<Object> object;
@@ -184,6 +194,7 @@ class World {
   void tag_changed(Object& object, const std::string& old_tag);
   void root_added(Object& object);
   void root_removed(Object& object);
+  void transform_moved(Object& object);
 
   void perform_scene_load();
   void run_physics_steps();
@@ -230,6 +241,8 @@ class World {
   std::vector<RunningRoutine> routines_;
   std::uint64_t next_sequence_ = 1;
   std::vector<PendingRemoval> removals_;
+  std::vector<ObjectRef> moves_;
+  bool recording_moves_ = false;
 
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systems_by_type_;
