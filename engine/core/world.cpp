@@ -24,6 +24,10 @@ const std::vector<Object*> kNoObjects;
 World::World() = default;
 
 World::~World() {
+  // Systems go first, while every component they hold is still there to let go of.
+  systems_by_type_.clear();
+  lifetime_watchers_.clear();
+  systems_.clear();
   // Tear down without hooks: the world is going, nobody may observe it any more.
   for (Slot& slot : slots_) {
     if (slot.object) {
@@ -374,14 +378,34 @@ void World::refresh_live(Component& c) {
     return;
   }
   c.live_ = live;
+  auto watchers = lifetime_watchers_.find(&c.type());
+  const std::vector<System*>* systems =
+      watchers == lifetime_watchers_.end() ? nullptr : &watchers->second;
   if (live) {
     if (!c.started_ && !c.start_queued_) {
       c.start_queued_ = true;
       start_queue_.push_back(ComponentRef<Component>(&c));
     }
+    if (systems) {
+      for (System* system : *systems) {
+        system->on_component_live(c);
+      }
+    }
     c.on_enable();
   } else {
     c.on_disable();
+    if (systems) {
+      for (System* system : *systems) {
+        system->on_component_stopped(c);
+      }
+    }
+  }
+}
+
+void World::watch_lifetimes(const TypeInfo& type, System& system) {
+  std::vector<System*>& systems = lifetime_watchers_[&type];
+  if (std::find(systems.begin(), systems.end(), &system) == systems.end()) {
+    systems.push_back(&system);
   }
 }
 

@@ -44,6 +44,15 @@ namespace wb {
 class System {
  public:
   virtual ~System() = default;
+  // Once, when the system joins its world (add_system); a system that keeps its own record
+  // of certain components asks for their lifetimes here (World::watch_lifetimes).
+  virtual void on_added(World& world) { (void)world; }
+  // A component of a watched type became live (enabled, on an object active in the
+  // hierarchy), before its own enable hook; and stopped being live (switched off, its
+  // object deactivated or removed), after its disable hook. A world that goes tells
+  // nobody: its systems go before its objects.
+  virtual void on_component_live(Component& component) { (void)component; }
+  virtual void on_component_stopped(Component& component) { (void)component; }
   virtual void on_physics_step(World& world, float step) { (void)world, (void)step; }
   virtual void on_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
   virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
@@ -147,8 +156,13 @@ class World {
     T& ref = *system;
     systems_by_type_[std::type_index(typeid(T))] = system.get();
     systems_.push_back(std::move(system));
+    ref.on_added(*this);
     return ref;
   }
+  // From now on `system` hears when a component of exactly this type becomes live and when
+  // it stops (System::on_component_live / on_component_stopped). Components already live
+  // are not told again.
+  void watch_lifetimes(const TypeInfo& type, System& system);
   template <typename T>
   T* system() const {
     auto it = systems_by_type_.find(std::type_index(typeid(T)));
@@ -246,6 +260,7 @@ class World {
 
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systems_by_type_;
+  std::unordered_map<const TypeInfo*, std::vector<System*>> lifetime_watchers_;
 };
 
 }  // namespace wb

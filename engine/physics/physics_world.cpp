@@ -111,6 +111,37 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::on_added(World& world) {
+  for (const TypeInfo* type : {&BoxCollider::static_type(), &SphereCollider::static_type(),
+                               &CapsuleCollider::static_type(), &MeshCollider::static_type(),
+                               &Body::static_type(), &CharacterMover::static_type()}) {
+    world.watch_lifetimes(*type, *this);
+  }
+  impl_->meet(world);
+}
+
+void PhysicsWorld::on_component_live(Component& component) {
+  const TypeInfo& type = component.type();
+  if (&type == &Body::static_type()) {
+    impl_->add(*this, static_cast<Body&>(component));
+  } else if (&type == &CharacterMover::static_type()) {
+    impl_->add(*this, static_cast<CharacterMover&>(component));
+  } else {
+    impl_->add(*this, static_cast<Collider&>(component));
+  }
+}
+
+void PhysicsWorld::on_component_stopped(Component& component) {
+  const TypeInfo& type = component.type();
+  if (&type == &Body::static_type()) {
+    impl_->remove(static_cast<Body&>(component));
+  } else if (&type == &CharacterMover::static_type()) {
+    impl_->remove(static_cast<CharacterMover&>(component));
+  } else {
+    impl_->remove(static_cast<Collider&>(component));
+  }
+}
+
 void PhysicsWorld::on_physics_step(World& world, float step) {
   impl_->step(step);
   // Entries are handed out after the step, when nothing inside Bullet is running; a hook may
@@ -200,7 +231,9 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::add(PhysicsWorld& owner, Collider& c) {
-  meet(c.world());
+  if (c.physics_) {
+    return;
+  }
   c.physics_ = &owner;
   c.serial_ = next_serial++;
   c.dirty_ = true;
@@ -211,6 +244,9 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, Collider& c) {
 }
 
 void PhysicsWorld::Impl::remove(Collider& c) {
+  if (!c.physics_) {
+    return;
+  }
   destroy(c.entry_);
   if (c.owner_) {
     c.owner_->dirty_ = true;
@@ -231,7 +267,9 @@ void PhysicsWorld::Impl::changed(Collider& c) {
 }
 
 void PhysicsWorld::Impl::add(PhysicsWorld& owner, Body& b) {
-  meet(b.world());
+  if (b.physics_) {
+    return;
+  }
   b.physics_ = &owner;
   b.dirty_ = true;
   bodies.push_back(&b);
@@ -239,6 +277,9 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, Body& b) {
 }
 
 void PhysicsWorld::Impl::remove(Body& b) {
+  if (!b.physics_) {
+    return;
+  }
   if (b.entry_) {
     auto* rb = static_cast<btRigidBody*>(b.entry_->bt.get());
     b.initial_velocity_ = to_vec(rb->getLinearVelocity());
@@ -261,7 +302,9 @@ void PhysicsWorld::Impl::changed(Body& b) {
 }
 
 void PhysicsWorld::Impl::add(PhysicsWorld& owner, CharacterMover& m) {
-  meet(m.world());
+  if (m.physics_) {
+    return;
+  }
   m.physics_ = &owner;
   m.dirty_ = true;
   m.grounded_ = false;
@@ -270,6 +313,9 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, CharacterMover& m) {
 }
 
 void PhysicsWorld::Impl::remove(CharacterMover& m) {
+  if (!m.physics_) {
+    return;
+  }
   destroy(m.entry_);
   m.physics_ = nullptr;
   m.grounded_ = false;
