@@ -10,9 +10,9 @@
 #include <limits>
 
 #include "engine/log/log.hpp"
-#include "engine/nav/mesh_builder.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/walkable.hpp"
+#include "mesh_builder.hpp"
 
 namespace wb {
 

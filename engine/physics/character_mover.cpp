@@ -5,7 +5,7 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/physics_internal.hpp"
+#include "physics_internal.hpp"
 
 namespace wb {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/physics_internal.hpp"
+#include "physics_internal.hpp"
 
 namespace wb {
 
