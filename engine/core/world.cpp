@@ -141,7 +141,11 @@ void World::run_due_calls() {
     DelayedCall call = it->second;
     it = calls_.erase(it);
     if (Component* target = call.target.get()) {
-      call.operation->call(*target, call.arg);
+      if (call.operation) {
+        call.operation->call(*target, call.arg);
+      } else {
+        call.member.invoke(*target, call.member, call.arg);
+      }
     }
     it = calls_.begin();  // the call may have scheduled or cancelled others
     while (it != calls_.end() && it->second.sequence >= horizon && it->first.first <= now) {
@@ -622,20 +626,35 @@ bool World::call_later(Component& target, std::string_view operation, double del
   }
   std::uint64_t sequence = next_sequence_++;
   calls_.emplace(std::make_pair(time_.scaled_time_ + std::max(0.0, delay), sequence),
-                 DelayedCall{ComponentRef<Component>(&target), op, arg, sequence});
+                 DelayedCall{ComponentRef<Component>(&target), op, {}, arg, sequence});
   return true;
+}
+
+void World::schedule_member(Component& target, const MemberCall& call, double delay,
+                            std::int32_t arg) {
+  std::uint64_t sequence = next_sequence_++;
+  calls_.emplace(std::make_pair(time_.scaled_time_ + std::max(0.0, delay), sequence),
+                 DelayedCall{ComponentRef<Component>(&target), nullptr, call, arg, sequence});
+}
+
+void World::cancel_member(Component& target, const MemberCall& call) {
+  std::erase_if(calls_, [&](const auto& entry) {
+    return entry.second.target.get() == &target && !entry.second.operation &&
+           entry.second.member.same_as(call);
+  });
 }
 
 void World::cancel_calls(Component& target, std::string_view operation) {
   std::erase_if(calls_, [&](const auto& entry) {
-    return entry.second.target.get() == &target && entry.second.operation->name == operation;
+    return entry.second.target.get() == &target && entry.second.operation &&
+           entry.second.operation->name == operation;
   });
 }
 
 int World::pending_calls(const Component& target, std::string_view operation) const {
   int n = 0;
   for (const auto& [key, call] : calls_) {
-    if (call.target.get() == &target && call.operation->name == operation) {
+    if (call.target.get() == &target && call.operation && call.operation->name == operation) {
       ++n;
     }
   }

@@ -20,11 +20,13 @@
 // Main thread only, except main_thread_queue().post().
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 
@@ -144,6 +147,21 @@ class World {
   bool call_later(Component& target, std::string_view operation, double delay,
                   std::int32_t arg = 0);
   void cancel_calls(Component& target, std::string_view operation);
+  // The same, naming the operation by member pointer: the compiler checks that it exists on
+  // the target's type and takes what is passed; the operation need not be registered.
+  // Such calls are withdrawn by the same member pointer.
+  template <typename T>
+  void call_later(T& target, void (T::*operation)(), double delay) {
+    schedule_member(target, MemberCall::of(operation), delay, 0);
+  }
+  template <typename T>
+  void call_later(T& target, void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
+    schedule_member(target, MemberCall::of(operation), delay, arg);
+  }
+  template <typename T, typename Op>
+  void cancel_calls(T& target, Op T::*operation) {
+    cancel_member(target, MemberCall::of(operation));
+  }
   // Number of pending delayed calls of `operation` on `target` (tests, the console).
   int pending_calls(const Component& target, std::string_view operation) const;
   void start_routine(Component& owner, Routine routine, std::string_view name = {});
@@ -182,12 +200,44 @@ class World {
     std::unique_ptr<Object> object;
     std::uint32_t generation = 1;
   };
+  // An operation named by member pointer, kept without allocating: the pointer's bytes and a
+  // function that knows its type.
+  struct MemberCall {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+    void (*invoke)(Component&, const MemberCall&, std::int32_t) = nullptr;
+
+    template <typename T, typename Op>
+    static MemberCall of(Op T::*operation) {
+      static_assert(std::is_base_of_v<Component, T>, "a delayed call targets a component");
+      using Pointer = Op T::*;
+      static_assert(sizeof(Pointer) <= sizeof(bytes));
+      MemberCall call;
+      std::memcpy(call.bytes, &operation, sizeof(Pointer));
+      call.invoke = [](Component& c, const MemberCall& self, std::int32_t arg) {
+        Pointer op;
+        std::memcpy(&op, self.bytes, sizeof(Pointer));
+        if constexpr (std::is_invocable_v<Pointer, T&>) {
+          (void)arg;
+          (static_cast<T&>(c).*op)();
+        } else {
+          (static_cast<T&>(c).*op)(arg);
+        }
+      };
+      return call;
+    }
+    bool same_as(const MemberCall& other) const {
+      return invoke == other.invoke && std::memcmp(bytes, other.bytes, sizeof(bytes)) == 0;
+    }
+  };
   struct DelayedCall {
     ComponentRef<Component> target;
-    const OperationInfo* operation;
+    const OperationInfo* operation;  // by name; nullptr for a call by member pointer
+    MemberCall member;
     std::int32_t arg;
     std::uint64_t sequence;
   };
+  void schedule_member(Component& target, const MemberCall& call, double delay, std::int32_t arg);
+  void cancel_member(Component& target, const MemberCall& call);
   struct RunningRoutine {
     ComponentRef<Component> owner;
     std::string name;
@@ -262,5 +312,25 @@ class World {
   std::unordered_map<std::type_index, System*> systems_by_type_;
   std::unordered_map<const TypeInfo*, std::vector<System*>> lifetime_watchers_;
 };
+
+// Component::call_later by member pointer needs the World, so it is defined here.
+// A member of another type than this component's is refused (with an error line) rather
+// than called on the wrong object.
+template <typename T>
+void Component::call_later(void (T::*operation)(), double delay) {
+  if (T* self = dynamic_cast<T*>(this)) {
+    world().call_later(*self, operation, delay);
+  } else {
+    log_error("{} cannot call an operation of another type later", type().name());
+  }
+}
+template <typename T>
+void Component::call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
+  if (T* self = dynamic_cast<T*>(this)) {
+    world().call_later(*self, operation, delay, arg);
+  } else {
+    log_error("{} cannot call an operation of another type later", type().name());
+  }
+}
 
 }  // namespace wb
