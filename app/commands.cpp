@@ -439,12 +439,12 @@ bool CommandInterpreter::cmd_call(const CommandLine& c, std::string& reason) {
     return false;
   }
   std::vector<MemberStep> to_owner(path.steps.begin(), path.steps.end() - 1);
-  Place place;
+  MemberPlace place;
   if (!follow(types_, *start, to_owner, place, reason)) {
     return false;
   }
-  wb::Component* owner = place.kind == Place::Kind::component ? place.component : nullptr;
-  if (place.kind == Place::Kind::value) {
+  wb::Component* owner = place.kind == MemberPlace::Kind::component ? place.component : nullptr;
+  if (place.kind == MemberPlace::Kind::value) {
     if (const auto* r = place.value.as<wb::AnyComponentRef>()) {
       owner = r->get();
     }
@@ -490,34 +490,27 @@ bool CommandInterpreter::cmd_get_set(const CommandLine& c, std::string& reason) 
   if (!start) {
     return false;
   }
-  Place place;
+  MemberPlace place;
   if (!follow(types_, *start, path.steps, place, reason)) {
     return false;
   }
   if (is_set) {
-    if (place.kind != Place::Kind::value || !place.write) {
+    if (place.kind != MemberPlace::Kind::value || !place.write) {
       reason = path.text + " cannot be written";
       return false;
     }
     std::vector<std::string> words(c.args.begin() + 2, c.args.end());
     wb::Value value;
-    if (!parse_value(words, place.type, world_, types_, assets_, value, reason)) {
+    if (!parse_script_value(words, place.type, world_, types_, assets_, value, reason)) {
       reason = path.text + ": " + reason;
       return false;
     }
-    const Place before = place;
-    place.write(value);
-    // Read back what the component kept (a fill amount clamps, say).
-    if (!follow(types_, *start, path.steps, place, reason)) {
+    if (!place.write(value)) {
+      reason = path.text + ": expected " + place.type.describe() + ", found " + words.front();
       return false;
     }
-    // A field refuses an asset of another kind (a template for a material): put the old
-    // value back and say so.
-    const auto* given = value.as<wb::AssetPtr>();
-    const auto* kept = place.value.as<wb::AssetPtr>();
-    if (given && *given && (!kept || !*kept)) {
-      before.write(before.value);
-      reason = path.text + ": expected " + before.type.describe() + ", found " + words.front();
+    // Read back what the component kept (a fill amount clamps, say).
+    if (!follow(types_, *start, path.steps, place, reason)) {
       return false;
     }
   }

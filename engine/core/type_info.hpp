@@ -29,8 +29,10 @@ struct FieldInfo {
   std::string name;
   ValueType type;
   std::function<Value(const Component&)> get;
-  // Stores a value already checked against `type`; values of another shape are ignored.
-  std::function<void(Component&, const Value&)> set;
+  // Stores a value of `type`. False, leaving the field as it was, for a value of another
+  // shape: another kind, an asset of another kind, a component of another type, an
+  // enumeration outside its names, a list with such an element.
+  std::function<bool(Component&, const Value&)> set;
 };
 
 struct OperationInfo {
