@@ -12,54 +12,14 @@
 #include "engine/platform/preferences.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
 
 namespace app {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Stand-ins for the engine's UI components, with their registry names and fields.
-class TestImage : public wb::Component {
-  WB_TYPE(TestImage)
- public:
-  float fill() const { return fill_; }
-  void set_fill(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }
-
- private:
-  float fill_ = 1.0f;
-};
-const wb::TypeInfo& TestImage::static_type() {
-  static const wb::TypeInfo info = wb::describe<TestImage>("Image")
-                                       .property("fill", &TestImage::fill, &TestImage::set_fill)
-                                       .build();
-  return info;
-}
-
-class TestText : public wb::Component {
-  WB_TYPE(TestText)
- public:
-  std::string text;
-};
-const wb::TypeInfo& TestText::static_type() {
-  static const wb::TypeInfo info =
-      wb::describe<TestText>("Text").field("text", &TestText::text).build();
-  return info;
-}
-
-class TestButton : public wb::Component {
-  WB_TYPE(TestButton)
- public:
-  bool interactable = true;
-  wb::EventList on_click;
-};
-const wb::TypeInfo& TestButton::static_type() {
-  static const wb::TypeInfo info = wb::describe<TestButton>("Button")
-                                       .field("interactable", &TestButton::interactable)
-                                       .field("on_click", &TestButton::on_click)
-                                       .build();
-  return info;
-}
 
 // Two asset kinds, for fields that take one and refuse the other.
 struct TestMaterial : wb::Asset {
@@ -73,7 +33,7 @@ class Play : public wb::Component {
   WB_TYPE(Play)
  public:
   enum class Mode { calm, angry };
-  wb::ComponentRef<TestImage> health;
+  wb::ComponentRef<wb::Image> health;
   std::vector<wb::ObjectRef> pusefailclear;
   float totaltime = 2.5f;
   std::int32_t numberpausefailclear = 0;
@@ -111,7 +71,7 @@ const wb::TypeInfo& Play::static_type() {
 class Menu : public wb::Component {
   WB_TYPE(Menu)
  public:
-  wb::ComponentRef<TestImage> bar;
+  wb::ComponentRef<wb::Image> bar;
 };
 const wb::TypeInfo& Menu::static_type() {
   static const wb::TypeInfo info =
@@ -132,7 +92,7 @@ class Interpreter : public ::testing::Test {
  protected:
   Interpreter() {
     for (const wb::TypeInfo* t :
-         {&TestImage::static_type(), &TestText::static_type(), &TestButton::static_type(),
+         {&wb::Image::static_type(), &wb::Text::static_type(), &wb::Button::static_type(),
           &Play::static_type(), &Menu::static_type(), &Spare::static_type()}) {
       types.add(*t);
     }
@@ -140,10 +100,10 @@ class Interpreter : public ::testing::Test {
     play = &canvas.add<Play>();
     menu = &canvas.add<Menu>();
     wb::Object& health = world.create_object("Health", &canvas);
-    image = &health.add<TestImage>();
+    image = &health.add<wb::Image>();
     image->set_fill(0.85f);
-    play->health = wb::ComponentRef<TestImage>(image);
-    menu->bar = wb::ComponentRef<TestImage>(image);
+    play->health = wb::ComponentRef<wb::Image>(image);
+    menu->bar = wb::ComponentRef<wb::Image>(image);
     for (const char* name : {"Start", "Fail", "Clear"}) {
       wb::Object& panel = world.create_object(name, &canvas);
       play->pusefailclear.push_back(panel.ref());
@@ -151,13 +111,13 @@ class Interpreter : public ::testing::Test {
     world.find_path("/Canvas/Fail")->set_active(false);
 
     wb::Object& button = world.create_object("Play", &canvas);
-    auto& b = button.add<TestButton>();
+    auto& b = button.add<wb::Button>();
     b.on_click.entries.push_back({wb::ComponentRef<wb::Component>(play),
                                   Play::static_type().find_operation("onclickbutton"), 7});
-    button.add<TestText>().text = "Play now";
-    world.create_object("Locked", &canvas).add<TestButton>().interactable = false;
+    button.add<wb::Text>().set_text("Play now");
+    world.create_object("Locked", &canvas).add<wb::Button>().set_interactable(false);
     wb::Object& hidden = world.create_object("Hidden", &canvas);
-    hidden.add<TestButton>();
+    hidden.add<wb::Button>();
     hidden.set_active(false);
     world.awaken(canvas);
 
@@ -183,7 +143,7 @@ class Interpreter : public ::testing::Test {
   std::vector<std::string> out;
   Play* play = nullptr;
   Menu* menu = nullptr;
-  TestImage* image = nullptr;
+  wb::Image* image = nullptr;
 };
 
 TEST_F(Interpreter, GetPrintsEveryKindOfValuePlainly) {
