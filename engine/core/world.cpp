@@ -24,10 +24,21 @@ const std::vector<Object*> kNoObjects;
 World::World() = default;
 
 World::~World() {
-  // Systems go first, while every component they hold is still there to let go of.
-  systems_by_type_.clear();
-  lifetime_watchers_.clear();
-  systems_.clear();
+  // Systems that keep a record of components hear every live one stop while both still
+  // stand; objects then go before systems, as they always have.
+  for (Slot& slot : slots_) {
+    if (!slot.object) {
+      continue;
+    }
+    for (auto& c : slot.object->components_) {
+      auto watchers = lifetime_watchers_.find(&c->type());
+      if (c->live_ && watchers != lifetime_watchers_.end()) {
+        for (System* system : watchers->second) {
+          system->on_component_stopped(*c);
+        }
+      }
+    }
+  }
   // Tear down without hooks: the world is going, nobody may observe it any more.
   for (Slot& slot : slots_) {
     if (slot.object) {

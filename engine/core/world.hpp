@@ -52,8 +52,8 @@ class System {
   virtual void on_added(World& world) { (void)world; }
   // A component of a watched type became live (enabled, on an object active in the
   // hierarchy), before its own enable hook; and stopped being live (switched off, its
-  // object deactivated or removed), after its disable hook. A world that goes tells
-  // nobody: its systems go before its objects.
+  // object deactivated or removed), after its disable hook. A world that goes tells its
+  // watchers that every live component stops (without hooks) before its objects go.
   virtual void on_component_live(Component& component) { (void)component; }
   virtual void on_component_stopped(Component& component) { (void)component; }
   virtual void on_physics_step(World& world, float step) { (void)world, (void)step; }

@@ -46,8 +46,8 @@ TEST(Lifetimes, AWatchingSystemHearsEveryWayInAndOut) {
     add_recorder(world, journal, "b");
     journal.take();
   }
-  // The world that goes tells nobody: its systems have gone first.
-  EXPECT_TRUE(journal.take().empty());
+  // The world that goes tells its watchers, without running hooks.
+  EXPECT_EQ(journal.take(), (std::vector<std::string>{"b leaves"}));
 }
 
 class Plain : public Component {
