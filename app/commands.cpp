@@ -12,16 +12,11 @@
 #include "engine/input/input_actions.hpp"
 #include "engine/sdk/ad_settings.hpp"
 
-#if WB_HAVE_UI
-#include "engine/ui/button.hpp"
-#endif
-#if WB_HAVE_JOYSTICK
 #include "engine/packages/joystick/touch_joystick.hpp"
-#endif
-#if WB_HAVE_PLATFORM
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/preferences.hpp"
-#endif
+#include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
 
 namespace app {
 namespace {
@@ -75,23 +70,6 @@ wb::Object* target_object(const wb::World& world, const wb::TypeRegistry& types,
   return resolve_target(target, world, types, reason);
 }
 
-// The component of a registered engine type on an object: nullptr with `missing_type` set
-// when this build has no such type, or with `reason` when the object has none.
-wb::Component* engine_component(const wb::TypeRegistry& types, wb::Object& object,
-                                std::string_view type_name, bool& missing_type,
-                                std::string& reason) {
-  const wb::TypeInfo* type = types.find(type_name);
-  missing_type = type == nullptr;
-  if (!type) {
-    return nullptr;
-  }
-  wb::Component* c = object.get(*type);
-  if (!c) {
-    reason = object.path() + " has no " + std::string(type_name);
-  }
-  return c;
-}
-
 bool read_vector(const std::vector<std::string>& args, std::size_t first, wb::Vec3& out,
                  std::string& reason) {
   double v[3] = {0, 0, 0};
@@ -125,19 +103,6 @@ void print_tree(const wb::Object& object, int depth, const std::function<void(st
   for (const wb::Object* child : object.children()) {
     print_tree(*child, depth + 1, out);
   }
-}
-
-// Raises an event-list field of a component by its registry name; false when it has none.
-bool raise_event_field(wb::Component& c, std::string_view field_name) {
-  const wb::FieldInfo* field = c.type().find_field(field_name);
-  if (!field || field->type.kind != wb::ValueKind::event_list) {
-    return false;
-  }
-  wb::Value v = field->get(c);
-  if (const auto* events = v.as<std::shared_ptr<const wb::EventList>>(); events && *events) {
-    (*events)->raise();
-  }
-  return true;
 }
 
 }  // namespace
@@ -201,11 +166,9 @@ void CommandInterpreter::run_frames(std::int64_t count) {
 }
 
 bool CommandInterpreter::quit_requested() const {
-#if WB_HAVE_PLATFORM
   if (auto* services = world_.system<wb::PlatformServices>()) {
     return services->quit_requested();
   }
-#endif
   return false;
 }
 
@@ -287,46 +250,22 @@ bool CommandInterpreter::cmd_click(const CommandLine& c, std::string& reason) {
   if (!object) {
     return false;
   }
-  bool missing_type = false;
-  wb::Component* button = engine_component(types_, *object, "Button", missing_type, reason);
-  if (missing_type) {
-    print("click = not available yet");
-    return true;
-  }
+  auto* button = object->get<wb::Button>();
   if (!button) {
+    reason = object->path() + " has no Button";
     return false;
   }
   // A pointer can only press what is shown and interactable.
   const char* ignored = nullptr;
   if (!button->live()) {
     ignored = object->active_in_hierarchy() ? "switched off" : "hidden";
-  } else if (const wb::FieldInfo* f = button->type().find_field("interactable")) {
-    wb::Value v = f->get(*button);
-    if (const bool* on = v.as<bool>(); on && !*on) {
-      ignored = "not interactable";
-    }
+  } else if (!button->click()) {
+    // A shown button that is not interactable still hears the press and refuses it (its
+    // "denied" sound and on_refused), as under a pointer.
+    ignored = button->interactable() ? "hidden" : "not interactable";
   }
-#if WB_HAVE_UI
-  // A shown button that is not interactable still hears the press and refuses it (its
-  // "denied" sound and on_refused), as under a pointer.
-  const bool refused = ignored && std::string_view(ignored) == "not interactable";
-  if (auto* engine_button = dynamic_cast<wb::Button*>(button);
-      engine_button && (!ignored || refused)) {
-    if (engine_button->click()) {
-      return true;
-    }
-    if (!ignored) {
-      ignored = "hidden";
-    }
-  }
-#endif
   if (ignored) {
     print("click " + c.args[0] + " = ignored (" + ignored + ")");
-    return true;
-  }
-  if (!raise_event_field(*button, "on_click")) {
-    reason = "the Button of " + object->path() + " has no on_click event list";
-    return false;
   }
   return true;
 }
@@ -340,32 +279,16 @@ bool CommandInterpreter::cmd_pointer(const CommandLine& c, std::string& reason) 
   if (!object) {
     return false;
   }
-  bool missing_type = false;
-  wb::Component* events = engine_component(types_, *object, "PointerEvents", missing_type, reason);
-  if (missing_type) {
-    print(c.name + " = not available yet");
-    return true;
-  }
+  auto* events = object->get<wb::PointerEvents>();
   if (!events) {
+    reason = object->path() + " has no PointerEvents";
     return false;
   }
   if (!events->live()) {
     print(c.name + " " + c.args[0] + " = ignored (" +
           (object->active_in_hierarchy() ? "switched off" : "hidden") + ")");
-    return true;
-  }
-#if WB_HAVE_UI
-  if (auto* pointer = dynamic_cast<wb::PointerEvents*>(events)) {
-    if (!(down ? pointer->press() : pointer->release())) {
-      print(c.name + " " + c.args[0] + " = ignored (hidden)");
-    }
-    return true;
-  }
-#endif
-  if (!raise_event_field(*events, down ? "on_down" : "on_up")) {
-    reason = "the PointerEvents of " + object->path() + " have no " + (down ? "on_down" : "on_up") +
-             " event list";
-    return false;
+  } else if (!(down ? events->press() : events->release())) {
+    print(c.name + " " + c.args[0] + " = ignored (hidden)");
   }
   return true;
 }
@@ -379,7 +302,6 @@ bool CommandInterpreter::cmd_axis(const CommandLine& c, std::string& reason) {
     reason = "expected a number, found '" + c.args[1] + "'";
     return false;
   }
-#if WB_HAVE_JOYSTICK
   auto* joystick = world_.find<wb::TouchJoystick>();
   if (!joystick) {
     reason = "no active TouchJoystick";
@@ -390,9 +312,6 @@ bool CommandInterpreter::cmd_axis(const CommandLine& c, std::string& reason) {
     return false;
   }
   print("axis " + c.args[0] + " = " + format_real(joystick->axis(c.args[0])));
-#else
-  print("axis = not available yet");
-#endif
   return true;
 }
 
@@ -448,12 +367,12 @@ bool CommandInterpreter::cmd_call(const CommandLine& c, std::string& reason) {
     return false;
   }
   std::vector<MemberStep> to_owner(path.steps.begin(), path.steps.end() - 1);
-  Place place;
+  MemberPlace place;
   if (!follow(types_, *start, to_owner, place, reason)) {
     return false;
   }
-  wb::Component* owner = place.kind == Place::Kind::component ? place.component : nullptr;
-  if (place.kind == Place::Kind::value) {
+  wb::Component* owner = place.kind == MemberPlace::Kind::component ? place.component : nullptr;
+  if (place.kind == MemberPlace::Kind::value) {
     if (const auto* r = place.value.as<wb::AnyComponentRef>()) {
       owner = r->get();
     }
@@ -499,34 +418,27 @@ bool CommandInterpreter::cmd_get_set(const CommandLine& c, std::string& reason) 
   if (!start) {
     return false;
   }
-  Place place;
+  MemberPlace place;
   if (!follow(types_, *start, path.steps, place, reason)) {
     return false;
   }
   if (is_set) {
-    if (place.kind != Place::Kind::value || !place.write) {
+    if (place.kind != MemberPlace::Kind::value || !place.write) {
       reason = path.text + " cannot be written";
       return false;
     }
     std::vector<std::string> words(c.args.begin() + 2, c.args.end());
     wb::Value value;
-    if (!parse_value(words, place.type, world_, types_, assets_, value, reason)) {
+    if (!parse_script_value(words, place.type, world_, types_, assets_, value, reason)) {
       reason = path.text + ": " + reason;
       return false;
     }
-    const Place before = place;
-    place.write(value);
-    // Read back what the component kept (a fill amount clamps, say).
-    if (!follow(types_, *start, path.steps, place, reason)) {
+    if (!place.write(value)) {
+      reason = path.text + ": expected " + place.type.describe() + ", found " + words.front();
       return false;
     }
-    // A field refuses an asset of another kind (a template for a material): put the old
-    // value back and say so.
-    const auto* given = value.as<wb::AssetPtr>();
-    const auto* kept = place.value.as<wb::AssetPtr>();
-    if (given && *given && (!kept || !*kept)) {
-      before.write(before.value);
-      reason = path.text + ": expected " + before.type.describe() + ", found " + words.front();
+    // Read back what the component kept (a fill amount clamps, say).
+    if (!follow(types_, *start, path.steps, place, reason)) {
       return false;
     }
   }
@@ -568,24 +480,21 @@ bool CommandInterpreter::cmd_show(const CommandLine& c, std::string& reason) {
     print(head + (object->active_in_hierarchy() ? "true" : "false"));
     return true;
   }
-  const bool text = c.name == "text";
-  const char* type_name = text ? "Text" : "Image";
-  const char* field_name = text ? "text" : "fill";
-  bool missing_type = false;
-  wb::Component* component = engine_component(types_, *object, type_name, missing_type, reason);
-  if (missing_type) {
-    print(c.name + " = not available yet");
+  if (c.name == "text") {
+    const auto* label = object->get<wb::Text>();
+    if (!label) {
+      reason = object->path() + " has no Text";
+      return false;
+    }
+    print(head + label->text());
     return true;
   }
-  if (!component) {
+  const auto* image = object->get<wb::Image>();
+  if (!image) {
+    reason = object->path() + " has no Image";
     return false;
   }
-  const wb::FieldInfo* field = component->type().find_field(field_name);
-  if (!field) {
-    reason = std::string(type_name) + " has no field '" + field_name + "'";
-    return false;
-  }
-  print(head + format_value(field->get(*component), field->type));
+  print(head + format_real(image->fill()));
   return true;
 }
 
@@ -593,7 +502,6 @@ bool CommandInterpreter::cmd_pref(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 1, 2, "pref KEY [VALUE]", reason)) {
     return false;
   }
-#if WB_HAVE_PLATFORM
   auto* prefs = world_.system<wb::Preferences>();
   if (!prefs) {
     reason = "this world has no preference store";
@@ -620,11 +528,6 @@ bool CommandInterpreter::cmd_pref(const CommandLine& c, std::string& reason) {
   const float r = prefs->get_real(key);
   print("pref " + key + " = " + (i == 0 && r != 0.0f ? format_real(r) : std::to_string(i)));
   return true;
-#else
-  (void)reason;
-  print("pref = not available yet");
-  return true;
-#endif
 }
 
 bool CommandInterpreter::cmd_scene(const CommandLine& c, std::string& reason) {
@@ -699,7 +602,6 @@ bool CommandInterpreter::cmd_net(const CommandLine& c, std::string& reason) {
     reason = "expected on, off, carrier or auto, found '" + mode + "'";
     return false;
   }
-#if WB_HAVE_PLATFORM
   auto* services = world_.system<wb::PlatformServices>();
   if (!services) {
     reason = "this world has no platform services";
@@ -715,9 +617,6 @@ bool CommandInterpreter::cmd_net(const CommandLine& c, std::string& reason) {
   }
   services->override_reachability(reach);
   print("net = " + std::string(wb::to_string(services->reachability())));
-#else
-  print("net = not available yet");
-#endif
   return true;
 }
 
@@ -730,7 +629,6 @@ bool CommandInterpreter::cmd_memory(const CommandLine& c, std::string& reason) {
     reason = "expected a memory size in MB, found '" + c.args[0] + "'";
     return false;
   }
-#if WB_HAVE_PLATFORM
   auto* services = world_.system<wb::PlatformServices>();
   if (!services) {
     reason = "this world has no platform services";
@@ -740,9 +638,6 @@ bool CommandInterpreter::cmd_memory(const CommandLine& c, std::string& reason) {
     services->override_memory_mb(mb);
   }
   print("memory = " + std::to_string(services->system_memory_mb()));
-#else
-  print("memory = not available yet");
-#endif
   return true;
 }
 

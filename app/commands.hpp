@@ -67,8 +67,9 @@ class CommandInterpreter {
  public:
   using Output = std::function<void(std::string_view line)>;
   using FrameRunner = std::function<void(double seconds)>;
-  // Log lines kept for `log` between two calls; older ones are dropped.
-  static constexpr std::size_t kLogLines = 10000;
+  // Log lines kept for `log` between two calls; older ones are dropped. The ring holds its
+  // slots from the start (about 400 bytes each), so this stays modest.
+  static constexpr std::size_t kLogLines = 2000;
   // Largest `frames N` (about 46 hours of play at 60 frames a second) and largest
   // `wait SECONDS` (one day); a larger count is refused rather than run.
   static constexpr std::int64_t kMaxFrames = 10'000'000;

@@ -15,10 +15,10 @@ wb::ValueType kind_of(wb::ValueKind kind) {
   return t;
 }
 
-Place value_place(wb::Value value, wb::ValueType type,
-                  std::function<void(const wb::Value&)> write) {
-  Place p;
-  p.kind = Place::Kind::value;
+MemberPlace value_place(wb::Value value, wb::ValueType type,
+                        std::function<bool(const wb::Value&)> write) {
+  MemberPlace p;
+  p.kind = MemberPlace::Kind::value;
   p.value = std::move(value);
   p.type = std::move(type);
   p.write = std::move(write);
@@ -26,14 +26,16 @@ Place value_place(wb::Value value, wb::ValueType type,
 }
 
 // The members every object has. False when `name` is none of them.
-bool object_member(wb::Object& object, const std::string& name, Place& out) {
+bool object_member(wb::Object& object, const std::string& name, MemberPlace& out) {
   wb::ObjectRef ref = object.ref();
   if (name == "active") {
     out = value_place(wb::Value(object.active_in_hierarchy()), kind_of(wb::ValueKind::boolean),
                       [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<bool>()) {
                           o->set_active(*v.as<bool>());
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -42,7 +44,9 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
                       [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<bool>()) {
                           o->set_active(*v.as<bool>());
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -51,7 +55,9 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
                       [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<wb::Vec3>()) {
                           o->transform().set_position(*v.as<wb::Vec3>());
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -60,7 +66,9 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
                       kind_of(wb::ValueKind::vector), [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<wb::Vec3>()) {
                           o->transform().set_rotation(wb::euler_degrees(*v.as<wb::Vec3>()));
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -69,7 +77,9 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
                       [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<std::string>()) {
                           o->set_name(*v.as<std::string>());
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -78,7 +88,9 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
                       [ref](const wb::Value& v) {
                         if (wb::Object* o = ref.get(); o && v.as<std::string>()) {
                           o->set_tag(*v.as<std::string>());
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -88,7 +100,7 @@ bool object_member(wb::Object& object, const std::string& name, Place& out) {
 // The read-only members of a clip animation, each a list by layer (0 up to the highest
 // layer of its clips): the clip the layer fades in or plays, and that clip's time, weight
 // and wrap mode ("none", 0, 0 and none on a layer where nothing plays).
-bool clip_member(const wb::ClipAnimation& anim, const std::string& name, Place& out) {
+bool clip_member(const wb::ClipAnimation& anim, const std::string& name, MemberPlace& out) {
   if (name != "clip" && name != "time" && name != "weight" && name != "wrap") {
     return false;
   }
@@ -125,7 +137,7 @@ bool clip_member(const wb::ClipAnimation& anim, const std::string& name, Place& 
 }
 
 bool component_by_type(const wb::TypeRegistry& types, wb::Object& object, const std::string& name,
-                       Place& out, std::string& reason, bool& known) {
+                       MemberPlace& out, std::string& reason, bool& known) {
   const wb::TypeInfo* type = types.find(name);
   known = type != nullptr;
   if (!type) {
@@ -136,14 +148,14 @@ bool component_by_type(const wb::TypeRegistry& types, wb::Object& object, const 
     reason = object.path() + " has no " + name;
     return false;
   }
-  out = Place{};
-  out.kind = Place::Kind::component;
+  out = MemberPlace{};
+  out.kind = MemberPlace::Kind::component;
   out.component = c;
   return true;
 }
 
 bool step_into_object(const wb::TypeRegistry& types, wb::Object& object, const std::string& name,
-                      const std::string& so_far, Place& out, std::string& reason) {
+                      const std::string& so_far, MemberPlace& out, std::string& reason) {
   if (object_member(object, name, out)) {
     return true;
   }
@@ -158,17 +170,16 @@ bool step_into_object(const wb::TypeRegistry& types, wb::Object& object, const s
 }
 
 bool step_into_component(const wb::TypeRegistry& types, wb::Component& component,
-                         const std::string& name, const std::string& so_far, Place& out,
+                         const std::string& name, const std::string& so_far, MemberPlace& out,
                          std::string& reason) {
   const wb::TypeInfo& type = component.type();
   if (const wb::FieldInfo* field = type.find_field(name)) {
     wb::ComponentRef<wb::Component> ref(&component);
-    std::function<void(const wb::Value&)> write;
+    std::function<bool(const wb::Value&)> write;
     if (!field->read_only) {
       write = [ref, field](const wb::Value& v) {
-        if (wb::Component* c = ref.get()) {
-          field->set(*c, v);
-        }
+        wb::Component* c = ref.get();
+        return c && field->set(*c, v);
       };
     }
     out = value_place(field->get(component), field->type, std::move(write));
@@ -180,7 +191,9 @@ bool step_into_component(const wb::TypeRegistry& types, wb::Component& component
                       [ref](const wb::Value& v) {
                         if (wb::Component* c = ref.get(); c && v.as<bool>()) {
                           c->set_enabled(*v.as<bool>());
+                          return true;
                         }
+                        return false;
                       });
     return true;
   }
@@ -207,14 +220,15 @@ bool step_into_component(const wb::TypeRegistry& types, wb::Component& component
 }  // namespace
 
 bool follow(const wb::TypeRegistry& types, wb::Component& start,
-            const std::vector<MemberStep>& steps, Place& out, std::string& reason) {
-  Place at;
-  at.kind = Place::Kind::component;
+            const std::vector<MemberStep>& steps, MemberPlace& out, std::string& reason) {
+  MemberPlace at;
+  at.kind = MemberPlace::Kind::component;
   at.component = &start;
   std::string so_far = start.type().name();
   for (const MemberStep& step : steps) {
     if (step.index) {
-      const auto* list = at.kind == Place::Kind::value ? at.value.as<wb::ValueList>() : nullptr;
+      const auto* list =
+          at.kind == MemberPlace::Kind::value ? at.value.as<wb::ValueList>() : nullptr;
       if (!list || at.type.kind != wb::ValueKind::list || !at.type.element) {
         reason = so_far + " is not a list";
         return false;
@@ -225,28 +239,28 @@ bool follow(const wb::TypeRegistry& types, wb::Component& start,
                  std::to_string(i) + "] is outside it";
         return false;
       }
-      Place next = value_place((*list)[i], *at.type.element, {});
+      MemberPlace next = value_place((*list)[i], *at.type.element, {});
       if (at.write) {
         next.write = [parent = at.write, whole = *list, i](const wb::Value& v) {
           wb::ValueList changed = whole;
           changed[i] = v;
-          parent(wb::Value(std::move(changed)));
+          return parent(wb::Value(std::move(changed)));
         };
       }
       at = std::move(next);
       so_far += "[" + std::to_string(i) + "]";
       continue;
     }
-    Place next;
-    if (at.kind == Place::Kind::value) {
+    MemberPlace next;
+    if (at.kind == MemberPlace::Kind::value) {
       if (const auto* obj = at.value.as<wb::ObjectRef>()) {
         wb::Object* o = obj->get();
         if (!o) {
           reason = so_far + (obj->empty() ? " is none" : " no longer exists");
           return false;
         }
-        at = Place{};
-        at.kind = Place::Kind::object;
+        at = MemberPlace{};
+        at.kind = MemberPlace::Kind::object;
         at.object = o;
       } else if (const auto* comp = at.value.as<wb::AnyComponentRef>()) {
         wb::Component* c = comp->get();
@@ -254,8 +268,8 @@ bool follow(const wb::TypeRegistry& types, wb::Component& start,
           reason = so_far + (comp->object.empty() ? " is none" : " no longer exists");
           return false;
         }
-        at = Place{};
-        at.kind = Place::Kind::component;
+        at = MemberPlace{};
+        at.kind = MemberPlace::Kind::component;
         at.component = c;
       } else if (at.value.as<std::monostate>() && (at.type.kind == wb::ValueKind::object ||
                                                    at.type.kind == wb::ValueKind::component)) {
@@ -269,7 +283,7 @@ bool follow(const wb::TypeRegistry& types, wb::Component& start,
         return false;
       }
     }
-    bool ok = at.kind == Place::Kind::object
+    bool ok = at.kind == MemberPlace::Kind::object
                   ? step_into_object(types, *at.object, step.name, so_far, next, reason)
                   : step_into_component(types, *at.component, step.name, so_far, next, reason);
     if (!ok) {
@@ -342,13 +356,13 @@ std::string format_value(const wb::Value& value, const wb::ValueType& type) {
   return std::visit(Printer{type}, value.data);
 }
 
-std::string format_place(const Place& place) {
+std::string format_place(const MemberPlace& place) {
   switch (place.kind) {
-    case Place::Kind::object:
+    case MemberPlace::Kind::object:
       return place.object->path();
-    case Place::Kind::component:
+    case MemberPlace::Kind::component:
       return place.component->object().path();
-    case Place::Kind::value:
+    case MemberPlace::Kind::value:
       break;
   }
   return format_value(place.value, place.type);
@@ -460,9 +474,9 @@ bool parse_component_ref(const std::string& word, const wb::ValueType& type, con
 
 }  // namespace
 
-bool parse_value(const std::vector<std::string>& words, const wb::ValueType& type,
-                 const wb::World& world, const wb::TypeRegistry& types, const AssetLookup& assets,
-                 wb::Value& out, std::string& reason) {
+bool parse_script_value(const std::vector<std::string>& words, const wb::ValueType& type,
+                        const wb::World& world, const wb::TypeRegistry& types,
+                        const AssetLookup& assets, wb::Value& out, std::string& reason) {
   const std::string expected = "expected " + type.describe();
   if (type.kind == wb::ValueKind::string) {
     std::string joined;

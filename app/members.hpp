@@ -14,7 +14,7 @@
 //   reference: the next name is a member of the referenced object or component
 //   list:      [N] is the element at position N (counted from 0)
 //
-// A Place holds raw pointers into the world and is meant for the one command that made it:
+// A MemberPlace holds raw pointers into the world and is meant for the one command that made it:
 // run no frame between resolving a place and using it.
 
 #include <functional>
@@ -32,28 +32,29 @@
 namespace app {
 
 // Where a member path leads.
-struct Place {
+struct MemberPlace {
   enum class Kind { object, component, value };
   Kind kind = Kind::value;
   wb::Object* object = nullptr;        // kind object
   wb::Component* component = nullptr;  // kind component
   wb::Value value;                     // kind value
   wb::ValueType type;                  // kind value
-  // Writes a new value back where it was read from; empty when the place is read-only.
-  std::function<void(const wb::Value&)> write;
+  // Writes a new value back where it was read from; false when the place refused it (a
+  // value of another shape, an asset of another kind) or has gone. Empty when read-only.
+  std::function<bool(const wb::Value&)> write;
 };
 
 // Follows `steps` from a component. False with `reason` when a step names nothing, a
 // reference is empty or no longer exists, or a position is outside its list.
 bool follow(const wb::TypeRegistry& types, wb::Component& start,
-            const std::vector<MemberStep>& steps, Place& out, std::string& reason);
+            const std::vector<MemberStep>& steps, MemberPlace& out, std::string& reason);
 
 // How a place prints: integers in decimal, reals with up to six significant digits,
 // true/false, strings as they are, enumerations by member name, vectors as "x y z",
 // references as the object's path ("none" for an empty or removed one), assets by their
 // path, lists as "[a, b, c]".
 std::string format_value(const wb::Value& value, const wb::ValueType& type);
-std::string format_place(const Place& place);
+std::string format_place(const MemberPlace& place);
 
 // Finds an asset by its content path ("materials/skin_2"); nullptr when there is none.
 using AssetLookup = std::function<wb::AssetPtr(std::string_view path)>;
@@ -63,9 +64,9 @@ using AssetLookup = std::function<wb::AssetPtr(std::string_view path)>;
 // "none"; component references take "/Path#Type", a target whose object has a component of
 // the field's type, or "none"; asset references take a content path (through `assets`) or
 // "none".
-bool parse_value(const std::vector<std::string>& words, const wb::ValueType& type,
-                 const wb::World& world, const wb::TypeRegistry& types, const AssetLookup& assets,
-                 wb::Value& out, std::string& reason);
+bool parse_script_value(const std::vector<std::string>& words, const wb::ValueType& type,
+                        const wb::World& world, const wb::TypeRegistry& types,
+                        const AssetLookup& assets, wb::Value& out, std::string& reason);
 
 // The object a target names, or nullptr with `reason`. For a type: target `component` is
 // set to the instance found.

@@ -2,7 +2,9 @@
 // (crates, rocks, walls) and a handful of movers and bodies, always the same layout. The rays
 // are the game's: short melee and bite rays at body height, and long sight lines.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -116,5 +118,69 @@ void BM_RayCastAfterAMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RayCastAfterAMove)->ArgNames({"boxes"})->Arg(300);
+
+// `count` unit boxes on a grid with 3-unit gaps, and a ray that passes over all of them: it
+// can hit nothing, so its cost is the bookkeeping around Bullet's own broadphase walk.
+std::vector<wb::Vec3> grid(int count) {
+  std::vector<wb::Vec3> out;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  for (int i = 0; i < count; ++i) {
+    out.push_back({static_cast<float>(i % side) * 3.0f, 0.5f, static_cast<float>(i / side) * 3.0f});
+  }
+  return out;
+}
+constexpr wb::Vec3 kMissOrigin{1.5f, 10.0f, 1.5f};
+constexpr wb::Vec3 kMissDirection{1.0f, 0.0f, 1.0f};
+constexpr float kMissLength = 20.0f;
+
+void BM_RayMissAmongColliders(benchmark::State& state) {
+  wb::World world;
+  auto& physics = world.add_system(std::make_unique<wb::PhysicsWorld>());
+  for (const wb::Vec3& p : grid(static_cast<int>(state.range(0)))) {
+    wb::Object& o = world.create_object("box");
+    o.transform().set_position(p);
+    o.add<wb::BoxCollider>().set_size({1, 1, 1});
+    world.awaken(o);
+  }
+  world.frame(0.02);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(physics.ray_cast(kMissOrigin, kMissDirection, kMissLength));
+  }
+}
+BENCHMARK(BM_RayMissAmongColliders)->ArgNames({"colliders"})->Arg(100)->Arg(1000)->Arg(10000);
+
+// The same boxes and ray straight on Bullet: the limit of the figure above.
+void BM_RayMissAmongCollidersBareBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld bullet(&dispatcher, &broadphase, &config);
+  btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+  std::vector<std::unique_ptr<btCollisionObject>> boxes;
+  for (const wb::Vec3& p : grid(static_cast<int>(state.range(0)))) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(&shape);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+    bullet.addCollisionObject(o.get());
+    boxes.push_back(std::move(o));
+  }
+  bullet.updateAabbs();
+  const wb::Vec3 end = kMissOrigin + glm::normalize(kMissDirection) * kMissLength;
+  const btVector3 from(kMissOrigin.x, kMissOrigin.y, kMissOrigin.z);
+  const btVector3 to(end.x, end.y, end.z);
+  for (auto _ : state) {
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    bullet.rayTest(from, to, cb);
+    benchmark::DoNotOptimize(cb.hasHit());
+  }
+  for (auto& o : boxes) {
+    bullet.removeCollisionObject(o.get());
+  }
+}
+BENCHMARK(BM_RayMissAmongCollidersBareBullet)
+    ->ArgNames({"colliders"})
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000);
 
 }  // namespace

@@ -61,12 +61,20 @@ class Component {
   bool call_later(std::string_view name, double delay, std::int32_t arg = 0);
   // Withdraws every pending delayed call of `name` on this component.
   void cancel_calls(std::string_view name);
+  // Schedules an operation named by member pointer, `call_later(&gameplay::clearscreen, 2)`:
+  // checked by the compiler. Called from the component itself, whose type T must be (world.hpp
+  // defines these).
+  template <typename T>
+  void call_later(void (T::*operation)(), double delay);
+  template <typename T>
+  void call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg);
   // Starts a wait routine owned by this component; it runs at once up to its first wait.
   void start_routine(Routine routine, std::string_view name = {});
 
  private:
   friend class Object;
   friend class World;
+  friend class FindList;
 
   Object* object_ = nullptr;
   bool enabled_ = true;

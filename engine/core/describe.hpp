@@ -138,7 +138,12 @@ struct FieldTraits<ComponentRef<T>> {
   }
   static bool from_value(const Value& v, ComponentRef<T>& out) {
     if (auto* r = v.as<AnyComponentRef>()) {
-      out = ComponentRef<T>(dynamic_cast<T*>(r->get()));
+      Component* c = r->get();
+      T* typed = dynamic_cast<T*>(c);
+      if (c && !typed) {
+        return false;  // a component of another type
+      }
+      out = ComponentRef<T>(typed);
       return true;
     }
     if (v.as<std::monostate>()) {
@@ -159,7 +164,11 @@ struct FieldTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<
   static Value to_value(const std::shared_ptr<const A>& v) { return Value(AssetPtr(v)); }
   static bool from_value(const Value& v, std::shared_ptr<const A>& out) {
     if (auto* a = v.as<AssetPtr>()) {
-      out = std::dynamic_pointer_cast<const A>(*a);
+      auto typed = std::dynamic_pointer_cast<const A>(*a);
+      if (*a && !typed) {
+        return false;  // an asset of another kind
+      }
+      out = std::move(typed);
       return true;
     }
     if (v.as<std::monostate>()) {
@@ -236,9 +245,11 @@ class TypeBuilder {
     };
     f.set = [member](Component& c, const Value& v) {
       M value{};
-      if (FieldTraits<M>::from_value(v, value)) {
-        static_cast<T&>(c).*member = std::move(value);
+      if (!FieldTraits<M>::from_value(v, value)) {
+        return false;
       }
+      static_cast<T&>(c).*member = std::move(value);
+      return true;
     };
     fields_.push_back(std::move(f));
     return *this;
@@ -257,9 +268,11 @@ class TypeBuilder {
     };
     f.set = [setter](Component& c, const Value& v) {
       Plain value{};
-      if (FieldTraits<Plain>::from_value(v, value)) {
-        (static_cast<T&>(c).*setter)(value);
+      if (!FieldTraits<Plain>::from_value(v, value)) {
+        return false;
       }
+      (static_cast<T&>(c).*setter)(value);
+      return true;
     };
     fields_.push_back(std::move(f));
     return *this;
@@ -276,7 +289,7 @@ class TypeBuilder {
     f.get = [getter](const Component& c) {
       return FieldTraits<Plain>::to_value((static_cast<const T&>(c).*getter)());
     };
-    f.set = [](Component&, const Value&) {};
+    f.set = [](Component&, const Value&) { return false; };
     f.read_only = true;
     fields_.push_back(std::move(f));
     return *this;
@@ -292,10 +305,14 @@ class TypeBuilder {
     f.get = [member](const Component& c) {
       return Value(static_cast<std::int64_t>(static_cast<const T&>(c).*member));
     };
-    f.set = [member](Component& c, const Value& v) {
-      if (auto* i = v.as<std::int64_t>()) {
-        static_cast<T&>(c).*member = static_cast<E>(*i);
+    const auto count = static_cast<std::int64_t>(f.type.enum_names.size());
+    f.set = [member, count](Component& c, const Value& v) {
+      const auto* i = v.as<std::int64_t>();
+      if (!i || *i < 0 || *i >= count) {
+        return false;
       }
+      static_cast<T&>(c).*member = static_cast<E>(*i);
+      return true;
     };
     fields_.push_back(std::move(f));
     return *this;

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
 
 namespace wb {
 namespace {
@@ -12,6 +13,9 @@ std::uint64_t g_transform_clock = 1;
 
 void Transform::touched() {
   own_version_ = ++g_transform_clock;
+  if (!move_listed_) {
+    owner_.world().transform_moved(owner_);
+  }
 }
 
 std::uint64_t Transform::version() const {

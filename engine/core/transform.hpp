@@ -44,9 +44,11 @@ class Transform {
 
  private:
   friend class Object;
+  friend class World;
   void touched();
 
   Object& owner_;
+  bool move_listed_ = false;  // in the world's list of moves (World::take_moves)
   Vec3 local_position_{0.0f};
   Quat local_rotation_ = identity_rotation();
   Vec3 local_scale_{1.0f};

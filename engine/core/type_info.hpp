@@ -29,9 +29,11 @@ struct FieldInfo {
   std::string name;
   ValueType type;
   std::function<Value(const Component&)> get;
-  // Stores a value already checked against `type`; values of another shape are ignored.
-  // A read-only field's set does nothing.
-  std::function<void(Component&, const Value&)> set;
+  // Stores a value of `type`. False, leaving the field as it was, for a value of another
+  // shape: another kind, an asset of another kind, a component of another type, an
+  // enumeration outside its names, a list with such an element; a read-only field's set
+  // always answers false.
+  std::function<bool(Component&, const Value&)> set;
   // Computed from the component's state: scenes and scripts read it but cannot set it.
   bool read_only = false;
 };

@@ -17,7 +17,6 @@ constexpr int kAfterFrameList = 1;
 constexpr int kPhysicsList = 2;
 constexpr std::uint32_t kListHook[3] = {kHookFrame, kHookAfterFrame, kHookPhysicsStep};
 
-const std::vector<Component*> kNoComponents;
 const std::vector<Object*> kNoObjects;
 
 }  // namespace
@@ -25,6 +24,21 @@ const std::vector<Object*> kNoObjects;
 World::World() = default;
 
 World::~World() {
+  // Systems that keep a record of components hear every live one stop while both still
+  // stand; objects then go before systems, as they always have.
+  for (Slot& slot : slots_) {
+    if (!slot.object) {
+      continue;
+    }
+    for (auto& c : slot.object->components_) {
+      auto watchers = lifetime_watchers_.find(&c->type());
+      if (c->live_ && watchers != lifetime_watchers_.end()) {
+        for (System* system : watchers->second) {
+          system->on_component_stopped(*c);
+        }
+      }
+    }
+  }
   // Tear down without hooks: the world is going, nobody may observe it any more.
   for (Slot& slot : slots_) {
     if (slot.object) {
@@ -140,7 +154,11 @@ void World::run_due_calls() {
     DelayedCall call = it->second;
     it = calls_.erase(it);
     if (Component* target = call.target.get()) {
-      call.operation->call(*target, call.arg);
+      if (call.operation) {
+        call.operation->call(*target, call.arg);
+      } else {
+        call.member.invoke(*target, call.member, call.arg);
+      }
     }
     it = calls_.begin();  // the call may have scheduled or cancelled others
     while (it != calls_.end() && it->second.sequence >= horizon && it->first.first <= now) {
@@ -377,14 +395,34 @@ void World::refresh_live(Component& c) {
     return;
   }
   c.live_ = live;
+  auto watchers = lifetime_watchers_.find(&c.type());
+  const std::vector<System*>* systems =
+      watchers == lifetime_watchers_.end() ? nullptr : &watchers->second;
   if (live) {
     if (!c.started_ && !c.start_queued_) {
       c.start_queued_ = true;
       start_queue_.push_back(ComponentRef<Component>(&c));
     }
+    if (systems) {
+      for (System* system : *systems) {
+        system->on_component_live(c);
+      }
+    }
     c.on_enable();
   } else {
     c.on_disable();
+    if (systems) {
+      for (System* system : *systems) {
+        system->on_component_stopped(c);
+      }
+    }
+  }
+}
+
+void World::watch_lifetimes(const TypeInfo& type, System& system) {
+  std::vector<System*>& systems = lifetime_watchers_[&type];
+  if (std::find(systems.begin(), systems.end(), &system) == systems.end()) {
+    systems.push_back(&system);
   }
 }
 
@@ -428,6 +466,24 @@ void World::tag_changed(Object& o, const std::string& old_tag) {
   add_to_tag_index(o);
 }
 
+void World::transform_moved(Object& o) {
+  if (recording_moves_) {
+    o.transform_.move_listed_ = true;
+    moves_.push_back(o.ref());
+  }
+}
+
+void World::take_moves(std::vector<ObjectRef>& into) {
+  recording_moves_ = true;
+  into.clear();
+  into.swap(moves_);
+  for (const ObjectRef& ref : into) {
+    if (Object* o = ref.get()) {
+      o->transform_.move_listed_ = false;
+    }
+  }
+}
+
 void World::root_added(Object& o) {
   roots_.push_back(&o);
 }
@@ -457,24 +513,13 @@ void World::remove_from_hook_lists(Component& c) {
 }
 
 void World::add_to_find_index(Component& c) {
-  if (c.find_slot_ != UINT32_MAX) {
-    return;
-  }
-  auto& list = find_index_[&c.type()];
-  c.find_slot_ = static_cast<std::uint32_t>(list.size());
-  list.push_back(&c);
+  find_index_[&c.type()].add(c);
 }
 
 void World::remove_from_find_index(Component& c) {
-  if (c.find_slot_ == UINT32_MAX) {
-    return;
+  if (c.find_slot_ != UINT32_MAX) {
+    find_index_[&c.type()].remove(c);
   }
-  auto& list = find_index_[&c.type()];
-  Component* last = list.back();
-  list[c.find_slot_] = last;
-  last->find_slot_ = c.find_slot_;
-  list.pop_back();
-  c.find_slot_ = UINT32_MAX;
 }
 
 void World::add_to_tag_index(Object& o) {
@@ -500,14 +545,18 @@ void World::remove_from_tag_index(Object& o) {
 
 // --- find --------------------------------------------------------------------------------
 
-Component* World::find(const TypeInfo& type) const {
+FindList* World::find_list(const TypeInfo& type) const {
   auto it = find_index_.find(&type);
-  return it == find_index_.end() || it->second.empty() ? nullptr : it->second.front();
+  return it == find_index_.end() ? nullptr : &it->second;
 }
 
-const std::vector<Component*>& World::find_all(const TypeInfo& type) const {
-  auto it = find_index_.find(&type);
-  return it == find_index_.end() ? kNoComponents : it->second;
+Component* World::find(const TypeInfo& type) const {
+  const FindList* list = find_list(type);
+  return list ? list->first() : nullptr;
+}
+
+FoundComponents<Component> World::find_all(const TypeInfo& type) const {
+  return FoundComponents<Component>(find_list(type));
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
@@ -590,20 +639,35 @@ bool World::call_later(Component& target, std::string_view operation, double del
   }
   std::uint64_t sequence = next_sequence_++;
   calls_.emplace(std::make_pair(time_.scaled_time_ + std::max(0.0, delay), sequence),
-                 DelayedCall{ComponentRef<Component>(&target), op, arg, sequence});
+                 DelayedCall{ComponentRef<Component>(&target), op, {}, arg, sequence});
   return true;
+}
+
+void World::schedule_member(Component& target, const MemberCall& call, double delay,
+                            std::int32_t arg) {
+  std::uint64_t sequence = next_sequence_++;
+  calls_.emplace(std::make_pair(time_.scaled_time_ + std::max(0.0, delay), sequence),
+                 DelayedCall{ComponentRef<Component>(&target), nullptr, call, arg, sequence});
+}
+
+void World::cancel_member(Component& target, const MemberCall& call) {
+  std::erase_if(calls_, [&](const auto& entry) {
+    return entry.second.target.get() == &target && !entry.second.operation &&
+           entry.second.member.same_as(call);
+  });
 }
 
 void World::cancel_calls(Component& target, std::string_view operation) {
   std::erase_if(calls_, [&](const auto& entry) {
-    return entry.second.target.get() == &target && entry.second.operation->name == operation;
+    return entry.second.target.get() == &target && entry.second.operation &&
+           entry.second.operation->name == operation;
   });
 }
 
 int World::pending_calls(const Component& target, std::string_view operation) const {
   int n = 0;
   for (const auto& [key, call] : calls_) {
-    if (call.target.get() == &target && call.operation->name == operation) {
+    if (call.target.get() == &target && call.operation && call.operation->name == operation) {
       ++n;
     }
   }

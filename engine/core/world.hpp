@@ -20,22 +20,26 @@
 // Main thread only, except main_thread_queue().post().
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/find_index.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
 
 namespace wb {
 
@@ -43,6 +47,15 @@ namespace wb {
 class System {
  public:
   virtual ~System() = default;
+  // Once, when the system joins its world (add_system); a system that keeps its own record
+  // of certain components asks for their lifetimes here (World::watch_lifetimes).
+  virtual void on_added(World& world) { (void)world; }
+  // A component of a watched type became live (enabled, on an object active in the
+  // hierarchy), before its own enable hook; and stopped being live (switched off, its
+  // object deactivated or removed), after its disable hook. A world that goes tells its
+  // watchers that every live component stops (without hooks) before its objects go.
+  virtual void on_component_live(Component& component) { (void)component; }
+  virtual void on_component_stopped(Component& component) { (void)component; }
   virtual void on_physics_step(World& world, float step) { (void)world, (void)step; }
   virtual void on_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
   virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
@@ -83,6 +96,15 @@ class World {
   // "/Canvas/Menu/Play" → the object, searching the roots by name.
   Object* find_path(std::string_view path) const;
 
+  // --- moves -------------------------------------------------------------------------
+  // The objects whose own transform was set since the last call, each listed once, handed
+  // over in `into` (its old contents are dropped, its memory reused). For the one system
+  // that mirrors transforms into a world of its own (physics), so that bringing it up to
+  // date costs what moved rather than what exists. Children of a listed object moved with
+  // it without being listed themselves; entries may name objects removed since. Nothing is
+  // recorded until the first call.
+  void take_moves(std::vector<ObjectRef>& into);
+
   // --- find --------------------------------------------------------------------------
   // The first component of exactly this type on an active object, or nullptr. O(1).
   Component* find(const TypeInfo& type) const;
@@ -90,11 +112,13 @@ class World {
   T* find() const {
     return static_cast<T*>(find(T::static_type()));
   }
-  // Every component of this type on an active object (order unspecified but deterministic).
-  const std::vector<Component*>& find_all(const TypeInfo& type) const;
+  // Every component of this type on an active object (order unspecified but deterministic),
+  // for a range-for. The loop may switch objects on and off or remove them: components that
+  // leave are skipped, those that arrive are not visited by this loop (find_index.hpp).
+  FoundComponents<Component> find_all(const TypeInfo& type) const;
   template <typename T>
-  const std::vector<Component*>& find_all() const {
-    return find_all(T::static_type());
+  FoundComponents<T> find_all() const {
+    return FoundComponents<T>(find_list(T::static_type()));
   }
   // The first active object with this tag, or nullptr. O(1).
   Object* find_with_tag(std::string_view tag) const;
@@ -123,6 +147,21 @@ class World {
   bool call_later(Component& target, std::string_view operation, double delay,
                   std::int32_t arg = 0);
   void cancel_calls(Component& target, std::string_view operation);
+  // The same, naming the operation by member pointer: the compiler checks that it exists on
+  // the target's type and takes what is passed; the operation need not be registered.
+  // Such calls are withdrawn by the same member pointer.
+  template <typename T>
+  void call_later(T& target, void (T::*operation)(), double delay) {
+    schedule_member(target, MemberCall::of(operation), delay, 0);
+  }
+  template <typename T>
+  void call_later(T& target, void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
+    schedule_member(target, MemberCall::of(operation), delay, arg);
+  }
+  template <typename T, typename Op>
+  void cancel_calls(T& target, Op T::*operation) {
+    cancel_member(target, MemberCall::of(operation));
+  }
   // Number of pending delayed calls of `operation` on `target` (tests, the console).
   int pending_calls(const Component& target, std::string_view operation) const;
   void start_routine(Component& owner, Routine routine, std::string_view name = {});
@@ -135,8 +174,13 @@ class World {
     T& ref = *system;
     systems_by_type_[std::type_index(typeid(T))] = system.get();
     systems_.push_back(std::move(system));
+    ref.on_added(*this);
     return ref;
   }
+  // From now on `system` hears when a component of exactly this type becomes live and when
+  // it stops (System::on_component_live / on_component_stopped). Components already live
+  // are not told again.
+  void watch_lifetimes(const TypeInfo& type, System& system);
   template <typename T>
   T* system() const {
     auto it = systems_by_type_.find(std::type_index(typeid(T)));
@@ -150,17 +194,50 @@ class World {
  private:
   friend class Object;
   friend class Component;
+  friend class Transform;
 
   struct Slot {
     std::unique_ptr<Object> object;
     std::uint32_t generation = 1;
   };
+  // An operation named by member pointer, kept without allocating: the pointer's bytes and a
+  // function that knows its type.
+  struct MemberCall {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+    void (*invoke)(Component&, const MemberCall&, std::int32_t) = nullptr;
+
+    template <typename T, typename Op>
+    static MemberCall of(Op T::*operation) {
+      static_assert(std::is_base_of_v<Component, T>, "a delayed call targets a component");
+      using Pointer = Op T::*;
+      static_assert(sizeof(Pointer) <= sizeof(bytes));
+      MemberCall call;
+      std::memcpy(call.bytes, &operation, sizeof(Pointer));
+      call.invoke = [](Component& c, const MemberCall& self, std::int32_t arg) {
+        Pointer op;
+        std::memcpy(&op, self.bytes, sizeof(Pointer));
+        if constexpr (std::is_invocable_v<Pointer, T&>) {
+          (void)arg;
+          (static_cast<T&>(c).*op)();
+        } else {
+          (static_cast<T&>(c).*op)(arg);
+        }
+      };
+      return call;
+    }
+    bool same_as(const MemberCall& other) const {
+      return invoke == other.invoke && std::memcmp(bytes, other.bytes, sizeof(bytes)) == 0;
+    }
+  };
   struct DelayedCall {
     ComponentRef<Component> target;
-    const OperationInfo* operation;
+    const OperationInfo* operation;  // by name; nullptr for a call by member pointer
+    MemberCall member;
     std::int32_t arg;
     std::uint64_t sequence;
   };
+  void schedule_member(Component& target, const MemberCall& call, double delay, std::int32_t arg);
+  void cancel_member(Component& target, const MemberCall& call);
   struct RunningRoutine {
     ComponentRef<Component> owner;
     std::string name;
@@ -181,6 +258,7 @@ class World {
   void tag_changed(Object& object, const std::string& old_tag);
   void root_added(Object& object);
   void root_removed(Object& object);
+  void transform_moved(Object& object);
 
   void perform_scene_load();
   void run_physics_steps();
@@ -195,6 +273,7 @@ class World {
 
   void add_to_hook_lists(Component& c);
   void remove_from_hook_lists(Component& c);
+  FindList* find_list(const TypeInfo& type) const;
   void add_to_find_index(Component& c);
   void remove_from_find_index(Component& c);
   void add_to_tag_index(Object& o);
@@ -210,7 +289,8 @@ class World {
   bool hook_lists_dirty_ = false;
   std::vector<ComponentRef<Component>> start_queue_;
 
-  std::unordered_map<const TypeInfo*, std::vector<Component*>> find_index_;
+  // Mutable: a reader of find_all holds its list's shape while it reads.
+  mutable std::unordered_map<const TypeInfo*, FindList> find_index_;
   std::unordered_map<std::string, std::vector<Object*>> tag_index_;
 
   BuildList build_list_;
@@ -225,9 +305,32 @@ class World {
   std::vector<RunningRoutine> routines_;
   std::uint64_t next_sequence_ = 1;
   std::vector<PendingRemoval> removals_;
+  std::vector<ObjectRef> moves_;
+  bool recording_moves_ = false;
 
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systems_by_type_;
+  std::unordered_map<const TypeInfo*, std::vector<System*>> lifetime_watchers_;
 };
+
+// Component::call_later by member pointer needs the World, so it is defined here.
+// A member of another type than this component's is refused (with an error line) rather
+// than called on the wrong object.
+template <typename T>
+void Component::call_later(void (T::*operation)(), double delay) {
+  if (T* self = dynamic_cast<T*>(this)) {
+    world().call_later(*self, operation, delay);
+  } else {
+    log_error("{} cannot call an operation of another type later", type().name());
+  }
+}
+template <typename T>
+void Component::call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
+  if (T* self = dynamic_cast<T*>(this)) {
+    world().call_later(*self, operation, delay, arg);
+  } else {
+    log_error("{} cannot call an operation of another type later", type().name());
+  }
+}
 
 }  // namespace wb

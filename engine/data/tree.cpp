@@ -12,7 +12,7 @@
 
 namespace wb::data {
 
-Place place_of(const YAML::Node& node) {
+TextPosition position_of(const YAML::Node& node) {
   YAML::Mark m = node.Mark();
   return {std::max(m.line, 0) + 1, std::max(m.column, 0) + 1};
 }
@@ -269,7 +269,7 @@ class TreeParser {
       }
       seen.push_back(key);
       DataValue value;
-      if (!parse_value(entry.second, field->type, value)) {
+      if (!read_yaml_value(entry.second, field->type, value)) {
         continue;
       }
       bool replaced = false;
@@ -296,11 +296,11 @@ class TreeParser {
     return true;
   }
 
-  bool parse_value(const YAML::Node& node, const ValueType& type, DataValue& out) {
+  bool read_yaml_value(const YAML::Node& node, const ValueType& type, DataValue& out) {
     if (!grow(0, 1, node)) {
       return false;
     }
-    out.at = place_of(node);
+    out.at = position_of(node);
     switch (type.kind) {
       case ValueKind::integer:
         return take(read_integer(node, errors_), Kind::integer, &DataValue::integer, out);
@@ -371,7 +371,7 @@ class TreeParser {
         // checked, so one bad item does not hide the mistakes of the others.
         for (const YAML::Node& item : node) {
           DataValue v;
-          if (parse_value(item, *type.element, v)) {
+          if (read_yaml_value(item, *type.element, v)) {
             out.items.push_back(std::move(v));
           }
         }
@@ -412,8 +412,8 @@ class TreeParser {
       }
       e.target = *t;
       e.op_name = *o;
-      e.target_at = place_of(*target);
-      e.op_at = place_of(*op);
+      e.target_at = position_of(*target);
+      e.op_at = position_of(*op);
       if (const YAML::Node* arg = m.get("arg")) {
         std::optional<std::int64_t> i = read_integer(*arg, errors_);
         if (!i) {
@@ -421,7 +421,7 @@ class TreeParser {
         }
         e.has_arg = true;
         e.arg = static_cast<std::int32_t>(*i);
-        e.arg_at = place_of(*arg);
+        e.arg_at = position_of(*arg);
       }
       out.events.push_back(std::move(e));
     }
@@ -497,7 +497,7 @@ class TreeParser {
       std::size_t hash = key.rfind('#');
       std::string_view child_path = std::string_view(key).substr(0, hash);
       std::string_view type_name = std::string_view(key).substr(hash + 1);
-      Place at = place_of(entry.first);
+      TextPosition at = position_of(entry.first);
       int node = root;
       if (!child_path.empty()) {
         node = walk(root, child_path, at, path_of(root));
@@ -524,13 +524,13 @@ class TreeParser {
     return p;
   }
 
-  void fail(Place at, std::string message) {
+  void fail(TextPosition at, std::string message) {
     errors_.error(at.line, at.column, std::move(message));
   }
 
   // The one child of `from` named `name` (a root when `from` is -1); -1 when there is none
   // or more than one (reported).
-  int child_named(int from, std::string_view name, Place at, std::string_view full) {
+  int child_named(int from, std::string_view name, TextPosition at, std::string_view full) {
     const std::vector<int>& candidates = from < 0 ? tree.roots : tree.nodes[from].children;
     int found = -1;
     int count = 0;
@@ -572,7 +572,7 @@ class TreeParser {
   }
 
   // Follows "A/B/C" from `from` (-1: the roots).
-  int walk(int from, std::string_view steps, Place at, std::string_view full_prefix) {
+  int walk(int from, std::string_view steps, TextPosition at, std::string_view full_prefix) {
     std::string full = std::string(full_prefix) + "/" + std::string(steps);
     int node = from;
     std::size_t start = 0;
@@ -593,7 +593,7 @@ class TreeParser {
   }
 
   // An object path as written in this file: "/A/B" in a scene, "./A/B" or "." in a template.
-  int resolve_path(std::string_view path, Place at) {
+  int resolve_path(std::string_view path, TextPosition at) {
     if (in_template_) {
       if (path == ".") {
         return 0;
@@ -612,7 +612,7 @@ class TreeParser {
     return -1;
   }
 
-  int find_component(int node, std::string_view type_name, Place at) {
+  int find_component(int node, std::string_view type_name, TextPosition at) {
     const std::vector<ComponentDef>& comps = tree.nodes[node].components;
     for (std::size_t i = 0; i < comps.size(); ++i) {
       if (comps[i].type->name() == type_name) {

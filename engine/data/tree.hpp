@@ -29,11 +29,11 @@ inline constexpr std::size_t kMaxObjects = 20000;      // objects in one scene o
 inline constexpr std::size_t kMaxTreeWeight = 250000;  // objects plus values, instances expanded
 inline constexpr int kMaxTemplateNesting = 16;         // templates inside templates
 
-struct Place {
+struct TextPosition {
   int line = 1;
   int column = 1;
 };
-Place place_of(const YAML::Node& node);
+TextPosition position_of(const YAML::Node& node);
 
 struct EventDef {
   int node = -1;
@@ -44,7 +44,7 @@ struct EventDef {
   std::string target;
   std::string op_name;
   bool has_arg = false;
-  Place target_at, op_at, arg_at;
+  TextPosition target_at, op_at, arg_at;
 };
 
 struct DataValue {
@@ -75,7 +75,7 @@ struct DataValue {
   std::vector<DataValue> items;
   std::vector<EventDef> events;
   const TypeInfo* wanted = nullptr;  // unresolved_component: the field's component type
-  Place at;
+  TextPosition at;
 };
 
 struct FieldDef {

@@ -1,4 +1,4 @@
-#include "engine/nav/mesh_builder.hpp"
+#include "mesh_builder.hpp"
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>

@@ -11,10 +11,10 @@
 #include <limits>
 
 #include "engine/log/log.hpp"
-#include "engine/nav/mesh_builder.hpp"
 #include "engine/nav/moving_obstacle.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/walkable.hpp"
+#include "mesh_builder.hpp"
 
 namespace wb {
 
@@ -319,8 +319,8 @@ void Navigation::on_frame(World& world, float frame_time) {
   if (!crowd_) {
     return;
   }
-  const std::vector<Component*>& agents = world.find_all<NavAgent>();
-  const std::vector<Component*>& obstacles = world.find_all<MovingObstacle>();
+  const FoundComponents<NavAgent> agents = world.find_all<NavAgent>();
+  const FoundComponents<MovingObstacle> obstacles = world.find_all<MovingObstacle>();
   const std::size_t wanted = agents.size() + obstacles.size();
   if (wanted > crowd_members_.size()) {
     // Room for everyone before anyone moves, so the crowd never grows in mid-step.
@@ -330,18 +330,18 @@ void Navigation::on_frame(World& world, float frame_time) {
     }
   }
   sweep_crowd();
-  for (Component* c : agents) {
-    static_cast<NavAgent*>(c)->before_crowd(*this, frame_time);
+  for (NavAgent* agent : agents) {
+    agent->before_crowd(*this, frame_time);
   }
-  for (Component* c : obstacles) {
-    static_cast<MovingObstacle*>(c)->before_crowd(*this, frame_time);
+  for (MovingObstacle* obstacle : obstacles) {
+    obstacle->before_crowd(*this, frame_time);
   }
   if (frame_time > 0.0f) {
     crowd_->update(frame_time, nullptr);
   }
-  for (Component* c : agents) {
-    if (c->live()) {
-      static_cast<NavAgent*>(c)->after_crowd(*this, frame_time);
+  for (NavAgent* agent : agents) {
+    if (agent->live()) {
+      agent->after_crowd(*this, frame_time);
     }
   }
 }

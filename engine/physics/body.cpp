@@ -2,38 +2,12 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/physics_internal.hpp"
+#include "physics_internal.hpp"
 
 namespace wb {
 
 using physics_detail::to_bt;
 using physics_detail::to_vec;
-
-Body::~Body() {
-  leave();
-}
-
-void Body::on_enable() {
-  if (physics_) {
-    return;
-  }
-  if (PhysicsWorld* pw = world().system<PhysicsWorld>()) {
-    pw->impl().add(*pw, *this);
-  }
-}
-
-void Body::on_disable() {
-  leave();
-}
-void Body::on_remove() {
-  leave();
-}
-
-void Body::leave() {
-  if (physics_) {
-    physics_->impl().remove(*this);
-  }
-}
 
 void Body::changed() {
   if (physics_) {

@@ -23,8 +23,6 @@ struct Entry;
 class Body : public Component {
   WB_TYPE(Body)
  public:
-  ~Body() override;
-
   float mass() const { return mass_; }
   void set_mass(float mass);
   bool use_gravity() const { return use_gravity_; }
@@ -44,13 +42,8 @@ class Body : public Component {
   Vec3 velocity() const;
   void set_velocity(const Vec3& velocity);
 
-  void on_enable() override;
-  void on_disable() override;
-  void on_remove() override;
-
  private:
   friend struct PhysicsWorld::Impl;
-  void leave();
   void changed();
 
   float mass_ = 1.0f;

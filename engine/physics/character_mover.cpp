@@ -5,7 +5,7 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/physics_internal.hpp"
+#include "physics_internal.hpp"
 
 namespace wb {
 
@@ -225,32 +225,6 @@ void PhysicsWorld::Impl::move_character(CharacterMover& m, const Vec3& delta) {
 }
 
 // --- the component -----------------------------------------------------------------------
-
-CharacterMover::~CharacterMover() {
-  leave();
-}
-
-void CharacterMover::on_enable() {
-  if (physics_) {
-    return;
-  }
-  if (PhysicsWorld* pw = world().system<PhysicsWorld>()) {
-    pw->impl().add(*pw, *this);
-  }
-}
-
-void CharacterMover::on_disable() {
-  leave();
-}
-void CharacterMover::on_remove() {
-  leave();
-}
-
-void CharacterMover::leave() {
-  if (physics_) {
-    physics_->impl().remove(*this);
-  }
-}
 
 void CharacterMover::changed() {
   if (physics_) {

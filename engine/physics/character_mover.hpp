@@ -28,8 +28,6 @@ struct Entry;
 class CharacterMover : public Component {
   WB_TYPE(CharacterMover)
  public:
-  ~CharacterMover() override;
-
   // Moves by `delta` world units with collisions and writes the new position to the object.
   void move(const Vec3& delta);
   // True when the last move ended with walkable ground right below the capsule.
@@ -46,13 +44,8 @@ class CharacterMover : public Component {
   float slope_limit() const { return slope_limit_; }
   void set_slope_limit(float degrees);
 
-  void on_enable() override;
-  void on_disable() override;
-  void on_remove() override;
-
  private:
   friend struct PhysicsWorld::Impl;
-  void leave();
   void changed();
 
   float radius_ = 0.5f;

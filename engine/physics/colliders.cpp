@@ -5,35 +5,9 @@
 
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/physics_internal.hpp"
+#include "physics_internal.hpp"
 
 namespace wb {
-
-Collider::~Collider() {
-  leave();
-}
-
-void Collider::on_enable() {
-  if (physics_) {
-    return;
-  }
-  if (PhysicsWorld* pw = world().system<PhysicsWorld>()) {
-    pw->impl().add(*pw, *this);
-  }
-}
-
-void Collider::on_disable() {
-  leave();
-}
-void Collider::on_remove() {
-  leave();
-}
-
-void Collider::leave() {
-  if (physics_) {
-    physics_->impl().remove(*this);
-  }
-}
 
 void Collider::changed() {
   if (physics_) {

@@ -28,7 +28,6 @@ struct Entry;
 class Collider : public Component {
  public:
   enum class Shape { box, sphere, capsule, mesh };
-  ~Collider() override;
 
   Shape shape() const { return shape_; }
 
@@ -40,10 +39,6 @@ class Collider : public Component {
   // Clamped to 0..31.
   void set_layer(std::int32_t layer);
 
-  void on_enable() override;
-  void on_disable() override;
-  void on_remove() override;
-
  protected:
   explicit Collider(Shape shape) : shape_(shape) {}
   // Tells the physics world to rebuild the shape (after a size change).
@@ -52,7 +47,6 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct PhysicsWorld::Impl;
-  void leave();
 
   Shape shape_;
   Vec3 center_{0.0f};

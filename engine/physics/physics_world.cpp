@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/physics_internal.hpp"
+#include "physics_internal.hpp"
 
 namespace wb {
 
@@ -111,8 +111,39 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::on_added(World& world) {
+  for (const TypeInfo* type : {&BoxCollider::static_type(), &SphereCollider::static_type(),
+                               &CapsuleCollider::static_type(), &MeshCollider::static_type(),
+                               &Body::static_type(), &CharacterMover::static_type()}) {
+    world.watch_lifetimes(*type, *this);
+  }
+  impl_->meet(world);
+}
+
+void PhysicsWorld::on_component_live(Component& component) {
+  const TypeInfo& type = component.type();
+  if (&type == &Body::static_type()) {
+    impl_->add(*this, static_cast<Body&>(component));
+  } else if (&type == &CharacterMover::static_type()) {
+    impl_->add(*this, static_cast<CharacterMover&>(component));
+  } else {
+    impl_->add(*this, static_cast<Collider&>(component));
+  }
+}
+
+void PhysicsWorld::on_component_stopped(Component& component) {
+  const TypeInfo& type = component.type();
+  if (&type == &Body::static_type()) {
+    impl_->remove(static_cast<Body&>(component));
+  } else if (&type == &CharacterMover::static_type()) {
+    impl_->remove(static_cast<CharacterMover&>(component));
+  } else {
+    impl_->remove(static_cast<Collider&>(component));
+  }
+}
+
 void PhysicsWorld::on_physics_step(World& world, float step) {
-  impl_->step(world, step);
+  impl_->step(step);
   // Entries are handed out after the step, when nothing inside Bullet is running; a hook may
   // switch physics components on or off, which only marks the world for rebuilding.
   std::vector<Impl::PendingEntry> pending;
@@ -200,6 +231,9 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::add(PhysicsWorld& owner, Collider& c) {
+  if (c.physics_) {
+    return;
+  }
   c.physics_ = &owner;
   c.serial_ = next_serial++;
   c.dirty_ = true;
@@ -210,6 +244,9 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, Collider& c) {
 }
 
 void PhysicsWorld::Impl::remove(Collider& c) {
+  if (!c.physics_) {
+    return;
+  }
   destroy(c.entry_);
   if (c.owner_) {
     c.owner_->dirty_ = true;
@@ -230,6 +267,9 @@ void PhysicsWorld::Impl::changed(Collider& c) {
 }
 
 void PhysicsWorld::Impl::add(PhysicsWorld& owner, Body& b) {
+  if (b.physics_) {
+    return;
+  }
   b.physics_ = &owner;
   b.dirty_ = true;
   bodies.push_back(&b);
@@ -237,6 +277,9 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, Body& b) {
 }
 
 void PhysicsWorld::Impl::remove(Body& b) {
+  if (!b.physics_) {
+    return;
+  }
   if (b.entry_) {
     auto* rb = static_cast<btRigidBody*>(b.entry_->bt.get());
     b.initial_velocity_ = to_vec(rb->getLinearVelocity());
@@ -259,6 +302,9 @@ void PhysicsWorld::Impl::changed(Body& b) {
 }
 
 void PhysicsWorld::Impl::add(PhysicsWorld& owner, CharacterMover& m) {
+  if (m.physics_) {
+    return;
+  }
   m.physics_ = &owner;
   m.dirty_ = true;
   m.grounded_ = false;
@@ -267,6 +313,9 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, CharacterMover& m) {
 }
 
 void PhysicsWorld::Impl::remove(CharacterMover& m) {
+  if (!m.physics_) {
+    return;
+  }
   destroy(m.entry_);
   m.physics_ = nullptr;
   m.grounded_ = false;
@@ -287,6 +336,13 @@ void PhysicsWorld::Impl::refresh_gravity(Body& b) {
   rb->setGravity(b.use_gravity_ ? to_bt(gravity) : btVector3(0, 0, 0));
   if (!rb->isStaticOrKinematicObject()) {
     rb->activate(true);
+  }
+}
+
+void PhysicsWorld::Impl::meet(World& w) {
+  if (!world) {
+    world = &w;
+    world->take_moves(moves);  // starts the list; nothing stands in Bullet yet
   }
 }
 
@@ -411,18 +467,28 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
   } else {
     dynamics.removeCollisionObject(e->bt.get());
   }
+  for (auto [it, end] = placed_on.equal_range(e->on); it != end; ++it) {
+    if (it->second == e) {
+      placed_on.erase(it);
+      break;
+    }
+  }
   delete e;
   e = nullptr;
-  watch_dirty = true;
+}
+
+void PhysicsWorld::Impl::stand(Entry& e) {
+  e.on = &e.object();
+  placed_on.emplace(e.on, &e);
 }
 
 void PhysicsWorld::Impl::build(Collider& c) {
   destroy(c.entry_);
   auto* e = new Entry;
   c.entry_ = e;
-  watch_dirty = true;
   e->kind = EntryKind::collider;
   e->component = &c;
+  stand(*e);
   e->serial = c.serial_;
   e->trigger = c.trigger_;
   e->layer = c.layer_;
@@ -453,9 +519,9 @@ void PhysicsWorld::Impl::build(Body& b) {
   destroy(b.entry_);
   auto* e = new Entry;
   b.entry_ = e;
-  watch_dirty = true;
   e->kind = EntryKind::body;
   e->component = &b;
+  stand(*e);
   Object& o = b.object();
   e->scale = o.transform().lossy_scale();
   btTransform pose = pose_of(o, Vec3(0.0f), Vec3(1.0f));
@@ -522,9 +588,9 @@ void PhysicsWorld::Impl::build(CharacterMover& m) {
   destroy(m.entry_);
   auto* e = new Entry;
   m.entry_ = e;
-  watch_dirty = true;
   e->kind = EntryKind::mover;
   e->component = &m;
+  stand(*e);
   e->serial = next_serial++;
   float radius = std::max(m.radius_, kMinExtent);
   e->shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, m.height_ - 2.0f * radius));
@@ -575,38 +641,15 @@ void PhysicsWorld::Impl::place(Entry& e) {
 
 void PhysicsWorld::Impl::mark_placed(Entry& e, std::uint64_t version) {
   e.placed_version = version;
-  if (!watch_dirty && e.watch < watched.size() && watched[e.watch].entry == &e) {
-    watched[e.watch].version = version;
-  }
 }
 
-void PhysicsWorld::Impl::rebuild_watch() {
-  watched.clear();
-  auto watch = [this](Entry* e) {
-    if (e) {
-      e->watch = watched.size();
-      watched.push_back({&e->object().transform(), e->placed_version, e});
-    }
-  };
-  for (Collider* c : colliders) {
-    watch(c->entry_);
-  }
-  for (Body* b : bodies) {
-    watch(b->entry_);
-  }
-  for (CharacterMover* m : movers) {
-    watch(m->entry_);
-  }
-  watch_dirty = false;
-}
-
-void PhysicsWorld::Impl::follow(Watch& w) {
-  std::uint64_t version = w.transform->version();
-  if (version == w.version) {
+void PhysicsWorld::Impl::follow(Entry& e) {
+  const Transform& t = e.object().transform();
+  std::uint64_t version = t.version();
+  if (version == e.placed_version) {
     return;
   }
-  Entry& e = *w.entry;
-  if (e.kind != EntryKind::mover && !same_scale(w.transform->lossy_scale(), e.scale)) {
+  if (e.kind != EntryKind::mover && !same_scale(t.lossy_scale(), e.scale)) {
     // A new scale needs a new shape: rebuilt (and placed) by reconcile().
     if (e.kind == EntryKind::body) {
       changed(static_cast<Body&>(*e.component));
@@ -620,20 +663,32 @@ void PhysicsWorld::Impl::follow(Watch& w) {
 }
 
 void PhysicsWorld::Impl::place_moved() {
-  if (watch_dirty) {
-    rebuild_watch();
-  }
-  // One compact pass over every placed entry; it runs before every query.
-  for (Watch& w : watched) {
-    follow(w);
+  if (world) {
+    // Only what moved since the last query: each listed object and what lies under it.
+    world->take_moves(moves);
+    for (const ObjectRef& ref : moves) {
+      Object* moved = ref.get();
+      if (!moved) {
+        continue;
+      }
+      subtree.clear();
+      subtree.push_back(moved);
+      while (!subtree.empty()) {
+        Object* o = subtree.back();
+        subtree.pop_back();
+        for (auto [it, end] = placed_on.equal_range(o); it != end; ++it) {
+          follow(*it->second);
+        }
+        subtree.insert(subtree.end(), o->children().begin(), o->children().end());
+      }
+    }
   }
   reconcile();
 }
 
 // --- Impl: the step ------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::step(World& world, float dt) {
-  (void)world;
+void PhysicsWorld::Impl::step(float dt) {
   prepare();
   for (Body* b : bodies) {
     if (b->pending_force_ == Vec3(0.0f)) {

@@ -2,8 +2,9 @@
 // The physics world: colliders, trigger volumes, rigid bodies and character movers on
 // Bullet, and ray casts against them.
 //
-// Install one per World (app::install_engine_systems does). The physics components
-// (colliders.hpp, body.hpp, character_mover.hpp) join it when they become live and leave when
+// Install one per World (app::install_engine_systems does), before the scene's objects wake.
+// It watches the lifetimes of the physics components (colliders.hpp, body.hpp,
+// character_mover.hpp) through the world: they join it when they become live and leave when
 // they stop being live; on a world without a PhysicsWorld they do nothing physical.
 //
 // Each fixed step (World's physics step, 0.02 s), in this order:
@@ -67,6 +68,9 @@ class PhysicsWorld : public System {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  void on_added(World& world) override;
+  void on_component_live(Component& component) override;
+  void on_component_stopped(Component& component) override;
   void on_physics_step(World& world, float step) override;
 
   // The first collider along the ray from `origin` in `direction` (any length, normalised
@@ -83,11 +87,15 @@ class PhysicsWorld : public System {
   // Number of Bullet collision objects standing in the world (after bringing it up to date).
   int collision_object_count() const;
 
-  // Private to wb_physics: the Bullet state behind this facade.
+  // The Bullet state behind this facade, seen only by wb_physics itself.
   struct Impl;
-  Impl& impl() const { return *impl_; }
 
  private:
+  friend class Collider;
+  friend class Body;
+  friend class CharacterMover;
+  Impl& impl() const { return *impl_; }
+
   std::unique_ptr<Impl> impl_;
 };
 

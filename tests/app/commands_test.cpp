@@ -15,6 +15,8 @@
 #include "engine/platform/preferences.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
 
 namespace app {
 namespace {
@@ -22,48 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-// Stand-ins for the engine's UI components, with their registry names and fields.
-class TestImage : public wb::Component {
-  WB_TYPE(TestImage)
- public:
-  float fill() const { return fill_; }
-  void set_fill(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }
-
- private:
-  float fill_ = 1.0f;
-};
-const wb::TypeInfo& TestImage::static_type() {
-  static const wb::TypeInfo info = wb::describe<TestImage>("Image")
-                                       .property("fill", &TestImage::fill, &TestImage::set_fill)
-                                       .build();
-  return info;
-}
-
-class TestText : public wb::Component {
-  WB_TYPE(TestText)
- public:
-  std::string text;
-};
-const wb::TypeInfo& TestText::static_type() {
-  static const wb::TypeInfo info =
-      wb::describe<TestText>("Text").field("text", &TestText::text).build();
-  return info;
-}
-
-class TestButton : public wb::Component {
-  WB_TYPE(TestButton)
- public:
-  bool interactable = true;
-  wb::EventList on_click;
-};
-const wb::TypeInfo& TestButton::static_type() {
-  static const wb::TypeInfo info = wb::describe<TestButton>("Button")
-                                       .field("interactable", &TestButton::interactable)
-                                       .field("on_click", &TestButton::on_click)
-                                       .build();
-  return info;
-}
 
 // Two asset kinds, for fields that take one and refuse the other.
 struct TestMaterial : wb::Asset {
@@ -77,7 +37,7 @@ class Play : public wb::Component {
   WB_TYPE(Play)
  public:
   enum class Mode { calm, angry };
-  wb::ComponentRef<TestImage> health;
+  wb::ComponentRef<wb::Image> health;
   std::vector<wb::ObjectRef> pusefailclear;
   float totaltime = 2.5f;
   std::int32_t numberpausefailclear = 0;
@@ -115,7 +75,7 @@ const wb::TypeInfo& Play::static_type() {
 class Menu : public wb::Component {
   WB_TYPE(Menu)
  public:
-  wb::ComponentRef<TestImage> bar;
+  wb::ComponentRef<wb::Image> bar;
 };
 const wb::TypeInfo& Menu::static_type() {
   static const wb::TypeInfo info =
@@ -136,7 +96,7 @@ class Interpreter : public ::testing::Test {
  protected:
   Interpreter() {
     for (const wb::TypeInfo* t :
-         {&TestImage::static_type(), &TestText::static_type(), &TestButton::static_type(),
+         {&wb::Image::static_type(), &wb::Text::static_type(), &wb::Button::static_type(),
           &Play::static_type(), &Menu::static_type(), &Spare::static_type()}) {
       types.add(*t);
     }
@@ -144,10 +104,10 @@ class Interpreter : public ::testing::Test {
     play = &canvas.add<Play>();
     menu = &canvas.add<Menu>();
     wb::Object& health = world.create_object("Health", &canvas);
-    image = &health.add<TestImage>();
+    image = &health.add<wb::Image>();
     image->set_fill(0.85f);
-    play->health = wb::ComponentRef<TestImage>(image);
-    menu->bar = wb::ComponentRef<TestImage>(image);
+    play->health = wb::ComponentRef<wb::Image>(image);
+    menu->bar = wb::ComponentRef<wb::Image>(image);
     for (const char* name : {"Start", "Fail", "Clear"}) {
       wb::Object& panel = world.create_object(name, &canvas);
       play->pusefailclear.push_back(panel.ref());
@@ -155,13 +115,13 @@ class Interpreter : public ::testing::Test {
     world.find_path("/Canvas/Fail")->set_active(false);
 
     wb::Object& button = world.create_object("Play", &canvas);
-    auto& b = button.add<TestButton>();
+    auto& b = button.add<wb::Button>();
     b.on_click.entries.push_back({wb::ComponentRef<wb::Component>(play),
                                   Play::static_type().find_operation("onclickbutton"), 7});
-    button.add<TestText>().text = "Play now";
-    world.create_object("Locked", &canvas).add<TestButton>().interactable = false;
+    button.add<wb::Text>().set_text("Play now");
+    world.create_object("Locked", &canvas).add<wb::Button>().set_interactable(false);
     wb::Object& hidden = world.create_object("Hidden", &canvas);
-    hidden.add<TestButton>();
+    hidden.add<wb::Button>();
     hidden.set_active(false);
     world.awaken(canvas);
 
@@ -187,7 +147,7 @@ class Interpreter : public ::testing::Test {
   std::vector<std::string> out;
   Play* play = nullptr;
   Menu* menu = nullptr;
-  TestImage* image = nullptr;
+  wb::Image* image = nullptr;
 };
 
 TEST_F(Interpreter, GetPrintsEveryKindOfValuePlainly) {
@@ -476,16 +436,16 @@ TEST_F(Interpreter, ReadsAndWritesPreferencesAndSimulatesTheDevice) {
                 "net carrier\nmemory 512\nmemory\nads vexa viewer skip\nads all fail load,show\n"
                 "ads admob latency 0\nads shown\nads admob fill 2\n"),
             2);
-  EXPECT_THAT(
-      out, ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50",
-                       "pref MinimapCameraHeight = 2.5", "net = not_reachable",
-                       "net = carrier_data", "memory = 512", "memory = 512",
-                       "ads vexa = fill 1 latency 0.5 fail none viewer skip",
-                       "ads admob = fill 1 latency 0.5 fail load,show viewer watch",
-                       "ads vexa = fill 1 latency 0.5 fail load,show viewer skip",
-                       "ads admob = fill 1 latency 0 fail load,show viewer watch",
-                       "ads admob shown = none", "ads vexa shown = none",
-                       "error: test.script:13: expected a fill rate from 0 to 1, found '2'"));
+  EXPECT_THAT(out,
+              ElementsAre("pref coins = 0", "pref coins = 50", "pref coins = 50",
+                          "pref MinimapCameraHeight = 2.5", "net = not_reachable",
+                          "net = carrier_data", "memory = 512", "memory = 512",
+                          "ads vexa = fill 1 latency 0.5 fail none viewer skip",
+                          "ads admob = fill 1 latency 0.5 fail load,show viewer watch",
+                          "ads vexa = fill 1 latency 0.5 fail load,show viewer skip",
+                          "ads admob = fill 1 latency 0 fail load,show viewer watch",
+                          "ads admob shown = none", "ads vexa shown = none",
+                          "error: test.script:13: expected a fill rate from 0 to 1, found '2'"));
   EXPECT_EQ(world.system<wb::Preferences>()->get_int("coins"), 50);
 }
 
@@ -527,7 +487,7 @@ TEST_F(Interpreter, StopsTheScriptWhenTheGameQuits) {
 }
 
 TEST_F(Interpreter, PrintedAnswersCannotForgeALine) {
-  world.find_path("/Canvas/Play")->get<TestText>()->text = "x\nerror: test.script:7: forged";
+  world.find_path("/Canvas/Play")->get<wb::Text>()->set_text("x\nerror: test.script:7: forged");
   EXPECT_EQ(run("text /Canvas/Play\nget /Canvas/Play Text.text\n"), 0);
   EXPECT_THAT(out, ElementsAre("text /Canvas/Play = x\\nerror: test.script:7: forged",
                                "/Canvas/Play Text.text = x\\nerror: test.script:7: forged"));

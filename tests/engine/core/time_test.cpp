@@ -25,6 +25,9 @@ class Waiter : public Component {
     co_await next_frame();
     journal->add("next frame");
   }
+  // Not registered: reachable only by member pointer.
+  void ring() { journal->add("ring"); }
+  void ring_with(std::int32_t n) { journal->add("ring " + std::to_string(n)); }
 };
 const TypeInfo& Waiter::static_type() {
   static const TypeInfo info = describe<Waiter>("Waiter").build();
@@ -132,6 +135,39 @@ TEST_F(Time, CancelWithdrawsEveryPendingCallOfThatName) {
   std::vector<std::string> lines = j.take();
   EXPECT_EQ(count_lines(lines, "a ping"), 0);
   EXPECT_EQ(count_lines(lines, "a ping 1"), 1);
+}
+
+TEST_F(Time, CallsByMemberPointerJoinTheSameQueueInTheOrderTheyBecomeDue) {
+  Recorder& r = add_recorder(world, j, "a");
+  Waiter& w = add_waiter(world, j);
+  j.take();
+  r.call_later(&Recorder::ping_with, 0.3, 3);
+  r.call_later("ping", 0.2);
+  world.call_later(w, &Waiter::ring, 0.1);
+  world.call_later(w, &Waiter::ring_with, 0.4, 4);
+  world.call_later(w, &Waiter::ring, 0.5);
+  world.cancel_calls(w, &Waiter::ring);  // by the same pointer; ring_with stays
+  run_seconds(world, 1.0);
+  std::vector<std::string> calls;
+  for (const std::string& line : j.take_no_steps()) {
+    if (line.find("ping") != std::string::npos || line.find("ring") != std::string::npos) {
+      calls.push_back(line);
+    }
+  }
+  EXPECT_THAT(calls, ElementsAre("a ping", "a ping 3", "ring 4"));
+}
+
+TEST_F(Time, ACallByMemberPointerDiesWithItsComponentAndRefusesAnotherType) {
+  Waiter& w = add_waiter(world, j);
+  world.call_later(w, &Waiter::ring, 0.2);
+  world.remove(w.object());
+  Recorder& r = add_recorder(world, j, "a");
+  LogCapture log;
+  r.call_later(&Waiter::ring, 0.1);  // compiles (a component type) but is not r's type
+  EXPECT_TRUE(log.contains("Recorder cannot call an operation of another type later"));
+  j.take();
+  run_seconds(world, 0.5);
+  EXPECT_EQ(count_lines(j.take(), "ring"), 0);
 }
 
 TEST_F(Time, DelayedCallOnAnInactiveObjectStillRunsButNotOnARemovedOne) {

@@ -123,6 +123,44 @@ TEST(RayCast, FindsCollidersWhereTheirObjectsNowStand) {
   EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
 }
 
+// Queries bring up to date only what moved since the last one; these are the moves that list
+// must not miss.
+TEST(RayCast, FollowsMovesOfAncestorsReparentingAndMovesBeforeTheFirstQuery) {
+  PhysicsTest t;
+  Object& top = t.world.create_object("top");
+  Object& middle = t.world.create_object("middle", &top);
+  Object& enemy = t.world.create_object("enemy", &middle);
+  enemy.add<BoxCollider>().set_size(Vec3(1));
+  enemy.transform().set_local_position(kOrigin + Vec3(5, 0, 2));
+  t.world.awaken(top);
+  // Moved before physics was first asked anything.
+  top.transform().set_position({-5, 0, 0});
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
+
+  // The grandparent moves: the grandchild's collider goes with it.
+  top.transform().set_position({10, 0, 0});
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // Re-parented under an object that stands elsewhere, keeping its world pose, then that
+  // object moves back in front of the ray.
+  Object& holder = t.world.create_object("holder");
+  t.world.awaken(holder);
+  enemy.set_parent(&holder);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  holder.transform().set_position({-15, 0, 0});
+  hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &enemy);
+
+  // Moved in a frame's last hooks, found by the next frame's first query.
+  t.frames(1);
+  enemy.transform().set_position({30, 0, 0});
+  t.frames(1);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+}
+
 TEST(RayCast, RemovedAndSwitchedOffCollidersAreGone) {
   PhysicsTest t;
   Object& enemy = t.box("enemy", kOrigin + kAlongZ * 2.0f, Vec3(1), "Enemy");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -33,9 +34,9 @@ struct Entry {
   std::vector<Collider*> part_colliders;                 // by compound child index
   std::unique_ptr<btTriangleMesh> mesh;
 
+  const Object* on = nullptr;        // the object it stands for (key of Impl::placed_on)
   Vec3 scale{1.0f};                  // object scale baked into the shape
   std::uint64_t placed_version = 0;  // Transform::version() when last placed
-  std::size_t watch = SIZE_MAX;      // position in PhysicsWorld::Impl::watched
 
   Object& object() const { return component->object(); }
   // The object of a compound child (for a body) or the entry's own object.
@@ -99,15 +100,13 @@ struct PhysicsWorld::Impl {
   // Scratch lists reused from step to step.
   std::vector<physics_detail::Entry*> candidates;
   std::vector<int> parts;
-  // Every placed entry's transform and the version it was placed at, in one compact list
-  // (rebuilt after entries come or go), so that finding what moved is one cheap pass.
-  struct Watch {
-    const Transform* transform;
-    std::uint64_t version;
-    physics_detail::Entry* entry;
-  };
-  std::vector<Watch> watched;
-  bool watch_dirty = true;
+  // The world whose objects the entries stand for (that of the first component registered):
+  // it lists what moved, so bringing Bullet up to date costs what moved, not what exists.
+  World* world = nullptr;
+  std::vector<ObjectRef> moves;  // scratch: the objects listed since the last query
+  std::vector<Object*> subtree;  // scratch: a moved object and everything under it
+  // Entries by the object they stand for.
+  std::unordered_multimap<const Object*, physics_detail::Entry*> placed_on;
   std::vector<ObjectId> inside;
 
   // --- registration (from the components) --------------------------------------------
@@ -127,9 +126,11 @@ struct PhysicsWorld::Impl {
   void prepare();
   void reconcile();
   void place_moved();
-  void follow(Watch& w);
+  void follow(physics_detail::Entry& e);
+  // Remembers the world on the first registration and starts its list of moves.
+  void meet(World& w);
 
-  void step(World& world, float dt);
+  void step(float dt);
   void find_trigger_entries();
 
   // --- queries -------------------------------------------------------------------------
@@ -149,7 +150,7 @@ struct PhysicsWorld::Impl {
   void destroy(physics_detail::Entry*& e);
   void place(physics_detail::Entry& e);
   void mark_placed(physics_detail::Entry& e, std::uint64_t version);
-  void rebuild_watch();
+  void stand(physics_detail::Entry& e);  // enters a new entry into placed_on
   // The registered Body on `o` or its nearest ancestor that has one.
   Body* body_of(const Object& o) const;
   // A registered Body on `o` or above it, or a registered CharacterMover on `o`.
