@@ -94,8 +94,12 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(std::make_unique<wb::InputActions>(world));
 
   // Navigation: builds the walkable mesh when a scene loads, moves agents after the
-  // per-frame hooks.
-  world.add_system(std::make_unique<wb::Navigation>(world));
+  // per-frame hooks. Built meshes are kept beside the preferences, keyed by the level's
+  // geometry, so a level loads its mesh instead of building it again.
+  auto& navigation = world.add_system(std::make_unique<wb::Navigation>(world));
+  navigation.set_cache_folder(
+      (options.data_dir.empty() ? wb::Preferences::default_data_dir() : options.data_dir) /
+      "walkable");
 
   // The simulated ad networks: AdMob reports on a thread of its own (drained into the
   // main-thread queue each frame), Vexa on the main thread.

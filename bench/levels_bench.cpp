@@ -4,7 +4,8 @@
 // chase, turn and bite in every frame. The player's health is topped up and the countdown
 // held, so that the level neither fails nor pauses while it is measured.
 //
-// Goal: under 100 µs per frame for every level on one core (release build).
+// Goal: under 100 µs per frame for every level on one core (release build). Beside it, each
+// level's load (goal: under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@ struct Engagement {
 
 const std::vector<Engagement>& engagements() {
   static const std::vector<Engagement> list = {
+      {"Level1", {}},  // its marked animals stand where the scene puts them
       {"Level2", {"/Goat", "/Wolf"}},
       {"Level3", {}},                                 // the foxes come by themselves once play runs
       {"Level4", {"/Rat1", "/Rat2", "/Rat3"}, 1.2f},  // rats bite only inside 2
@@ -91,6 +93,36 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// A level's load inside a running session, as the menu's level button does it: the old
+// scene's objects go, the level's are built, the walkable mesh and the physics world are
+// made, and the first frame runs. Content is already open (start-up pays for that).
+void BM_LevelLoad(benchmark::State& state) {
+  const Engagement& e = engagements()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(e.scene);
+  char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
+  const std::filesystem::path data = mkdtemp(pattern);
+  app::Options o;
+  o.headless = true;
+  o.content_dir = WB_BENCH_CONTENT_DIR;
+  o.data_dir = data;
+  {
+    app::Session session;
+    std::string reason;
+    if (!session.open(o, reason)) {
+      state.SkipWithError(reason.c_str());
+      return;
+    }
+    wb::World& world = session.world();
+    world.frame(1.0 / 60.0);
+    for (auto _ : state) {
+      world.load_scene(e.scene);
+      world.frame(1.0 / 60.0);
+    }
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,26 +8,44 @@
 // point at the mouth every physics step and drains the player's health bar when it meets
 // the player. Each enemy carries a collider and a health bar, as in the levels.
 //
+// The agents case puts N navigation agents on a walkable mesh of the same ground (the boxes
+// cut out of it), each chasing the player through the crowd every frame.
+//
 // The limit of each figure runs in the same process, on the same machine:
-//   logic   the same math as a plain loop over arrays, moving the same colliders and casting
-//           the same rays straight on a Bullet collision world holding the same shapes.
+//   hook    N empty per-frame hooks: a plain loop of virtual calls over an array.
+//   logic   the same math as a plain loop over arrays, casting the same rays straight on a
+//           Bullet collision world holding the same shapes.
+//   agents  the same agents straight on Detour's crowd: the same mesh, crowd settings, start
+//           points and chase (the target slid along each corridor every frame, a new search
+//           when that fails), then the crowd's update.
 // The ratio (engine / limit) is the figure that counts; absolute times vary by machine.
 //
 // Output, one line per case that scripts can read:
 //   stress case=logic N=1000 us_per_frame=… us_per_enemy=… limit_us_per_enemy=… ratio=…
-// and a line per case with the phases:
-//   phases case=logic N=1000 behaviours_us=… physics_us=… world_us=…
-// where behaviours is the mission logic without rays, physics the rest of a full frame
-// (the rays and the physics step), and world what a frame costs with no enemy at all.
+// (for the hook case also ns_per_hook), then the world's own split of its frame by phase,
+// in µs per frame, measured in a separate run of the same scene:
+//   phases case=logic N=1000 behaviours_us=… physics_us=… navigation_us=… animation_us=…
+//          other_us=… rays_us=…
+// where rays_us is what the bite rays add (a full frame less one without rays), and a
+// closing line per case on how the cost per enemy grows from N to 10 N:
+//   growth case=logic from=1000 to=10000 per_enemy_ratio=…
 //
-// Usage: stress [--frames N] [--counts 0,100,1000,10000]
+// Usage: stress [--frames N] [--counts 0,100,1000,10000] [--cases hook,logic,agents]
 
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,7 +53,11 @@
 #include <vector>
 
 #include "engine/core/describe.hpp"
+#include "engine/core/frame_phases.hpp"
 #include "engine/core/world.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/nav/walkable.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/elements.hpp"
@@ -292,7 +314,215 @@ class LimitScene {
   float health_ = 1.0f;
 };
 
-using Clock = std::chrono::steady_clock;
+// --- hook: empty per-frame hooks ----------------------------------------------------------
+
+class StressHook : public wb::Component {
+  WB_TYPE(StressHook)
+ public:
+  void on_frame() override {}
+};
+const wb::TypeInfo& StressHook::static_type() {
+  static const wb::TypeInfo info = wb::describe<StressHook>("StressHook").build();
+  return info;
+}
+
+struct HookScene {
+  wb::World world;
+  explicit HookScene(int count) {
+    for (int i = 0; i < count; ++i) {
+      wb::Object& o = world.create_object("Hook");
+      o.add<StressHook>();
+      world.awaken(o);
+    }
+    world.frame(kFrame);
+  }
+};
+
+// The limit: the same number of empty virtual calls from a plain array.
+struct PlainHook {
+  virtual ~PlainHook() = default;
+  virtual void on_frame() {}
+};
+struct PlainHookScene {
+  std::vector<std::unique_ptr<PlainHook>> hooks;
+  explicit PlainHookScene(int count) {
+    for (int i = 0; i < count; ++i) {
+      hooks.push_back(std::make_unique<PlainHook>());
+    }
+  }
+  void frame() {
+    for (const auto& h : hooks) {
+      PlainHook* hook = h.get();
+      asm volatile("" : "+r"(hook));  // the compiler may not see which hook it calls
+      hook->on_frame();
+    }
+  }
+};
+
+// --- agents: navigation agents chasing the player through the crowd -------------------
+
+constexpr float kAgentSpeed = 3.0f;
+constexpr float kAgentRadius = 0.4f;
+constexpr float kAgentHeight = 2.0f;
+constexpr float kTargetReach = 5.0f;
+constexpr int kCorridorSlides = 15;  // slides of the target before a fresh search
+constexpr int kMaxPath = 256;
+
+// Chases the player: a new destination every frame, as the levels' hunters do.
+class StressChaser : public wb::Component {
+  WB_TYPE(StressChaser)
+ public:
+  wb::ComponentRef<wb::NavAgent> agent;
+  void on_frame() override {
+    if (wb::Object* player = world().find_with_tag("Player")) {
+      if (wb::NavAgent* a = agent.get()) {
+        a->set_destination(player->transform().position());
+      }
+    }
+  }
+};
+const wb::TypeInfo& StressChaser::static_type() {
+  static const wb::TypeInfo info = wb::describe<StressChaser>("StressChaser").build();
+  return info;
+}
+
+// The ground as a walkable mesh with the boxes cut out of it.
+void build_walkable_ground(wb::World& world, const Layout& layout) {
+  wb::Object& ground = world.create_object("Ground");
+  ground.add<wb::Walkable>().size = {kGround, 0.0f, kGround};
+  world.awaken(ground);
+  for (const Vec3& p : layout.boxes) {
+    wb::Object& box = world.create_object("Box");
+    box.transform().set_position(p);
+    box.add<wb::NavObstacle>().size = {2.0f, 4.0f, 2.0f};
+    world.awaken(box);
+  }
+}
+
+// Agents start at the enemies' seeded places, moved onto the mesh.
+std::vector<Vec3> agent_starts(wb::Navigation& nav, const Layout& layout) {
+  std::vector<Vec3> starts;
+  for (const Vec3& p : layout.enemies) {
+    starts.push_back(nav.nearest_point(p, 5.0f, -1).value_or(Vec3(0.0f)));
+  }
+  return starts;
+}
+
+struct AgentScene {
+  wb::World world;
+  wb::Navigation& nav = world.add_system(std::make_unique<wb::Navigation>(world));
+
+  explicit AgentScene(const Layout& layout) {
+    build_walkable_ground(world, layout);
+    nav.rebuild();
+    wb::Object& player = world.create_object("Player");
+    player.set_tag("Player");
+    player.transform().set_position(StressPlayer::circle_point(0.0f));
+    player.add<StressPlayer>();
+    world.awaken(player);
+    for (const Vec3& at : agent_starts(nav, layout)) {
+      wb::Object& o = world.create_object("Agent");
+      o.transform().set_position(at);
+      auto& a = o.add<wb::NavAgent>();
+      a.radius = kAgentRadius;
+      a.height = kAgentHeight;
+      a.set_speed(kAgentSpeed);
+      o.add<StressChaser>().agent = wb::ComponentRef<wb::NavAgent>(&a);
+      world.awaken(o);
+    }
+    world.frame(kFrame);
+  }
+};
+
+// The same chase straight on Detour's crowd, over the engine's mesh of the same scene.
+class DetourChase {
+ public:
+  explicit DetourChase(const Layout& layout)
+      : mesh_scene_(), nav_(mesh_scene_.add_system(std::make_unique<wb::Navigation>(mesh_scene_))) {
+    build_walkable_ground(mesh_scene_, layout);
+    nav_.rebuild();
+    query_ = dtAllocNavMeshQuery();
+    query_->init(nav_.detour_mesh(), 2048);
+    const std::vector<Vec3> starts = agent_starts(nav_, layout);
+    crowd_ = dtAllocCrowd();
+    crowd_->init(std::max<int>(1, static_cast<int>(starts.size())), 1.0f, nav_.detour_mesh());
+    wb::Navigation::configure_crowd(*crowd_);
+    const dtCrowdAgentParams params =
+        wb::Navigation::crowd_agent_params(kAgentRadius, kAgentHeight, kAgentSpeed);
+    for (const Vec3& at : starts) {
+      crowd_->addAgent(&at.x, &params);
+    }
+    slides_.assign(starts.size(), kCorridorSlides);
+  }
+  ~DetourChase() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+  }
+  DetourChase(const DetourChase&) = delete;
+  DetourChase& operator=(const DetourChase&) = delete;
+
+  void frame(float dt) {
+    angle_ += kPlayerSpeed * dt;
+    const Vec3 target = StressPlayer::circle_point(angle_);
+    const float reach[3] = {kTargetReach, kTargetReach, kTargetReach};
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+      dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+      if (!ag->active) {
+        continue;
+      }
+      dtPolyRef end_ref = 0;
+      float end[3];
+      query_->findNearestPoly(&target.x, reach, &filter_, &end_ref, end);
+      if (end_ref == 0) {
+        continue;
+      }
+      dtPathCorridor& corridor = ag->corridor;
+      int& slides = slides_[static_cast<std::size_t>(i)];
+      bool planned = false;
+      if (slides < kCorridorSlides) {
+        ++slides;
+        planned =
+            corridor.moveTargetPosition(end, query_, &filter_) && corridor.getLastPoly() == end_ref;
+      }
+      if (!planned) {
+        slides = 0;
+        int count = 0;
+        query_->findPath(corridor.getFirstPoly(), end_ref, corridor.getPos(), end, &filter_, path_,
+                         &count, kMaxPath);
+        if (count == 0) {
+          continue;
+        }
+        corridor.setCorridor(end, path_, count);
+      }
+      ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+      ag->targetRef = end_ref;
+      dtVcopy(ag->targetPos, end);
+      ag->targetPathqRef = DT_PATHQ_INVALID;
+      ag->targetReplan = false;
+      ag->ncorners = corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                          DT_CROWDAGENT_MAX_CORNERS, query_, &filter_);
+    }
+    crowd_->update(dt, nullptr);
+  }
+
+ private:
+  wb::World mesh_scene_;
+  wb::Navigation& nav_;
+  dtNavMeshQuery* query_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+  dtQueryFilter filter_;
+  dtPolyRef path_[kMaxPath];
+  std::vector<int> slides_;
+  float angle_ = 0.0f;
+};
+
+// The thread's own processor time: on a machine shared with builds, the wall clock also
+// counts the time the benchmark waited for a core.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 template <typename Frame>
 double us_per_frame(int frames, Frame&& frame) {
@@ -300,11 +530,11 @@ double us_per_frame(int frames, Frame&& frame) {
   for (int i = 0; i < 10; ++i) {
     frame();
   }
-  const auto start = Clock::now();
+  const double start = thread_seconds();
   for (int i = 0; i < frames; ++i) {
     frame();
   }
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+  return 1e6 * (thread_seconds() - start) / frames;
 }
 
 std::vector<int> parse_counts(std::string_view text) {
@@ -322,54 +552,184 @@ std::vector<int> parse_counts(std::string_view text) {
   return counts;
 }
 
+// The world's own split of a frame, µs per frame by phase, over a separate run.
+template <typename Scene>
+std::array<double, wb::kFramePhaseCount> phase_split(Scene& scene, int frames) {
+  wb::FramePhaseTimes times;
+  scene.world.measure_phases(&times);
+  for (int i = 0; i < frames; ++i) {
+    scene.world.frame(kFrame);
+  }
+  scene.world.measure_phases(nullptr);
+  std::array<double, wb::kFramePhaseCount> us{};
+  for (std::size_t p = 0; p < us.size(); ++p) {
+    us[p] = 1e6 * times.seconds[p] / static_cast<double>(std::max<std::uint64_t>(1, times.frames));
+  }
+  return us;
+}
+
+void print_line(const char* name, int n, double frame_us, double per_enemy, double limit_per) {
+  std::printf(
+      "stress case=%s N=%d us_per_frame=%.2f us_per_enemy=%.4f limit_us_per_enemy=%.4f "
+      "ratio=%.2f",
+      name, n, frame_us, per_enemy, limit_per, limit_per > 0 ? per_enemy / limit_per : 0.0);
+}
+
+void print_phases(const char* name, int n, const std::array<double, wb::kFramePhaseCount>& us,
+                  double rays_us) {
+  std::printf("phases case=%s N=%d", name, n);
+  for (std::size_t p = 0; p < us.size(); ++p) {
+    std::printf(" %s_us=%.2f",
+                std::string(wb::frame_phase_name(static_cast<wb::FramePhase>(p))).c_str(), us[p]);
+  }
+  if (rays_us >= 0.0) {
+    std::printf(" rays_us=%.2f", rays_us);
+  }
+  std::printf("\n");
+}
+
+// How the cost per enemy grows from each N to the next.
+void print_growth(const char* name, const std::map<int, double>& per_enemy) {
+  for (auto it = per_enemy.begin(); it != per_enemy.end(); ++it) {
+    const auto next = std::next(it);
+    if (next == per_enemy.end() || it->first == 0 || it->second <= 0.0) {
+      continue;
+    }
+    std::printf("growth case=%s from=%d to=%d per_enemy_ratio=%.2f\n", name, it->first, next->first,
+                next->second / it->second);
+  }
+}
+
+std::vector<std::string> parse_names(std::string_view text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    names.emplace_back(text.substr(start, comma - start));
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 600;
   std::vector<int> counts{0, 100, 1000, 10000};
+  std::vector<std::string> cases{"hook", "logic", "agents"};
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     if (option == "--frames") {
       frames = std::max(1, std::atoi(argv[i + 1]));
     } else if (option == "--counts") {
       counts = parse_counts(argv[i + 1]);
+    } else if (option == "--cases") {
+      cases = parse_names(argv[i + 1]);
     } else {
-      std::fprintf(stderr, "stress: unknown option %s (--frames N, --counts A,B,...)\n", argv[i]);
+      std::fprintf(stderr,
+                   "stress: unknown option %s (--frames N, --counts A,B,..., --cases "
+                   "hook,logic,agents)\n",
+                   argv[i]);
       return 1;
     }
   }
+  const auto wanted = [&](std::string_view name) {
+    return std::find(cases.begin(), cases.end(), name) != cases.end();
+  };
+  // Fewer frames for the largest crowds keep the run short; the figures are per frame.
+  const auto frames_for = [&](int n) { return n >= 10000 ? std::max(1, frames / 10) : frames; };
 
-  const double empty_world = [&] {
-    EngineScene scene(Layout(0, kSeed), true);
-    return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
-  }();
-  for (int n : counts) {
-    const Layout layout(n, kSeed);
-    // Fewer frames for the largest crowds keep the run short; the figures are per frame.
-    const int run = n >= 10000 ? std::max(1, frames / 10) : frames;
-    double full = 0.0;
-    double no_rays = 0.0;
-    {
-      EngineScene scene(layout, true);
-      full = us_per_frame(run, [&] { scene.world.frame(kFrame); });
+  if (wanted("hook")) {
+    const double empty = [&] {
+      HookScene scene(0);
+      return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
+    }();
+    for (int n : counts) {
+      if (n == 0) {
+        continue;
+      }
+      HookScene scene(n);
+      const double full = us_per_frame(frames, [&] { scene.world.frame(kFrame); });
+      PlainHookScene plain(n);
+      const double limit = us_per_frame(frames, [&] { plain.frame(); });
+      const double per = (full - empty) / n;
+      print_line("hook", n, full, per, limit / n);
+      std::printf(" ns_per_hook=%.2f\n", 1000.0 * per);
+      std::fflush(stdout);
     }
-    {
-      EngineScene scene(layout, false);
-      no_rays = us_per_frame(run, [&] { scene.world.frame(kFrame); });
-    }
-    LimitScene limit(layout);
-    const double limit_frame = us_per_frame(run, [&] { limit.frame(static_cast<float>(kFrame)); });
+  }
 
-    const double per_enemy = n > 0 ? (full - empty_world) / n : 0.0;
-    const double limit_per_enemy = n > 0 ? limit_frame / n : 0.0;
-    std::printf(
-        "stress case=logic N=%d us_per_frame=%.2f us_per_enemy=%.4f limit_us_per_enemy=%.4f "
-        "ratio=%.2f\n",
-        n, full, per_enemy, limit_per_enemy,
-        limit_per_enemy > 0 ? per_enemy / limit_per_enemy : 0.0);
-    std::printf("phases case=logic N=%d behaviours_us=%.2f physics_us=%.2f world_us=%.2f\n", n,
-                no_rays - empty_world, full - no_rays, empty_world);
-    std::fflush(stdout);
+  if (wanted("logic")) {
+    const double empty_world = [&] {
+      EngineScene scene(Layout(0, kSeed), true);
+      return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
+    }();
+    std::map<int, double> growth;
+    for (int n : counts) {
+      const Layout layout(n, kSeed);
+      const int run = frames_for(n);
+      double full = 0.0;
+      double no_rays = 0.0;
+      std::array<double, wb::kFramePhaseCount> split{};
+      {
+        EngineScene scene(layout, true);
+        full = us_per_frame(run, [&] { scene.world.frame(kFrame); });
+      }
+      {
+        EngineScene scene(layout, false);
+        no_rays = us_per_frame(run, [&] { scene.world.frame(kFrame); });
+      }
+      {
+        EngineScene scene(layout, true);
+        split = phase_split(scene, run);
+      }
+      LimitScene limit(layout);
+      const double limit_frame =
+          us_per_frame(run, [&] { limit.frame(static_cast<float>(kFrame)); });
+
+      const double per_enemy = n > 0 ? (full - empty_world) / n : 0.0;
+      print_line("logic", n, full, per_enemy, n > 0 ? limit_frame / n : 0.0);
+      std::printf("\n");
+      print_phases("logic", n, split, full - no_rays);
+      growth[n] = per_enemy;
+      std::fflush(stdout);
+    }
+    print_growth("logic", growth);
+  }
+
+  if (wanted("agents")) {
+    std::map<int, double> growth;
+    const double empty_world = [&] {
+      AgentScene scene(Layout(0, kSeed));
+      return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
+    }();
+    for (int n : counts) {
+      if (n == 0) {
+        continue;
+      }
+      const Layout layout(n, kSeed);
+      const int run = frames_for(n);
+      double full = 0.0;
+      std::array<double, wb::kFramePhaseCount> split{};
+      {
+        AgentScene scene(layout);
+        full = us_per_frame(run, [&] { scene.world.frame(kFrame); });
+        split = phase_split(scene, run);
+      }
+      DetourChase limit(layout);
+      const double limit_frame =
+          us_per_frame(run, [&] { limit.frame(static_cast<float>(kFrame)); });
+      const double per_agent = (full - empty_world) / n;
+      print_line("agents", n, full, per_agent, limit_frame / n);
+      std::printf("\n");
+      print_phases("agents", n, split, -1.0);
+      growth[n] = per_agent;
+      std::fflush(stdout);
+    }
+    print_growth("agents", growth);
   }
   return 0;
 }

@@ -10,6 +10,7 @@ namespace wb {
 class Animation : public System {
  public:
   void on_after_frame(World& world, float frame_time) override;
+  FramePhase phase() const override { return FramePhase::animation; }
 };
 
 }  // namespace wb

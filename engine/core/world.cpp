@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/log/log.hpp"
 
@@ -18,6 +19,14 @@ constexpr int kPhysicsList = 2;
 constexpr std::uint32_t kListHook[3] = {kHookFrame, kHookAfterFrame, kHookPhysicsStep};
 
 const std::vector<Object*> kNoObjects;
+
+// The main thread's own processor time: measured phases leave out the time the thread
+// waited for a core, which on a busy machine would swamp them.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 }  // namespace
 
@@ -52,8 +61,22 @@ World::~World() {
 
 // --- the frame -------------------------------------------------------------------------
 
+template <typename Part>
+void World::timed(FramePhase phase, Part&& part) {
+  if (!phase_times_) {
+    part();
+    return;
+  }
+  const double start = thread_seconds();
+  part();
+  phase_times_->seconds[static_cast<std::size_t>(phase)] += thread_seconds() - start;
+}
+
 void World::frame(double real_seconds) {
   ++time_.frame_count_;
+  if (phase_times_) {
+    ++phase_times_->frames;
+  }
   if (pending_load_) {
     perform_scene_load();
   }
@@ -64,20 +87,26 @@ void World::frame(double real_seconds) {
   time_.scaled_time_ += time_.frame_time_;
 
   run_physics_steps();
-  run_starts();
-  run_hook_list(kFrameList);
+  timed(FramePhase::behaviours, [this] {
+    run_starts();
+    run_hook_list(kFrameList);
+  });
   for (auto& system : systems_) {
-    system->on_frame(*this, time_.frame_time_);
+    timed(system->phase(), [&] { system->on_frame(*this, time_.frame_time_); });
   }
-  run_due_calls();
-  run_due_routines();
-  run_hook_list(kAfterFrameList);
+  timed(FramePhase::behaviours, [this] {
+    run_due_calls();
+    run_due_routines();
+    run_hook_list(kAfterFrameList);
+  });
   for (auto& system : systems_) {
-    system->on_after_frame(*this, time_.frame_time_);
+    timed(system->phase(), [&] { system->on_after_frame(*this, time_.frame_time_); });
   }
-  apply_removals();
-  queue_.drain();
-  compact_hook_lists();
+  timed(FramePhase::other, [this] {
+    apply_removals();
+    queue_.drain();
+    compact_hook_lists();
+  });
 }
 
 void World::run_physics_steps() {
@@ -92,9 +121,10 @@ void World::run_physics_steps() {
       time_.step_accumulator_ = 0.0;
       break;
     }
-    run_hook_list(kPhysicsList);
+    timed(FramePhase::behaviours, [this] { run_hook_list(kPhysicsList); });
     for (auto& system : systems_) {
-      system->on_physics_step(*this, static_cast<float>(Time::kFixedStep));
+      timed(system->phase(),
+            [&] { system->on_physics_step(*this, static_cast<float>(Time::kFixedStep)); });
     }
   }
 }

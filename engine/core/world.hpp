@@ -33,6 +33,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/find_index.hpp"
+#include "engine/core/frame_phases.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -61,6 +62,8 @@ class System {
   virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
   // After a scene's objects have been created (navigation builds its walkable mesh here).
   virtual void on_scene_loaded(World& world) { (void)world; }
+  // The phase its time counts in when the world measures phases.
+  virtual FramePhase phase() const { return FramePhase::other; }
 };
 
 class World {
@@ -72,6 +75,9 @@ class World {
 
   // Runs one frame whose real length was `real_seconds`.
   void frame(double real_seconds);
+  // From now on each frame adds its time by phase to `times`; nullptr (the start) stops it.
+  // The world does not own the tally.
+  void measure_phases(FramePhaseTimes* times) { phase_times_ = times; }
 
   // --- objects -----------------------------------------------------------------------
   // Makes an object that is not yet awake: no hook runs until awaken() (or until it is
@@ -262,6 +268,9 @@ class World {
 
   void perform_scene_load();
   void run_physics_steps();
+  // Runs `part`, adding its time to `phase` while phases are measured.
+  template <typename Part>
+  void timed(FramePhase phase, Part&& part);
   void run_starts();
   void run_hook_list(int list);
   void run_due_calls();
@@ -298,6 +307,7 @@ class World {
   ActiveScene active_scene_;
 
   Time time_;
+  FramePhaseTimes* phase_times_ = nullptr;
   Random random_;
   MainThreadQueue queue_;
 

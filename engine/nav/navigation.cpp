@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/log/log.hpp"
+#include "engine/nav/mesh_file.hpp"
 #include "engine/nav/moving_obstacle.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/walkable.hpp"
@@ -137,6 +138,24 @@ bool Navigation::rebuild() {
     return entry.polygons > 0 && install_mesh(*entry.data);
   }
 
+  if (cache_folder_ != std::filesystem::path()) {
+    if (std::optional<MeshFile> stored = read_mesh_file(cache_folder_, hash)) {
+      last_build_.from_cache = true;
+      last_build_.polygons = stored->polygons;
+      if (cache_.size() >= kCacheEntries) {
+        cache_.erase(cache_.begin());
+      }
+      auto data = std::make_shared<const std::vector<unsigned char>>(std::move(stored->data));
+      cache_.push_back({hash, data, stored->polygons});
+      if (install_mesh(*data)) {
+        return true;
+      }
+      // Checked yet refused by Detour: built again below, and the file replaced.
+      cache_.pop_back();
+      last_build_.from_cache = false;
+    }
+  }
+
   const auto start = std::chrono::steady_clock::now();
   nav_detail::BuiltMesh built = nav_detail::build_mesh(input, settings_);
   last_build_.build_ms =
@@ -151,6 +170,10 @@ bool Navigation::rebuild() {
   }
   auto data = std::make_shared<const std::vector<unsigned char>>(std::move(built.data));
   cache_.push_back({hash, data, built.polygons});
+  if (cache_folder_ != std::filesystem::path() && built.polygons > 0 &&
+      !write_mesh_file(cache_folder_, hash, {*data, built.polygons})) {
+    log_warning("walkable mesh: could not keep the mesh in {}", cache_folder_.string());
+  }
   log_debug("walkable mesh: {} polygons in {:.1f} ms", built.polygons, last_build_.build_ms);
   return built.polygons > 0 && install_mesh(*data);
 }

@@ -4,10 +4,11 @@
 // When a scene has loaded, Navigation builds one walkable mesh from the scene's Walkable
 // surfaces minus its NavObstacle boxes (Recast), and answers queries on it (Detour).
 // Built meshes are kept in memory by a hash of their input geometry and settings, so
-// loading the same level again does not build again. Every frame, after the behaviours'
-// per-frame hooks, it moves each live NavAgent along its path by the frame time, all of
-// them together as one Detour crowd (separation and obstacle avoidance between agents and
-// MovingObstacles); the crowd grows as agents join, so any number may walk.
+// loading the same level again does not build again; with a cache folder set
+// (set_cache_folder) they are kept on disk too, so a later run loads them instead of building.
+// Every frame, after the behaviours' per-frame hooks, it moves each live NavAgent along its path by
+// the frame time, all of them together as one Detour crowd (separation and obstacle avoidance
+// between agents and MovingObstacles); the crowd grows as agents join, so any number may walk.
 //
 // The mesh is a voxel approximation: it keeps about agent_radius plus one cell from walls
 // and open edges, and its surface lies up to cell_height plus the detail error above the
@@ -18,6 +19,7 @@
 // world.add_system(std::make_unique<Navigation>(world)).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,7 +59,7 @@ struct NavSettings {
 // What the last build did (tests, the console, benchmarks).
 struct NavBuildInfo {
   std::uint64_t input_hash = 0;  // hash of geometry and settings; 0 when there was no input
-  bool from_cache = false;       // the mesh was taken from memory instead of being built
+  bool from_cache = false;       // the mesh was taken from memory or disk instead of built
   int polygons = 0;              // 0: no walkable mesh
   double build_ms = 0.0;         // time spent building (0 when from the cache)
 };
@@ -72,6 +74,7 @@ class Navigation : public System {
 
   void on_scene_loaded(World& world) override;
   void on_frame(World& world, float frame_time) override;
+  FramePhase phase() const override { return FramePhase::navigation; }
 
   // Builds the walkable mesh again from the world's current Walkable and NavObstacle
   // components (a scene load does this by itself). Agents snap to the new mesh on their
@@ -84,6 +87,9 @@ class Navigation : public System {
   const NavBuildInfo& last_build() const { return last_build_; }
   // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
   void clear_cache() { cache_.clear(); }
+  // Where built meshes are kept on disk (engine/nav/mesh_file.hpp); empty (the start): in
+  // memory only.
+  void set_cache_folder(std::filesystem::path folder) { cache_folder_ = std::move(folder); }
   bool has_mesh() const { return mesh_ != nullptr; }
   // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
   // crowd on the same mesh. Valid until the next build.
@@ -159,6 +165,7 @@ class Navigation : public System {
   std::vector<int> filter_masks_;  // area mask of each crowd filter in use
   std::uint32_t generation_ = 1;
   std::vector<CacheEntry> cache_;  // most recently used last
+  std::filesystem::path cache_folder_;
 };
 
 }  // namespace wb

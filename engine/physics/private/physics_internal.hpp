@@ -14,6 +14,7 @@
 #include "engine/physics/character_mover.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "pairing_broadphase.hpp"
 
 namespace wb::physics_detail {
 
@@ -81,7 +82,7 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics_detail::PairingBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   Vec3 gravity{0.0f, -9.81f, 0.0f};
