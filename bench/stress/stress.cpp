@@ -13,8 +13,9 @@
 //
 // The limit of each figure runs in the same process, on the same machine:
 //   hook    N empty per-frame hooks: a plain loop of virtual calls over an array.
-//   logic   the same math as a plain loop over arrays, casting the same rays straight on a
-//           Bullet collision world holding the same shapes.
+//   logic   the same math as a plain loop over arrays, moving the same colliders (static
+//           objects that do not pair with each other) and casting the same rays straight on
+//           a Bullet collision world holding the same shapes.
 //   agents  the same agents straight on Detour's crowd: the same mesh, crowd settings, start
 //           points and chase (the target slid along each corridor every frame, a new search
 //           when that fails), then the crowd's update.
@@ -233,6 +234,7 @@ class LimitScene {
       position_.push_back(p);
       rotation_.push_back(wb::identity_rotation());
       biting_.push_back(0);
+      moved_.push_back(0);
     }
     world_.updateAabbs();
   }
@@ -254,6 +256,7 @@ class LimitScene {
         rotation_[i] = wb::slerp_clamped(rotation_[i], wb::look_rotation(to), 4.0f * dt);
         position_[i] =
             wb::lerp_clamped(position_[i], Vec3(target.x, position_[i].y, target.z), 0.5f * dt);
+        moved_[i] = 1;
       }
     }
     accumulated_ += dt;
@@ -266,6 +269,8 @@ class LimitScene {
   float health() const { return health_; }
 
  private:
+  // Fixed colliders, enemies' included, are static objects that never pair with each other
+  // (the filter the engine gives its placed colliders).
   btCollisionObject* add(btCollisionShape& shape, const Vec3& p, int tag) {
     auto object = std::make_unique<btCollisionObject>();
     btTransform t;
@@ -274,12 +279,26 @@ class LimitScene {
     object->setWorldTransform(t);
     object->setCollisionShape(&shape);
     object->setUserIndex(tag);
-    world_.addCollisionObject(object.get());
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    world_.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     objects_.push_back(std::move(object));
     return objects_.back().get();
   }
 
   void step() {
+    // The colliders follow their enemies before the rays, as the engine's do.
+    for (std::size_t i = 0; i < position_.size(); ++i) {
+      if (!moved_[i]) {
+        continue;
+      }
+      moved_[i] = 0;
+      const Vec3& p = position_[i];
+      const Quat& r = rotation_[i];
+      btTransform t(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z));
+      enemy_objects_[i]->setWorldTransform(t);
+      world_.updateSingleAabb(enemy_objects_[i]);
+    }
     for (std::size_t i = 0; i < position_.size(); ++i) {
       if (!biting_[i]) {
         continue;
@@ -309,6 +328,7 @@ class LimitScene {
   std::vector<Vec3> position_;
   std::vector<Quat> rotation_;
   std::vector<char> biting_;
+  std::vector<char> moved_;
   float angle_ = 0.0f;
   float accumulated_ = 0.0f;
   float health_ = 1.0f;

@@ -595,7 +595,7 @@ Object* World::find_with_tag(std::string_view tag) const {
 }
 
 const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) const {
-  auto it = tag_index_.find(std::string(tag));
+  auto it = tag_index_.find(tag);
   return it == tag_index_.end() ? kNoObjects : it->second;
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -300,7 +301,15 @@ class World {
 
   // Mutable: a reader of find_all holds its list's shape while it reads.
   mutable std::unordered_map<const TypeInfo*, FindList> find_index_;
-  std::unordered_map<std::string, std::vector<Object*>> tag_index_;
+  // Looked up by string_view without making a string: behaviours find the player by tag
+  // every frame.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const {
+      return std::hash<std::string_view>{}(tag);
+    }
+  };
+  std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tag_index_;
 
   BuildList build_list_;
   std::optional<int> pending_load_;  // build number

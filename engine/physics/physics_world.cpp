@@ -467,9 +467,9 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
   } else {
     dynamics.removeCollisionObject(e->bt.get());
   }
-  for (auto [it, end] = placed_on.equal_range(e->on); it != end; ++it) {
-    if (it->second == e) {
-      placed_on.erase(it);
+  for (Entry** link = &placed_on[e->on_index]; *link; link = &(*link)->next_on) {
+    if (*link == e) {
+      *link = e->next_on;
       break;
     }
   }
@@ -479,7 +479,13 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
 
 void PhysicsWorld::Impl::stand(Entry& e) {
   e.on = &e.object();
-  placed_on.emplace(e.on, &e);
+  e.on_index = e.on->id().index;
+  const std::size_t at = e.on_index;
+  if (at >= placed_on.size()) {
+    placed_on.resize(std::max<std::size_t>(at + 1, 2 * placed_on.size()), nullptr);
+  }
+  e.next_on = placed_on[at];
+  placed_on[at] = &e;
 }
 
 void PhysicsWorld::Impl::build(Collider& c) {
@@ -676,8 +682,11 @@ void PhysicsWorld::Impl::place_moved() {
       while (!subtree.empty()) {
         Object* o = subtree.back();
         subtree.pop_back();
-        for (auto [it, end] = placed_on.equal_range(o); it != end; ++it) {
-          follow(*it->second);
+        const std::size_t at = o->id().index;
+        for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
+          if (e->on == o) {
+            follow(*e);
+          }
         }
         subtree.insert(subtree.end(), o->children().begin(), o->children().end());
       }

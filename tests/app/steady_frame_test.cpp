@@ -1,5 +1,6 @@
 // A scene that has settled allocates nothing per frame: every per-frame path (behaviours,
-// physics, navigation, animation, UI) works in memory it already holds.
+// physics, navigation, animation, UI) works in memory it already holds, also while a
+// level's animals chase and bite the player.
 #include <gtest/gtest.h>
 
 #include <DetourAlloc.h>
@@ -9,10 +10,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/session.hpp"
@@ -107,6 +110,36 @@ std::filesystem::path source_dir() {
 
 class SteadyFrame : public ::testing::TestWithParam<std::string> {};
 
+// The animals of each level that fight, set down a few units round the player so that they
+// chase, turn and bite while the frames are counted (level 3's foxes come by themselves).
+std::vector<std::string> fighters(const std::string& scene) {
+  if (scene == "Level2")
+    return {"/Goat", "/Wolf"};
+  if (scene == "Level4")
+    return {"/Rat1", "/Rat2", "/Rat3"};
+  if (scene == "Level5")
+    return {"/Guard"};
+  if (scene == "Level6")
+    return {"/Rabbit1", "/Deer", "/Bear1", "/Bear2"};
+  if (scene == "Level7")
+    return {"/Boar1", "/Boar2", "/Boar3", "/Boar4"};
+  return {};
+}
+
+void engage(wb::World& world, const std::string& scene) {
+  const wb::Object* player = world.find_with_tag("Player");
+  const wb::Vec3 at = player ? player->transform().position() : wb::Vec3(0.0f);
+  const std::vector<std::string> animals = fighters(scene);
+  for (std::size_t i = 0; i < animals.size(); ++i) {
+    if (wb::Object* animal = world.find_path(animals[i])) {
+      const float angle = 1.6f * static_cast<float>(i);
+      const float radius = 3.0f + 0.3f * static_cast<float>(i);
+      animal->transform().set_position(
+          {at.x + radius * std::sin(angle), at.y, at.z + radius * std::cos(angle)});
+    }
+  }
+}
+
 TEST_P(SteadyFrame, ASettledSceneAllocatesNothingPerFrame) {
   if (source_dir().empty()) {
     GTEST_SKIP() << "WB_SOURCE_DIR is not set";
@@ -131,6 +164,7 @@ TEST_P(SteadyFrame, ASettledSceneAllocatesNothingPerFrame) {
         type->find_operation("onclickbutton")->call(*controller, 7);
       }
     }
+    engage(world, GetParam());
     if (auto* stick = world.find<wb::TouchJoystick>()) {
       stick->hold_axis("Vertical", 1.0f);
       stick->hold_axis("Horizontal", 0.3f);

@@ -35,7 +35,9 @@ struct Entry {
   std::vector<Collider*> part_colliders;                 // by compound child index
   std::unique_ptr<btTriangleMesh> mesh;
 
-  const Object* on = nullptr;        // the object it stands for (key of Impl::placed_on)
+  const Object* on = nullptr;        // the object it stands for (see Impl::placed_on)
+  std::uint32_t on_index = 0;        // its object's index, kept should the object go first
+  Entry* next_on = nullptr;          // the next entry standing for an object of its index
   Vec3 scale{1.0f};                  // object scale baked into the shape
   std::uint64_t placed_version = 0;  // Transform::version() when last placed
 
@@ -107,7 +109,10 @@ struct PhysicsWorld::Impl {
   std::vector<ObjectRef> moves;  // scratch: the objects listed since the last query
   std::vector<Object*> subtree;  // scratch: a moved object and everything under it
   // Entries by the object they stand for.
-  std::unordered_multimap<const Object*, physics_detail::Entry*> placed_on;
+  // Entries by the index of the object they stand for: the first of a chain linked through
+  // Entry::next_on (a moved object's entries are found without hashing, a frame's many
+  // moves cost a lookup each).
+  std::vector<physics_detail::Entry*> placed_on;
   std::vector<ObjectId> inside;
 
   // --- registration (from the components) --------------------------------------------
