@@ -20,6 +20,10 @@ constexpr std::uint32_t kListHook[3] = {kHookFrame, kHookAfterFrame, kHookPhysic
 
 const std::vector<Object*> kNoObjects;
 
+// Scratch of World::destroy_tree.
+std::vector<Object*> g_removal_subtree;
+std::vector<std::unique_ptr<Object>> g_removal_doomed;
+
 // The main thread's own processor time: measured phases leave out the time the thread
 // waited for a core, which on a busy machine would swamp them.
 double thread_seconds() {
@@ -362,8 +366,16 @@ Object* World::find_path(std::string_view path) const {
 }
 
 void World::destroy_tree(Object& object) {
+  // The lists are scratch kept from one removal to the next (main thread only), taken for
+  // this removal: a removal hook that removes more gets fresh ones. So a removal in a
+  // settled scene allocates nothing.
+  std::vector<Object*> subtree;
+  std::vector<std::unique_ptr<Object>> doomed;
+  subtree.swap(g_removal_subtree);
+  doomed.swap(g_removal_doomed);
+  subtree.clear();
+  subtree.push_back(&object);
   // 1. Leave the hierarchy's activity: disable hooks, routines end, indexes forget it.
-  std::vector<Object*> subtree{&object};
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->removal_pending_ = true;
     for (Object* c : subtree[i]->children_) {
@@ -392,7 +404,6 @@ void World::destroy_tree(Object& object) {
       stop_routines(*c);
     }
   }
-  std::vector<std::unique_ptr<Object>> doomed;
   for (Object* o : subtree) {
     Slot& slot = slots_[o->id_.index];
     ++slot.generation;
@@ -404,6 +415,9 @@ void World::destroy_tree(Object& object) {
   }
   // Objects are destroyed only once no handle can reach them.
   doomed.clear();
+  subtree.clear();
+  g_removal_subtree.swap(subtree);
+  g_removal_doomed.swap(doomed);
 }
 
 // --- activity bookkeeping ---------------------------------------------------------------

@@ -147,3 +147,24 @@ TEST(Body, AKinematicBodyFollowsItsTransformAndIgnoresGravityAndForces) {
 
 }  // namespace
 }  // namespace wb::test
+
+namespace wb::test {
+namespace {
+
+// A placed collider moved by its transform pairs with the bodies it comes to touch, also
+// with one that stands still and so never looks for new neighbours itself.
+TEST(Body, APlacedColliderMovedIntoAStillBodyPushesItAway) {
+  PhysicsTest t;
+  Object& crate = t.world.create_object("crate");
+  crate.add<BoxCollider>();
+  crate.add<Body>().set_use_gravity(false);
+  t.world.awaken(crate);
+  Object& wall = t.box("wall", {20, 0, 0}, {1, 1, 1});
+  t.frames(5);
+  ASSERT_NEAR(crate.transform().position().x, 0.0f, 1e-4f);
+  wall.transform().set_position({0.8f, 0, 0});  // overlapping the crate by 0.2
+  t.frames(30);
+  EXPECT_LT(crate.transform().position().x, -0.1f);
+}
+}  // namespace
+}  // namespace wb::test
