@@ -28,6 +28,11 @@ const TypeInfo& UiRect::static_type() {
                                    .field("pivot", &UiRect::pivot)
                                    .field("position", &UiRect::position)
                                    .field("size", &UiRect::size)
+                                   .field("portrait_anchor_min", &UiRect::portrait_anchor_min)
+                                   .field("portrait_anchor_max", &UiRect::portrait_anchor_max)
+                                   .field("portrait_pivot", &UiRect::portrait_pivot)
+                                   .field("portrait_position", &UiRect::portrait_position)
+                                   .field("portrait_size", &UiRect::portrait_size)
                                    .build();
   return info;
 }
@@ -83,12 +88,23 @@ Rect UiRect::screen_rect() const {
   const Canvas* canvas = parent ? canvas_of(*parent) : nullptr;
   float scale = canvas ? canvas->scale() : 1.0f;
 
-  Vec2 region_min = outer.min + anchor_min * outer.size();
-  Vec2 region_max = outer.min + anchor_max * outer.size();
-  Vec2 extent = (region_max - region_min) + size * scale;
-  Vec2 pivot_point = region_min + pivot * (region_max - region_min) + position * scale;
+  const UiSystem* ui = self.world().system<UiSystem>();
+  const bool portrait = ui && ui->portrait();
+  auto pick = [portrait](const std::optional<Vec2>& tall, const Vec2& plain) {
+    return portrait && tall ? *tall : plain;
+  };
+  const Vec2 low = pick(portrait_anchor_min, anchor_min);
+  const Vec2 high = pick(portrait_anchor_max, anchor_max);
+  const Vec2 centre = pick(portrait_pivot, pivot);
+  const Vec2 offset = pick(portrait_position, position);
+  const Vec2 grow = pick(portrait_size, size);
+
+  Vec2 region_min = outer.min + low * outer.size();
+  Vec2 region_max = outer.min + high * outer.size();
+  Vec2 extent = (region_max - region_min) + grow * scale;
+  Vec2 pivot_point = region_min + centre * (region_max - region_min) + offset * scale;
   Rect r;
-  r.min = pivot_point - pivot * extent;
+  r.min = pivot_point - centre * extent;
   r.max = r.min + extent;
   return r;
 }

@@ -8,6 +8,7 @@
 // afresh on each call from the current tree, so they are never stale. Main thread only.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
@@ -58,6 +59,11 @@ class Canvas : public Component {
 // grown by `size`; its `pivot` (a fraction of the rectangle) sits at the region's own pivot
 // point moved by `position`. So with point anchors `size` is the rectangle's size, and with
 // anchors 0 and 1 a size of 0 fills the parent exactly.
+//
+// A screen taller than it is wide (portrait) has room for a different layout: each
+// `portrait_` value, where the scene gives one, takes the place of its plain value while
+// the UiSystem's screen is portrait; a value left out follows the plain one. So one file
+// holds both layouts and the window's or the runner's screen size picks between them.
 class UiRect : public Component {
   WB_TYPE(UiRect)
  public:
@@ -66,6 +72,12 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 position{0.0f, 0.0f};  // reference pixels
   Vec2 size{100.0f, 100.0f};  // reference pixels
+
+  std::optional<Vec2> portrait_anchor_min;
+  std::optional<Vec2> portrait_anchor_max;
+  std::optional<Vec2> portrait_pivot;
+  std::optional<Vec2> portrait_position;  // reference pixels
+  std::optional<Vec2> portrait_size;      // reference pixels
 
   // The rectangle on the screen, through the chain of parents up to the canvas.
   Rect screen_rect() const;

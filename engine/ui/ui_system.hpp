@@ -34,6 +34,9 @@ class UiSystem : public System {
   // exactly what the window shows. Fits the screen canvases to it at once.
   void set_screen_size(float width, float height);
   Vec2 screen_size() const { return screen_; }
+  // True when the screen is taller than it is wide: UiRects then take their portrait
+  // placement where they have one.
+  bool portrait() const { return screen_.y > screen_.x; }
 
   // Fits every screen canvas's reference layout inside the screen: a screen narrower than
   // the reference (portrait, 4:3) makes the canvas follow the width (match 0), a wider one

@@ -63,4 +63,25 @@ struct FieldTraits<Vec2> {
   }
 };
 
+// A 2D vector that may be left out: a scene file writes it as a vector; left out it reads
+// back as none, and its owner falls back to another value.
+template <>
+struct FieldTraits<std::optional<Vec2>> {
+  static ValueType type() { return {ValueKind::vector}; }
+  static Value to_value(const std::optional<Vec2>& v) {
+    return v ? Value(Vec3(v->x, v->y, 0.0f)) : Value();
+  }
+  static bool from_value(const Value& v, std::optional<Vec2>& out) {
+    if (auto* p = v.as<Vec3>()) {
+      out = Vec2(p->x, p->y);
+      return true;
+    }
+    if (v.as<std::monostate>()) {
+      out.reset();
+      return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace wb

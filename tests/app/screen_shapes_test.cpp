@@ -1,9 +1,9 @@
 // The game's screens on the four screen shapes a player meets (1280 × 720, 800 × 480,
 // 720 × 1280 portrait and a 2400 × 1080 wide phone): every shown button lies inside the
 // window and no two shown buttons overlap, on the menu's panels, the skin screen and a
-// level's panels; on the landscape shapes every button is at least 48 px on its short side,
-// a fingertip. The smallest button side on each shape is printed as a figure (the portrait
-// layout is the landscape one fitted to the width, so its buttons are smaller there).
+// level's panels; on every shape, portrait as well as landscape, every button is at least
+// 48 px on its short side, a fingertip. The smallest button side on each shape is printed
+// as a figure.
 
 #include <gtest/gtest.h>
 
@@ -161,9 +161,7 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
         const wb::Rect a = wb::screen_rect_of(*buttons[i]);
         EXPECT_TRUE(inside(a, shape)) << buttons[i]->path() << " reaches outside the window";
         const float side = std::min(a.width(), a.height());
-        if (shape.width > shape.height) {
-          EXPECT_GE(side, kFingertip) << buttons[i]->path() << " is too small to hit";
-        }
+        EXPECT_GE(side, kFingertip) << buttons[i]->path() << " is too small to hit";
         if (side < smallest[s].side) {
           smallest[s] = {side, buttons[i]->path() + " (" + screen.name + ")"};
         }

@@ -87,6 +87,38 @@ TEST(UiRect, AnchorsAndSizesScaleOnAPortraitPhone) {
   EXPECT_FLOAT_EQ(panel.max.y, 1920 - 20 * 0.5625f);
 }
 
+// A button with its own portrait placement: a wide plate along the bottom in portrait,
+// the corner square otherwise. Values the portrait placement leaves out (the pivot here)
+// follow the plain ones, and a square screen counts as landscape.
+TEST(UiRect, APortraitPlacementReplacesThePlainOneOnlyWhileTheScreenIsTall) {
+  Placed p;
+  UiRect& r = *p.corner->get<UiRect>();
+  r.portrait_anchor_min = r.portrait_anchor_max = Vec2(0.5f, 1.0f);
+  r.portrait_position = Vec2(0.0f, -40.0f);
+  r.portrait_size = Vec2(800.0f, 200.0f);
+  p.u.canvas->match = 0.0f;
+
+  p.u.ui->set_screen_size(1080, 1920);  // scale 0.5625, pivot still the bottom-right corner
+  ASSERT_TRUE(p.u.ui->portrait());
+  Rect tall = screen_rect_of(*p.corner);
+  EXPECT_FLOAT_EQ(tall.max.x, 540);  // the right edge, the pivot, at the anchor
+  EXPECT_FLOAT_EQ(tall.max.y, 1920 - 40 * 0.5625f);
+  EXPECT_FLOAT_EQ(tall.width(), 800 * 0.5625f);
+  EXPECT_FLOAT_EQ(tall.height(), 200 * 0.5625f);
+  // The panel has no portrait placement and lays out as before.
+  EXPECT_FLOAT_EQ(screen_rect_of(*p.panel).min.x, 20 * 0.5625f);
+
+  for (Vec2 screen : {Vec2(1920, 1080), Vec2(1000, 1000)}) {
+    p.u.ui->set_screen_size(screen.x, screen.y);
+    p.u.canvas->match = 0.0f;
+    float scale = p.u.canvas->scale();
+    EXPECT_FALSE(p.u.ui->portrait());
+    Rect plain = screen_rect_of(*p.corner);
+    EXPECT_FLOAT_EQ(plain.max.x, screen.x - 20 * scale);
+    EXPECT_FLOAT_EQ(plain.width(), 200 * scale);
+  }
+}
+
 TEST(UiRect, AnObjectWithoutARectTakesItsParentsRectangle) {
   Placed p;
   Object& holder = p.u.world.create_object("Holder", p.panel);
