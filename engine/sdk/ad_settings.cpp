@@ -103,14 +103,15 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
   std::function<void(SimulatedNetworkSettings&)> apply;
   if (what == "fill") {
     double rate = 0.0;
-    if (!parse_real(value, rate) || rate < 0.0 || rate > 1.0) {
+    // Written so that not-a-number, which the parse accepts, is refused too.
+    if (!parse_real(value, rate) || !(rate >= 0.0 && rate <= 1.0)) {
       reason = "expected a fill rate from 0 to 1, found '" + value + "'";
       return false;
     }
     apply = [rate](SimulatedNetworkSettings& s) { s.fill = rate; };
   } else if (what == "latency") {
     double seconds = 0.0;
-    if (!parse_real(value, seconds) || seconds < 0.0 || seconds > 3600.0) {
+    if (!parse_real(value, seconds) || !(seconds >= 0.0 && seconds <= 3600.0)) {
       reason = "expected a latency in seconds from 0 to 3600, found '" + value + "'";
       return false;
     }

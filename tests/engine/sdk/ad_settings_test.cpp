@@ -58,6 +58,9 @@ TEST_F(AdSettings, BadWordsSayWhatWasExpectedAndChangeNothing) {
   EXPECT_EQ(run({"google", "fill", "1"}),
             "error: expected admob, vexa, all or shown, found 'google'");
   EXPECT_EQ(run({"admob", "fill", "1.5"}), "error: expected a fill rate from 0 to 1, found '1.5'");
+  EXPECT_EQ(run({"all", "fill", "nan"}), "error: expected a fill rate from 0 to 1, found 'nan'");
+  EXPECT_EQ(run({"vexa", "latency", "nan"}),
+            "error: expected a latency in seconds from 0 to 3600, found 'nan'");
   EXPECT_EQ(run({"admob", "latency", "soon"}),
             "error: expected a latency in seconds from 0 to 3600, found 'soon'");
   EXPECT_EQ(run({"vexa", "fail", "load,crash"}),
