@@ -50,7 +50,7 @@ std::string title_of(AdKind kind) {
 
 }  // namespace
 
-Network::Network(World& world) : world_(world) {}
+Network::Network(World& world) : SimulatedAdNetwork(world, 20260401u) {}
 
 Network::~Network() = default;
 
@@ -79,11 +79,6 @@ void Network::run_on_main_thread(std::function<void()> action) {
   world_.main_thread_queue().post(std::move(action));
 }
 
-bool Network::reachable() const {
-  auto* services = world_.system<PlatformServices>();
-  return !services || services->reachability() != Reachability::not_reachable;
-}
-
 AdSurface* Network::surface() const {
   return world_.system<AdSurface>();
 }
@@ -106,9 +101,7 @@ void Network::load(const std::shared_ptr<detail::AdState>& ad, const AdRequest& 
                                                  " ad unit has the id " + ad->unit_id + "."};
   } else if (settings_.fail_load) {
     error = AdError{"internal_error", "The ad could not be loaded (simulated failure)."};
-  } else if (settings_.fill <= 0.0 ||
-             (settings_.fill < 1.0 &&
-              std::uniform_real_distribution<double>(0.0, 1.0)(fill_random_) >= settings_.fill)) {
+  } else if (!fills()) {
     error = AdError{"no_fill", "No ad to show."};
   }
   report_later([ad, error, result = std::move(result)] {

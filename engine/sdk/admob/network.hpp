@@ -33,7 +33,7 @@
 #include "engine/core/world.hpp"
 #include "engine/sdk/admob/report_thread.hpp"
 #include "engine/sdk/admob/requests.hpp"
-#include "engine/sdk/simulated_network.hpp"
+#include "engine/sdk/simulated_ad_network.hpp"
 
 namespace wb {
 class AdSurface;
@@ -67,19 +67,10 @@ struct AdState {
 
 }  // namespace detail
 
-class Network final : public System {
+class Network final : public SimulatedAdNetwork {
  public:
   explicit Network(World& world);
   ~Network() override;
-  Network(const Network&) = delete;
-  Network& operator=(const Network&) = delete;
-
-  // The simulation's behaviour. Main thread.
-  SimulatedNetworkSettings& settings() { return settings_; }
-  const SimulatedNetworkSettings& settings() const { return settings_; }
-  // The full-screen ads left since the last call, oldest first: "interstitial closed",
-  // "rewarded watched", ... (the runner's `ads shown`). Main thread.
-  std::vector<std::string> take_shown() { return std::exchange(shown_, {}); }
 
   // iOS: pause the application while a full-screen ad is in the foreground. Kept only;
   // the windowed game always pauses behind a full-screen ad.
@@ -139,15 +130,10 @@ class Network final : public System {
     std::function<void()> report;
   };
   void report_later(std::function<void()> report);
-  bool reachable() const;
   AdSurface* surface() const;
 
-  World& world_;
-  SimulatedNetworkSettings settings_;
-  std::vector<std::string> shown_;
   bool pause_app_on_background_ = false;
   RequestConfiguration configuration_;
-  std::mt19937 fill_random_{20260401u};
   double clock_ = 0.0;  // real seconds of frames seen
   std::vector<Pending> pending_;
   std::vector<std::weak_ptr<detail::AdState>> banners_;

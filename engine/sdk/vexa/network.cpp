@@ -115,7 +115,7 @@ std::string_view to_string(CompletionState state) {
   return "UNKNOWN";
 }
 
-Network::Network(World& world) : world_(world) {}
+Network::Network(World& world) : SimulatedAdNetwork(world, 20260402u) {}
 
 Network::~Network() = default;
 
@@ -138,21 +138,6 @@ void Network::report(double delay, const void* listener, std::function<void()> d
     serial = it->second;
   }
   reports_.push_back({clock_ + std::max(0.0, delay), listener, serial, std::move(deliver)});
-}
-
-bool Network::reachable() const {
-  auto* services = world_.system<PlatformServices>();
-  return !services || services->reachability() != Reachability::not_reachable;
-}
-
-bool Network::fills() {
-  if (settings_.fill >= 1.0) {
-    return true;
-  }
-  if (settings_.fill <= 0.0) {
-    return false;
-  }
-  return std::uniform_real_distribution<double>(0.0, 1.0)(fill_random_) < settings_.fill;
 }
 
 void Network::initialize(std::string game_id, bool test_mode, InitializationListener* listener) {

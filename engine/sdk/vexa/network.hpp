@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
-#include "engine/sdk/simulated_network.hpp"
+#include "engine/sdk/simulated_ad_network.hpp"
 
 namespace wb::vexa {
 
@@ -96,18 +96,10 @@ struct BannerShowOptions {
   std::function<void()> shown;
 };
 
-class Network final : public System {
+class Network final : public SimulatedAdNetwork {
  public:
   explicit Network(World& world);
   ~Network() override;
-  Network(const Network&) = delete;
-  Network& operator=(const Network&) = delete;
-
-  SimulatedNetworkSettings& settings() { return settings_; }
-  const SimulatedNetworkSettings& settings() const { return settings_; }
-  // The full-screen ads left since the last call, oldest first: "interstitial closed",
-  // "rewarded watched", ... (the runner's `ads shown`). Main thread.
-  std::vector<std::string> take_shown() { return std::exchange(shown_, {}); }
 
   // Registers a listener (any of the three kinds) until detach().
   void attach(const void* listener);
@@ -141,19 +133,13 @@ class Network final : public System {
     std::function<void()> deliver;
   };
   void report(double delay, const void* listener, std::function<void()> deliver);
-  bool reachable() const;
-  bool fills();
   void place_banner();
 
-  World& world_;
-  SimulatedNetworkSettings settings_;
-  std::vector<std::string> shown_;
   std::unordered_map<const void*, std::uint64_t> listeners_;  // listener → its serial
   std::uint64_t next_serial_ = 1;
   std::vector<Report> reports_;
   std::vector<Report> due_;  // kept to reuse its memory
   double clock_ = 0.0;
-  std::mt19937 fill_random_{20260402u};
 
   bool initialized_ = false;
   bool test_mode_ = false;
