@@ -11,46 +11,14 @@
 #include "app/autoplay/input_port.hpp"
 #include "app/autoplay/input_tape.hpp"
 #include "app/autoplay/steering.hpp"
-#include "app/digest.hpp"
-#include "app/options.hpp"
-#include "app/session.hpp"
 #include "engine/platform/preferences.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
 
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
-
-// A game from a fresh save in a folder of its own, started as the runner starts it.
-class FreshGame {
- public:
-  explicit FreshGame(std::uint64_t seed = 1) {
-    char pattern[] = "/tmp/wb_autoplay_XXXXXX";
-    data_ = mkdtemp(pattern);
-    Options o;
-    o.headless = true;
-    o.content_dir = source_dir() / "content";
-    o.data_dir = data_;
-    o.seed = seed;
-    std::string reason;
-    opened_ = session_.open(o, reason);
-    EXPECT_TRUE(opened_) << reason;
-  }
-  ~FreshGame() { std::filesystem::remove_all(data_); }
-  bool opened() const { return opened_; }
-  wb::World& world() { return session_.world(); }
-  std::uint64_t digest() {
-    return world_digest(world(), world().system<wb::Preferences>()->listing());
-  }
-
- private:
-  std::filesystem::path data_;
-  Session session_;
-  bool opened_ = false;
-};
+using test::FreshGame;
+using test::source_dir;
 
 constexpr double kDt = 1.0 / 60.0;
 
@@ -69,11 +37,6 @@ std::uint64_t replay(const InputTape& tape) {
   }
   return game.digest();
 }
-
-#define SKIP_WITHOUT_SOURCE()                   \
-  if (source_dir().empty()) {                   \
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set"; \
-  }
 
 class RecordedLevelOne : public ::testing::Test {
  protected:

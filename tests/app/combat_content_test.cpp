@@ -3,59 +3,38 @@
 // the burst flings six bodies, and the fireball flies with a trigger volume and a body.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "app/options.hpp"
-#include "app/session.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/visual/mesh.hpp"
 #include "engine/visual/model.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
 
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
-
 class CombatContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (source_dir().empty()) {
-      GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-    }
-    char pattern[] = "/tmp/wb_combat_XXXXXX";
-    data_ = mkdtemp(pattern);
-    Options o;
-    o.headless = true;
-    o.content_dir = source_dir() / "content";
-    o.data_dir = data_;
-    o.scene = "Sample";
-    std::string reason;
-    ASSERT_TRUE(session_.open(o, reason)) << reason;
-    session_.world().frame(1.0 / 60.0);
+    SKIP_WITHOUT_SOURCE();
+    game_.emplace(1, "Sample");
+    ASSERT_TRUE(game_->opened());
+    game_->frames(1);
   }
-  void TearDown() override {
-    if (!data_.empty()) {
-      std::filesystem::remove_all(data_);
-    }
-  }
+  Session& session() { return game_->session(); }
   wb::Object* spawn(const std::string& path) {
-    auto templ = session_.content()->find_template(path);
+    auto templ = session().content()->find_template(path);
     EXPECT_NE(templ, nullptr) << path;
-    return templ ? session_.world().spawn(*templ, wb::Vec3(0.0f), wb::identity_rotation())
+    return templ ? session().world().spawn(*templ, wb::Vec3(0.0f), wb::identity_rotation())
                  : nullptr;
   }
 
-  Session session_;
-  std::filesystem::path data_;
+  std::optional<test::FreshGame> game_;
 };
 
 // "Body/Head/Jaw"-style paths of every descendant.
@@ -69,10 +48,10 @@ void collect(const wb::Object& o, const std::string& prefix, std::vector<std::st
 TEST_F(CombatContent, EveryDeadBodyHasTheLivingModelsPartsByName) {
   for (const char* model :
        {"goat", "wolf", "fox", "rat", "zombie", "rabbit", "deer", "bear", "boar"}) {
-    wb::Object& living = session_.world().create_object(std::string("Living_") + model);
+    wb::Object& living = session().world().create_object(std::string("Living_") + model);
     living.add<wb::Model>().set_mesh(std::dynamic_pointer_cast<const wb::Mesh>(
-        session_.content()->asset(std::string("models/") + model)));
-    session_.world().awaken(living);
+        session().content()->asset(std::string("models/") + model)));
+    session().world().awaken(living);
     wb::Object* dead = spawn(std::string("templates/deadbody_") + model);
     ASSERT_NE(dead, nullptr);
     std::vector<std::string> living_parts, dead_parts;

@@ -17,6 +17,7 @@
 #include "engine/core/object.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/ui/layout.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
 
 namespace app {
 namespace {
@@ -29,11 +30,9 @@ void write(const std::filesystem::path& file, const std::string& text) {
 class BoundControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/wb_controls_XXXXXX";
-    root_ = mkdtemp(pattern);
-    write(root_ / "content/build.yaml",
+    write(root_.path() / "content/build.yaml",
           "scenes:\n  - {build: 0, name: Dash, file: scenes/dash.yaml}\n");
-    write(root_ / "content/scenes/dash.yaml", R"(objects:
+    write(root_.path() / "content/scenes/dash.yaml", R"(objects:
   - name: Canvas
     components:
       - type: Canvas
@@ -50,7 +49,7 @@ class BoundControl : public ::testing::Test {
     components:
       - type: SampleCounter
 )");
-    write(root_ / "content/input/bindings.yaml", R"(actions:
+    write(root_.path() / "content/input/bindings.yaml", R"(actions:
   - name: dash
     keys: [Q]
     pad: [y]
@@ -60,8 +59,8 @@ class BoundControl : public ::testing::Test {
 )");
     Options o;
     o.headless = true;
-    o.content_dir = root_ / "content";
-    o.data_dir = root_ / "data";
+    o.content_dir = root_.path() / "content";
+    o.data_dir = root_.path() / "data";
     std::string reason;
     ASSERT_TRUE(session_.open(o, reason)) << reason;
     commands_ = session_.commands("dash.script", o);
@@ -70,18 +69,13 @@ class BoundControl : public ::testing::Test {
     input_ = session_.world().system<wb::InputActions>();
     ASSERT_NE(input_, nullptr);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
   std::string total() {
     printed_.clear();
     EXPECT_TRUE(commands_->run_line("get /Counter SampleCounter.total", 1));
     return printed_.empty() ? "" : printed_.back();
   }
 
-  std::filesystem::path root_;
+  wb::test::TempDir root_;
   Session session_;
   std::unique_ptr<CommandInterpreter> commands_;
   wb::InputActions* input_ = nullptr;

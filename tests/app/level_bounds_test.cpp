@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
-#include "app/options.hpp"
-#include "app/session.hpp"
 #include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/physics/fall_rescue.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
@@ -20,39 +18,19 @@ constexpr double kDt = 1.0 / 60.0;
 constexpr float kInnerFace = 59.0f;
 constexpr float kSnakeRadius = 0.45f;
 
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
-
 class LevelBounds : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (source_dir().empty()) {
-      GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-    }
-    data_ = std::filesystem::temp_directory_path() /
-            ("wb_bounds_" + std::to_string(GetParam()) + "_" + std::to_string(::getpid()));
-    Options o;
-    o.headless = true;
-    o.content_dir = source_dir() / "content";
-    o.data_dir = data_;
-    o.scene = std::to_string(GetParam());
-    std::string reason;
-    ASSERT_TRUE(session_.open(o, reason)) << reason;
+    SKIP_WITHOUT_SOURCE();
+    game_.emplace(1, std::to_string(GetParam()));
+    ASSERT_TRUE(game_->opened());
     frames(1);
-    player_ = session_.world().find_with_tag("Player");
+    player_ = game_->world().find_with_tag("Player");
     ASSERT_NE(player_, nullptr);
-    stick_ = session_.world().find<wb::TouchJoystick>();
+    stick_ = game_->world().find<wb::TouchJoystick>();
     ASSERT_NE(stick_, nullptr);
   }
-  void TearDown() override { std::filesystem::remove_all(data_); }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      session_.world().frame(kDt);
-    }
-  }
+  void frames(int n) { game_->frames(n, kDt); }
   // Puts the player at `at`, facing `heading`, and holds the stick forward for `seconds`.
   wb::Vec3 walk(const wb::Vec3& at, const wb::Vec3& heading, double seconds) {
     player_->transform().set_position(at);
@@ -63,8 +41,7 @@ class LevelBounds : public ::testing::TestWithParam<int> {
     return player_->transform().position();
   }
 
-  std::filesystem::path data_;
-  Session session_;
+  std::optional<test::FreshGame> game_;
   wb::Object* player_ = nullptr;
   wb::TouchJoystick* stick_ = nullptr;
 };

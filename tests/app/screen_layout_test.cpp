@@ -4,39 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/options.hpp"
-#include "app/session.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
 
 class ScreenLayout : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* source = std::getenv("WB_SOURCE_DIR");
-    if (!source) {
-      GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-    }
-    content_ = std::filesystem::path(source) / "content";
-    char pattern[] = "/tmp/wb_screen_XXXXXX";
-    data_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_, ec);
-  }
+  void SetUp() override { SKIP_WITHOUT_SOURCE(); }
 
   Options options(bool headless) const {
-    Options o;
+    Options o = test::real_game_options(data_.path());
     o.headless = headless;
-    o.content_dir = content_;
-    o.data_dir = data_;
     o.scene = "Level3";
     return o;
   }
@@ -49,8 +31,7 @@ class ScreenLayout : public ::testing::Test {
     return button ? wb::screen_rect_of(*button) : wb::Rect{};
   }
 
-  std::filesystem::path content_;
-  std::filesystem::path data_;
+  test::TempDir data_;
 };
 
 TEST_F(ScreenLayout, TheRunnerAndTheWindowPlaceAButtonAlike) {

@@ -22,6 +22,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
@@ -53,11 +54,6 @@ const Screen kScreens[] = {
     {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}},
     {"level paused", "Level2", {"/LevelUI/Start/Box/Go", "/LevelUI/Play/PauseButton"}},
 };
-
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
 
 bool inside(const wb::Rect& r, const Shape& s) {
   return r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.width + 0.5f &&
@@ -95,21 +91,9 @@ bool behind_a_panel(const wb::UiSystem& ui, const wb::Object& object) {
 
 class ScreenShapes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (source_dir().empty()) {
-      GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-    }
-    data_ = std::filesystem::temp_directory_path() /
-            ("wb_shapes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(data_);
-  }
-  void TearDown() override {
-    if (!data_.empty()) {
-      std::filesystem::remove_all(data_);
-    }
-  }
+  void SetUp() override { SKIP_WITHOUT_SOURCE(); }
 
-  std::filesystem::path data_;
+  test::TempDir data_;
 };
 
 TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
@@ -119,10 +103,7 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
   };
   Smallest smallest[std::size(kShapes)];
   for (const Screen& screen : kScreens) {
-    Options o;
-    o.headless = true;
-    o.content_dir = source_dir() / "content";
-    o.data_dir = data_;
+    Options o = test::real_game_options(data_.path());
     o.scene = screen.scene;
     Session session;
     std::string reason;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,27 +9,13 @@
 
 #include "app/options.hpp"
 #include "engine/log/log.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
 
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/wb_session_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test::source_dir;
+using test::TempDir;
 
 Options options_for(const std::filesystem::path& content, const TempDir& data) {
   Options o;

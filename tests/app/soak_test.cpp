@@ -3,78 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/digest.hpp"
 #include "app/monkey.hpp"
-#include "app/options.hpp"
-#include "app/session.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/button.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
 
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
+using test::FreshGame;
 
-class TempDir {
+// A game from a fresh save whose menu does not ask for the intro.
+class Game : public FreshGame {
  public:
-  TempDir() {
-    char pattern[] = "/tmp/wb_soak_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// A game from a fresh save, started as the runner starts it.
-class Game {
- public:
-  explicit Game(std::uint64_t seed = 1, bool skip_intro = true) {
-    Options o;
-    o.headless = true;
-    o.content_dir = source_dir() / "content";
-    o.data_dir = data_.path();
-    o.seed = seed;
-    std::string reason;
-    opened_ = session_.open(o, reason);
-    EXPECT_TRUE(opened_) << reason;
-    if (opened_ && skip_intro) {
+  Game() {
+    if (opened()) {
       world().system<wb::Preferences>()->set_int("IntoCut", 1);
     }
   }
-  bool opened() const { return opened_; }
-  wb::World& world() { return session_.world(); }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      world().frame(1.0 / 60.0);
-    }
-  }
-  std::uint64_t digest() {
-    SavedKeys keys;
-    if (auto* prefs = world().system<wb::Preferences>()) {
-      keys = prefs->listing();
-    }
-    return world_digest(world(), keys);
-  }
-
- private:
-  TempDir data_;
-  Session session_;
-  bool opened_ = false;
 };
-
-#define SKIP_WITHOUT_SOURCE()                   \
-  if (source_dir().empty()) {                   \
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set"; \
-  }
 
 TEST(Digest, SameInputsSameDigestAndAPressChangesIt) {
   SKIP_WITHOUT_SOURCE();
@@ -113,7 +60,7 @@ TEST(Monkey, SameSeedSameRunThroughEveryScene) {
   std::uint64_t digests[2] = {};
   MonkeyCounts counts[2];
   for (int run = 0; run < 2; ++run) {
-    Game game(7, false);
+    FreshGame game(7);
     ASSERT_TRUE(game.opened());
     Monkey monkey(game.world(), 7);
     for (int i = 0; i < 6000; ++i) {

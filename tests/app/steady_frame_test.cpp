@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.hpp"
-#include "app/session.hpp"
 #include "engine/packages/joystick/touch_joystick.hpp"
+#include "tests/app/real_game.hpp"
 
 namespace {
 
@@ -103,11 +102,6 @@ const bool g_library_hooks = [] {
 namespace app {
 namespace {
 
-std::filesystem::path source_dir() {
-  const char* dir = std::getenv("WB_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
-
 class SteadyFrame : public ::testing::TestWithParam<std::string> {};
 
 // The animals of each level that fight, set down a few units round the player so that they
@@ -141,46 +135,34 @@ void engage(wb::World& world, const std::string& scene) {
 }
 
 TEST_P(SteadyFrame, ASettledSceneAllocatesNothingPerFrame) {
-  if (source_dir().empty()) {
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  SKIP_WITHOUT_SOURCE();
+  test::FreshGame game(1, GetParam());
+  ASSERT_TRUE(game.opened());
+  Session& session = game.session();
+  wb::World& world = session.world();
+  world.frame(1.0 / 60.0);
+  // In a level, play as a player would: confirm the objective and steer while the
+  // countdown runs.
+  if (const wb::TypeInfo* type = session.types().find("gameplay")) {
+    if (wb::Component* controller = world.find(*type)) {
+      type->find_operation("onclickbutton")->call(*controller, 7);
+    }
   }
-  char pattern[] = "/tmp/wb_steady_XXXXXX";
-  std::filesystem::path data = mkdtemp(pattern);
-  Options o;
-  o.headless = true;
-  o.content_dir = source_dir() / "content";
-  o.data_dir = data;
-  o.scene = GetParam();
-  {
-    Session session;
-    std::string reason;
-    ASSERT_TRUE(session.open(o, reason)) << reason;
-    wb::World& world = session.world();
+  engage(world, GetParam());
+  if (auto* stick = world.find<wb::TouchJoystick>()) {
+    stick->hold_axis("Vertical", 1.0f);
+    stick->hold_axis("Horizontal", 0.3f);
+  }
+  for (int i = 0; i < 240; ++i) {
     world.frame(1.0 / 60.0);
-    // In a level, play as a player would: confirm the objective and steer while the
-    // countdown runs.
-    if (const wb::TypeInfo* type = session.types().find("gameplay")) {
-      if (wb::Component* controller = world.find(*type)) {
-        type->find_operation("onclickbutton")->call(*controller, 7);
-      }
-    }
-    engage(world, GetParam());
-    if (auto* stick = world.find<wb::TouchJoystick>()) {
-      stick->hold_axis("Vertical", 1.0f);
-      stick->hold_axis("Horizontal", 0.3f);
-    }
-    for (int i = 0; i < 240; ++i) {
-      world.frame(1.0 / 60.0);
-    }
-    ASSERT_TRUE(g_library_hooks) << "SQLite was in use before its allocator could be set";
-    long before = g_allocations.load();
-    ASSERT_GT(before, 0) << "the counting allocator is not in use";
-    for (int i = 0; i < 60; ++i) {
-      world.frame(1.0 / 60.0);
-    }
-    EXPECT_EQ(g_allocations.load() - before, 0) << GetParam();
   }
-  std::filesystem::remove_all(data);
+  ASSERT_TRUE(g_library_hooks) << "SQLite was in use before its allocator could be set";
+  long before = g_allocations.load();
+  ASSERT_GT(before, 0) << "the counting allocator is not in use";
+  for (int i = 0; i < 60; ++i) {
+    world.frame(1.0 / 60.0);
+  }
+  EXPECT_EQ(g_allocations.load() - before, 0) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrame,
