@@ -17,6 +17,7 @@
 #include "engine/sdk/vexa/network.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
+#include "tests/app/scripted_world.hpp"
 
 namespace app {
 namespace {
@@ -92,9 +93,9 @@ const wb::TypeInfo& Spare::static_type() {
   return info;
 }
 
-class Interpreter : public ::testing::Test {
+class Interpreter : public test::ScriptedWorld {
  protected:
-  Interpreter() {
+  Interpreter() : ScriptedWorld("test.script", 0.02) {
     for (const wb::TypeInfo* t :
          {&wb::Image::static_type(), &wb::Text::static_type(), &wb::Button::static_type(),
           &Play::static_type(), &Menu::static_type(), &Spare::static_type()}) {
@@ -129,22 +130,8 @@ class Interpreter : public ::testing::Test {
     player.set_tag("Player");
     player.transform().set_position({0, 0, 0});
     world.awaken(player);
-
-    commands.set_frame_time(0.02);
-    commands.set_output([this](std::string_view line) { out.emplace_back(line); });
   }
 
-  // Runs a script; the printed lines land in `out`.
-  int run(const std::string& script) {
-    out.clear();
-    std::istringstream in(script);
-    return commands.run_script(in);
-  }
-
-  wb::World world;
-  wb::TypeRegistry types;
-  CommandInterpreter commands{world, types, "test.script"};
-  std::vector<std::string> out;
   Play* play = nullptr;
   Menu* menu = nullptr;
   wb::Image* image = nullptr;

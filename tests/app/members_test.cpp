@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
-#include "app/commands.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/clip_animation.hpp"
+#include "tests/app/scripted_world.hpp"
 
 namespace app {
 namespace {
@@ -19,9 +18,9 @@ std::shared_ptr<const wb::Clip> clip(const char* name, float length, wb::WrapMod
   return std::make_shared<wb::Clip>(name, length, wrap, std::vector<wb::Track>{});
 }
 
-class Members : public ::testing::Test {
+class Members : public test::ScriptedWorld {
  protected:
-  Members() {
+  Members() : ScriptedWorld("members.script", 0.05) {
     world.add_system(std::make_unique<wb::Animation>());
     types.add(wb::ClipAnimation::static_type());
     // A snake with its locomotion clips on layer 0 and a bite on layer 2.
@@ -36,20 +35,8 @@ class Members : public ::testing::Test {
     world.create_object("Prompt", &panel).add<wb::ClipAnimation>();
     panel.set_active(false);
     world.awaken(panel);
-    commands.set_frame_time(0.05);
-    commands.set_output([this](std::string_view line) { out.emplace_back(line); });
   }
 
-  int run(const std::string& script) {
-    out.clear();
-    std::istringstream in(script);
-    return commands.run_script(in);
-  }
-
-  wb::World world;
-  wb::TypeRegistry types;
-  CommandInterpreter commands{world, types, "members.script"};
-  std::vector<std::string> out;
   wb::ClipAnimation* anim = nullptr;
 };
 
