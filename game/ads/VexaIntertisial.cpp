@@ -19,23 +19,11 @@ void VexaIntertisial::ShowAd() {
   show_placement();
 }
 
-void VexaIntertisial::on_ad_loaded(std::string_view placement) {
-  (void)placement;
-}
-
 void VexaIntertisial::on_ad_failed_to_load(std::string_view placement, wb::vexa::LoadError error,
                                            std::string_view message) {
   wb::log_line(wb::LogLevel::warning, "Error loading Ad Unit: " + std::string(placement) + " - " +
                                           std::string(wb::vexa::to_string(error)) + " - " +
                                           std::string(message));
-}
-
-void VexaIntertisial::on_show_start(std::string_view placement) {
-  (void)placement;
-}
-
-void VexaIntertisial::on_show_click(std::string_view placement) {
-  (void)placement;
 }
 
 void VexaIntertisial::on_show_complete(std::string_view placement,

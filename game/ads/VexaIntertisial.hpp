@@ -15,11 +15,8 @@ class VexaIntertisial : public vexa_full_screen_ad {
 
   void ShowAd();
 
-  void on_ad_loaded(std::string_view placement) override;
   void on_ad_failed_to_load(std::string_view placement, wb::vexa::LoadError error,
                             std::string_view message) override;
-  void on_show_start(std::string_view placement) override;
-  void on_show_click(std::string_view placement) override;
   void on_show_complete(std::string_view placement, wb::vexa::CompletionState state) override;
 };
 

@@ -33,6 +33,10 @@ class vexa_full_screen_ad : public wb::Component,
 
   void on_show_failure(std::string_view placement, wb::vexa::ShowError error,
                        std::string_view message) override;
+  // Reports an adapter may ignore.
+  void on_ad_loaded(std::string_view placement) override { (void)placement; }
+  void on_show_start(std::string_view placement) override { (void)placement; }
+  void on_show_click(std::string_view placement) override { (void)placement; }
 
  protected:
   // The placement names of the network's table for this kind of ad.

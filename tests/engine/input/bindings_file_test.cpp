@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/type_info.hpp"
@@ -13,16 +15,28 @@
 
 namespace {
 
-// `wildbite check` over a content folder that holds only this binding file.
+// A content folder that holds only this binding file.
+class BindingsOnly {
+ public:
+  explicit BindingsOnly(const std::string& text) {
+    wb::register_input_assets(kinds_);
+    content_ = wb::Content::open(
+        wb::ContentFiles::memory({{"build.yaml", "scenes: []\n"}, {"input/bindings.yaml", text}}),
+        types_, kinds_);
+  }
+  wb::Content& content() { return *content_; }
+
+ private:
+  wb::TypeRegistry types_;
+  wb::AssetKinds kinds_;
+  std::unique_ptr<wb::Content> content_;
+};
+
+// `wildbite check` over the folder: the errors of the binding file.
 std::vector<wb::LoadError> check(const std::string& text) {
-  wb::TypeRegistry types;
-  wb::AssetKinds kinds;
-  wb::register_input_assets(kinds);
-  auto content = wb::Content::open(
-      wb::ContentFiles::memory({{"build.yaml", "scenes: []\n"}, {"input/bindings.yaml", text}}),
-      types, kinds);
+  BindingsOnly folder(text);
   std::vector<wb::LoadError> errors;
-  for (const wb::LoadError& e : content->check()) {
+  for (const wb::LoadError& e : folder.content().check()) {
     if (e.file == "input/bindings.yaml") {
       errors.push_back(e);
     }
@@ -31,13 +45,8 @@ std::vector<wb::LoadError> check(const std::string& text) {
 }
 
 std::shared_ptr<const wb::ActionMap> read(const std::string& text) {
-  wb::TypeRegistry types;
-  wb::AssetKinds kinds;
-  wb::register_input_assets(kinds);
-  auto content = wb::Content::open(
-      wb::ContentFiles::memory({{"build.yaml", "scenes: []\n"}, {"input/bindings.yaml", text}}),
-      types, kinds);
-  return std::dynamic_pointer_cast<const wb::ActionMap>(content->asset(wb::kBindingsAsset));
+  BindingsOnly folder(text);
+  return std::dynamic_pointer_cast<const wb::ActionMap>(folder.content().asset(wb::kBindingsAsset));
 }
 
 TEST(BindingFile, ReadsKeysPadAndEachKindOfTarget) {
