@@ -10,9 +10,6 @@ namespace wb {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kEffects = {"button", "denied",      "coin", "purchase",
-                                                       "clear",  "fail",        "tick", "bite",
-                                                       "hit",    "enemy_death", "fire", "pause"};
 constexpr std::array<std::string_view, 2> kMusic = {"menu", "level"};
 
 enum class Wave { sine, triangle, square };
@@ -128,92 +125,107 @@ double midi(int note) {
   return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
+// An effect: its length in seconds, the loudness of its loudest sample, and its voices.
+struct Effect {
+  std::string_view name;
+  double seconds;
+  double peak;
+  void (*compose)(Track& t);
+};
+
+constexpr Effect kEffectSounds[] = {
+    {"button", 0.07, 0.55,
+     [](Track& t) {
+       t.note({0.0, 0.07, 1046.0, 1046.0, 0.5, Wave::sine, 0.002, 0.02});
+       t.note({0.0, 0.05, 2093.0, 2093.0, 0.15, Wave::sine, 0.002, 0.012});
+     }},
+    {"denied", 0.2, 0.5,
+     [](Track& t) {
+       t.note({0.0, 0.08, 196.0, 185.0, 0.4, Wave::square, 0.004, 0.2});
+       t.note({0.11, 0.09, 185.0, 175.0, 0.4, Wave::square, 0.004, 0.2});
+     }},
+    {"coin", 0.3, 0.6,
+     [](Track& t) {
+       t.note({0.0, 0.07, 988.0, 988.0, 0.35, Wave::square, 0.002, 0.5});
+       t.note({0.07, 0.23, 1319.0, 1319.0, 0.35, Wave::square, 0.002, 0.09});
+     }},
+    {"purchase", 0.6, 0.7,
+     [](Track& t) {
+       const int notes[] = {72, 76, 79, 84};
+       for (int i = 0; i < 4; ++i) {
+         const double len = i == 3 ? 0.33 : 0.09;
+         t.note({i * 0.09, len, midi(notes[i]), midi(notes[i]), 0.3, Wave::triangle, 0.003, 0.25});
+       }
+       t.note({0.27, 0.33, midi(88), midi(88), 0.12, Wave::sine, 0.003, 0.15});
+     }},
+    {"clear", 1.3, 0.75,
+     [](Track& t) {
+       const int melody[] = {72, 76, 79};
+       for (int i = 0; i < 3; ++i) {
+         t.note({i * 0.14, 0.14, midi(melody[i]), midi(melody[i]), 0.3, Wave::square, 0.004, 0.4});
+       }
+       for (int n : {72, 76, 79, 84}) {
+         t.note({0.42, 0.85, midi(n), midi(n), 0.18, Wave::triangle, 0.01, 0.6, 0.004});
+       }
+       t.note({0.42, 0.85, midi(48), midi(48), 0.3, Wave::sine, 0.01, 0.6});
+     }},
+    {"fail", 1.2, 0.7,
+     [](Track& t) {
+       const int melody[] = {67, 66, 65};
+       for (int i = 0; i < 3; ++i) {
+         t.note({i * 0.22, 0.22, midi(melody[i]), midi(melody[i]), 0.3, Wave::triangle, 0.01, 0.5});
+       }
+       t.note({0.66, 0.52, midi(64), midi(60), 0.3, Wave::triangle, 0.01, 0.5, 0.012});
+       t.note({0.66, 0.52, midi(40), midi(36), 0.25, Wave::sine, 0.01, 0.5});
+     }},
+    {"tick", 0.06, 0.5,
+     [](Track& t) {
+       t.note({0.0, 0.06, 1568.0, 1568.0, 0.4, Wave::sine, 0.001, 0.015});
+       t.noise(0.0, 0.01, 6000.0, 6000.0, 0.3, 0.003);
+     }},
+    {"bite", 0.16, 0.8,
+     [](Track& t) {
+       t.noise(0.0, 0.09, 5000.0, 900.0, 0.8, 0.03);
+       t.note({0.0, 0.16, 260.0, 90.0, 0.5, Wave::triangle, 0.002, 0.05});
+     }},
+    {"hit", 0.14, 0.85,
+     [](Track& t) {
+       t.noise(0.0, 0.06, 3000.0, 600.0, 0.6, 0.02);
+       t.note({0.0, 0.14, 170.0, 55.0, 0.7, Wave::sine, 0.001, 0.05});
+     }},
+    {"enemy_death", 0.6, 0.75,
+     [](Track& t) {
+       t.note({0.0, 0.5, 420.0, 70.0, 0.35, Wave::square, 0.004, 0.3, 0.03});
+       t.noise(0.05, 0.55, 2000.0, 200.0, 0.4, 0.2);
+     }},
+    {"fire", 0.32, 0.75,
+     [](Track& t) {
+       t.noise(0.0, 0.32, 600.0, 7000.0, 0.7, 0.12);
+       t.note({0.0, 0.28, 320.0, 960.0, 0.25, Wave::triangle, 0.004, 0.12});
+     }},
+    {"pause", 0.18, 0.5,
+     [](Track& t) {
+       t.note({0.0, 0.08, 784.0, 784.0, 0.3, Wave::triangle, 0.003, 0.06});
+       t.note({0.08, 0.1, 523.0, 523.0, 0.3, Wave::triangle, 0.003, 0.06});
+     }},
+};
+
+// The effect names, as effect_names() lists them.
+constexpr auto kEffects = [] {
+  std::array<std::string_view, std::size(kEffectSounds)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = kEffectSounds[i].name;
+  }
+  return names;
+}();
+
 std::vector<float> effect(std::string_view name, int rate) {
-  if (name == "button") {
-    Track t(0.07, rate);
-    t.note({0.0, 0.07, 1046.0, 1046.0, 0.5, Wave::sine, 0.002, 0.02});
-    t.note({0.0, 0.05, 2093.0, 2093.0, 0.15, Wave::sine, 0.002, 0.012});
-    return t.finish(0.55);
-  }
-  if (name == "denied") {
-    Track t(0.2, rate);
-    t.note({0.0, 0.08, 196.0, 185.0, 0.4, Wave::square, 0.004, 0.2});
-    t.note({0.11, 0.09, 185.0, 175.0, 0.4, Wave::square, 0.004, 0.2});
-    return t.finish(0.5);
-  }
-  if (name == "coin") {
-    Track t(0.3, rate);
-    t.note({0.0, 0.07, 988.0, 988.0, 0.35, Wave::square, 0.002, 0.5});
-    t.note({0.07, 0.23, 1319.0, 1319.0, 0.35, Wave::square, 0.002, 0.09});
-    return t.finish(0.6);
-  }
-  if (name == "purchase") {
-    Track t(0.6, rate);
-    const int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) {
-      const double len = i == 3 ? 0.33 : 0.09;
-      t.note({i * 0.09, len, midi(notes[i]), midi(notes[i]), 0.3, Wave::triangle, 0.003, 0.25});
+  for (const Effect& e : kEffectSounds) {
+    if (e.name == name) {
+      Track t(e.seconds, rate);
+      e.compose(t);
+      return t.finish(e.peak);
     }
-    t.note({0.27, 0.33, midi(88), midi(88), 0.12, Wave::sine, 0.003, 0.15});
-    return t.finish(0.7);
-  }
-  if (name == "clear") {
-    Track t(1.3, rate);
-    const int melody[] = {72, 76, 79};
-    for (int i = 0; i < 3; ++i) {
-      t.note({i * 0.14, 0.14, midi(melody[i]), midi(melody[i]), 0.3, Wave::square, 0.004, 0.4});
-    }
-    for (int n : {72, 76, 79, 84}) {
-      t.note({0.42, 0.85, midi(n), midi(n), 0.18, Wave::triangle, 0.01, 0.6, 0.004});
-    }
-    t.note({0.42, 0.85, midi(48), midi(48), 0.3, Wave::sine, 0.01, 0.6});
-    return t.finish(0.75);
-  }
-  if (name == "fail") {
-    Track t(1.2, rate);
-    const int melody[] = {67, 66, 65};
-    for (int i = 0; i < 3; ++i) {
-      t.note({i * 0.22, 0.22, midi(melody[i]), midi(melody[i]), 0.3, Wave::triangle, 0.01, 0.5});
-    }
-    t.note({0.66, 0.52, midi(64), midi(60), 0.3, Wave::triangle, 0.01, 0.5, 0.012});
-    t.note({0.66, 0.52, midi(40), midi(36), 0.25, Wave::sine, 0.01, 0.5});
-    return t.finish(0.7);
-  }
-  if (name == "tick") {
-    Track t(0.06, rate);
-    t.note({0.0, 0.06, 1568.0, 1568.0, 0.4, Wave::sine, 0.001, 0.015});
-    t.noise(0.0, 0.01, 6000.0, 6000.0, 0.3, 0.003);
-    return t.finish(0.5);
-  }
-  if (name == "pause") {
-    Track t(0.18, rate);
-    t.note({0.0, 0.08, 784.0, 784.0, 0.3, Wave::triangle, 0.003, 0.06});
-    t.note({0.08, 0.1, 523.0, 523.0, 0.3, Wave::triangle, 0.003, 0.06});
-    return t.finish(0.5);
-  }
-  if (name == "bite") {
-    Track t(0.16, rate);
-    t.noise(0.0, 0.09, 5000.0, 900.0, 0.8, 0.03);
-    t.note({0.0, 0.16, 260.0, 90.0, 0.5, Wave::triangle, 0.002, 0.05});
-    return t.finish(0.8);
-  }
-  if (name == "hit") {
-    Track t(0.14, rate);
-    t.noise(0.0, 0.06, 3000.0, 600.0, 0.6, 0.02);
-    t.note({0.0, 0.14, 170.0, 55.0, 0.7, Wave::sine, 0.001, 0.05});
-    return t.finish(0.85);
-  }
-  if (name == "enemy_death") {
-    Track t(0.6, rate);
-    t.note({0.0, 0.5, 420.0, 70.0, 0.35, Wave::square, 0.004, 0.3, 0.03});
-    t.noise(0.05, 0.55, 2000.0, 200.0, 0.4, 0.2);
-    return t.finish(0.75);
-  }
-  if (name == "fire") {
-    Track t(0.32, rate);
-    t.noise(0.0, 0.32, 600.0, 7000.0, 0.7, 0.12);
-    t.note({0.0, 0.28, 320.0, 960.0, 0.25, Wave::triangle, 0.004, 0.12});
-    return t.finish(0.75);
   }
   return {};
 }
