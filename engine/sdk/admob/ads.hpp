@@ -10,34 +10,20 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdk/admob/ad_handle.hpp"
 #include "engine/sdk/admob/network.hpp"
 
 namespace wb::admob {
 
 // The part the three kinds share.
-class FullScreenAdBase {
+class FullScreenAdBase : public detail::AdHandle {
  public:
-  FullScreenAdBase(const FullScreenAdBase&) = delete;
-  FullScreenAdBase& operator=(const FullScreenAdBase&) = delete;
-
-  const std::string& unit_id() const { return state_->unit_id; }
-  // Loaded and neither shown nor destroyed since.
-  bool is_loaded() const;
-  bool is_destroyed() const;
   // Drops the subscriptions; from now on the ad is not loaded and shows nothing.
-  void destroy();
+  void destroy() { drop_handlers(); }
 
  protected:
-  FullScreenAdBase(Network& network, AdKind kind, std::string unit_id);
+  using AdHandle::AdHandle;
   ~FullScreenAdBase() = default;
-  template <typename Handler>
-  void subscribe(Handler detail::AdState::*slot, Handler handler) {
-    std::lock_guard lock(state_->mutex);
-    (*state_).*slot = std::move(handler);
-  }
-
-  Network& network_;
-  std::shared_ptr<detail::AdState> state_;
 };
 
 class InterstitialAd final : public FullScreenAdBase {
@@ -45,16 +31,12 @@ class InterstitialAd final : public FullScreenAdBase {
   InterstitialAd(Network& network, std::string unit_id)
       : FullScreenAdBase(network, AdKind::interstitial, std::move(unit_id)) {}
 
-  void on_loaded(std::function<void()> h) { subscribe(&detail::AdState::on_loaded, std::move(h)); }
-  void on_failed_to_load(std::function<void(const AdError&)> h) {
-    subscribe(&detail::AdState::on_failed_to_load, std::move(h));
-  }
-  void on_opening(std::function<void()> h) {
-    subscribe(&detail::AdState::on_opening, std::move(h));
-  }
-  void on_closed(std::function<void()> h) { subscribe(&detail::AdState::on_closed, std::move(h)); }
+  using AdHandle::on_closed;
+  using AdHandle::on_failed_to_load;
+  using AdHandle::on_loaded;
+  using AdHandle::on_opening;
 
-  void load(const AdRequest& request);
+  void load(const AdRequest& request) { load_to_handlers(request); }
   void show();
 };
 
@@ -63,23 +45,19 @@ class RewardedAd final : public FullScreenAdBase {
   RewardedAd(Network& network, std::string unit_id)
       : FullScreenAdBase(network, AdKind::rewarded, std::move(unit_id)) {}
 
-  void on_loaded(std::function<void()> h) { subscribe(&detail::AdState::on_loaded, std::move(h)); }
-  void on_failed_to_load(std::function<void(const AdError&)> h) {
-    subscribe(&detail::AdState::on_failed_to_load, std::move(h));
-  }
-  void on_opening(std::function<void()> h) {
-    subscribe(&detail::AdState::on_opening, std::move(h));
-  }
+  using AdHandle::on_closed;
+  using AdHandle::on_failed_to_load;
+  using AdHandle::on_loaded;
+  using AdHandle::on_opening;
   void on_failed_to_show(std::function<void()> h) {
     subscribe(&detail::AdState::on_failed_to_show, std::move(h));
   }
-  void on_closed(std::function<void()> h) { subscribe(&detail::AdState::on_closed, std::move(h)); }
   // Once per view watched to the end, before the closed event.
   void on_user_earned_reward(std::function<void(const Reward&)> h) {
     subscribe(&detail::AdState::on_earned_reward, std::move(h));
   }
 
-  void load(const AdRequest& request);
+  void load(const AdRequest& request) { load_to_handlers(request); }
   void show();
 };
 

@@ -10,51 +10,35 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdk/admob/ad_handle.hpp"
 #include "engine/sdk/admob/network.hpp"
 
 namespace wb::admob {
 
-class BannerView {
+class BannerView : public detail::AdHandle {
  public:
   BannerView(Network& network, std::string unit_id, AdSize size, AdPosition position);
   // Takes the banner off the screen.
   ~BannerView();
-  BannerView(const BannerView&) = delete;
-  BannerView& operator=(const BannerView&) = delete;
 
-  const std::string& unit_id() const { return state_->unit_id; }
   AdSize size() const { return state_->size; }
   AdPosition position() const { return state_->position; }
 
-  void on_loaded(std::function<void()> h) { subscribe(&detail::AdState::on_loaded, std::move(h)); }
-  void on_failed_to_load(std::function<void(const AdError&)> h) {
-    subscribe(&detail::AdState::on_failed_to_load, std::move(h));
-  }
-  void on_opening(std::function<void()> h) {
-    subscribe(&detail::AdState::on_opening, std::move(h));
-  }
-  void on_closed(std::function<void()> h) { subscribe(&detail::AdState::on_closed, std::move(h)); }
+  using AdHandle::on_closed;
+  using AdHandle::on_failed_to_load;
+  using AdHandle::on_loaded;
+  using AdHandle::on_opening;
 
-  void load(const AdRequest& request);
+  void load(const AdRequest& request) { load_to_handlers(request); }
   void show();
   void hide();
   void destroy();
 
-  bool is_loaded() const;
   // Loaded, not hidden and not destroyed: on screen.
   bool is_visible() const;
-  bool is_destroyed() const;
 
  private:
-  template <typename Handler>
-  void subscribe(Handler detail::AdState::*slot, Handler handler) {
-    std::lock_guard lock(state_->mutex);
-    (*state_).*slot = std::move(handler);
-  }
   void set_shown(bool shown);
-
-  Network& network_;
-  std::shared_ptr<detail::AdState> state_;
 };
 
 }  // namespace wb::admob
