@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/sdk/admob/network.hpp"
 
@@ -34,15 +35,6 @@ class AdHandle {
     (*state_).*slot = std::move(handler);
   }
 
-  // The events of the interstitial, the rewarded ad and the banner, by these names; each
-  // of those makes them public.
-  void on_loaded(std::function<void()> h) { subscribe(&AdState::on_loaded, std::move(h)); }
-  void on_failed_to_load(std::function<void(const AdError&)> h) {
-    subscribe(&AdState::on_failed_to_load, std::move(h));
-  }
-  void on_opening(std::function<void()> h) { subscribe(&AdState::on_opening, std::move(h)); }
-  void on_closed(std::function<void()> h) { subscribe(&AdState::on_closed, std::move(h)); }
-
   // Loads the ad; the result goes to its loaded or failed-to-load handler.
   void load_to_handlers(const AdRequest& request);
   // Marks the ad destroyed and drops every handler; false when it was destroyed already.
@@ -50,6 +42,25 @@ class AdHandle {
 
   Network& network_;
   std::shared_ptr<AdState> state_;
+};
+
+// The interstitial, the rewarded ad and the banner: each loads by its own call and names
+// these events alike.
+class HandledAd : public AdHandle {
+ public:
+  void on_loaded(std::function<void()> h) { subscribe(&AdState::on_loaded, std::move(h)); }
+  void on_failed_to_load(std::function<void(const AdError&)> h) {
+    subscribe(&AdState::on_failed_to_load, std::move(h));
+  }
+  void on_opening(std::function<void()> h) { subscribe(&AdState::on_opening, std::move(h)); }
+  void on_closed(std::function<void()> h) { subscribe(&AdState::on_closed, std::move(h)); }
+
+  void load(const AdRequest& request) { load_to_handlers(request); }
+
+ protected:
+  HandledAd(Network& network, AdKind kind, std::string unit_id)
+      : AdHandle(network, kind, std::move(unit_id)) {}
+  ~HandledAd() = default;
 };
 
 }  // namespace wb::admob::detail

@@ -2,11 +2,7 @@
 
 namespace wb::admob {
 
-void InterstitialAd::show() {
-  network_.show(state_);
-}
-
-void RewardedAd::show() {
+void FullScreenAdBase::show() {
   network_.show(state_);
 }
 

@@ -15,14 +15,16 @@
 
 namespace wb::admob {
 
-// The part the three kinds share.
-class FullScreenAdBase : public detail::AdHandle {
+// The part the interstitial and the rewarded ad share.
+class FullScreenAdBase : public detail::HandledAd {
  public:
   // Drops the subscriptions; from now on the ad is not loaded and shows nothing.
   void destroy() { drop_handlers(); }
+  void show();
 
  protected:
-  using AdHandle::AdHandle;
+  FullScreenAdBase(Network& network, AdKind kind, std::string unit_id)
+      : HandledAd(network, kind, std::move(unit_id)) {}
   ~FullScreenAdBase() = default;
 };
 
@@ -30,14 +32,6 @@ class InterstitialAd final : public FullScreenAdBase {
  public:
   InterstitialAd(Network& network, std::string unit_id)
       : FullScreenAdBase(network, AdKind::interstitial, std::move(unit_id)) {}
-
-  using AdHandle::on_closed;
-  using AdHandle::on_failed_to_load;
-  using AdHandle::on_loaded;
-  using AdHandle::on_opening;
-
-  void load(const AdRequest& request) { load_to_handlers(request); }
-  void show();
 };
 
 class RewardedAd final : public FullScreenAdBase {
@@ -45,10 +39,6 @@ class RewardedAd final : public FullScreenAdBase {
   RewardedAd(Network& network, std::string unit_id)
       : FullScreenAdBase(network, AdKind::rewarded, std::move(unit_id)) {}
 
-  using AdHandle::on_closed;
-  using AdHandle::on_failed_to_load;
-  using AdHandle::on_loaded;
-  using AdHandle::on_opening;
   void on_failed_to_show(std::function<void()> h) {
     subscribe(&detail::AdState::on_failed_to_show, std::move(h));
   }
@@ -56,12 +46,9 @@ class RewardedAd final : public FullScreenAdBase {
   void on_user_earned_reward(std::function<void(const Reward&)> h) {
     subscribe(&detail::AdState::on_earned_reward, std::move(h));
   }
-
-  void load(const AdRequest& request) { load_to_handlers(request); }
-  void show();
 };
 
-class RewardedInterstitialAd final : public FullScreenAdBase {
+class RewardedInterstitialAd final : public detail::AdHandle {
  public:
   // The loaded ad, or nullptr and the error; runs on the report thread.
   using LoadDone = std::function<void(std::shared_ptr<RewardedInterstitialAd>, const AdError*)>;
@@ -70,7 +57,10 @@ class RewardedInterstitialAd final : public FullScreenAdBase {
   static void load(Network& network, std::string unit_id, const AdRequest& request, LoadDone done);
 
   RewardedInterstitialAd(Network& network, std::string unit_id)
-      : FullScreenAdBase(network, AdKind::rewarded_interstitial, std::move(unit_id)) {}
+      : AdHandle(network, AdKind::rewarded_interstitial, std::move(unit_id)) {}
+
+  // Drops the subscriptions; from now on the ad is not loaded and shows nothing.
+  void destroy() { drop_handlers(); }
 
   void on_presented(std::function<void()> h) {
     subscribe(&detail::AdState::on_opening, std::move(h));

@@ -15,7 +15,7 @@
 
 namespace wb::admob {
 
-class BannerView : public detail::AdHandle {
+class BannerView : public detail::HandledAd {
  public:
   BannerView(Network& network, std::string unit_id, AdSize size, AdPosition position);
   // Takes the banner off the screen.
@@ -24,12 +24,6 @@ class BannerView : public detail::AdHandle {
   AdSize size() const { return state_->size; }
   AdPosition position() const { return state_->position; }
 
-  using AdHandle::on_closed;
-  using AdHandle::on_failed_to_load;
-  using AdHandle::on_loaded;
-  using AdHandle::on_opening;
-
-  void load(const AdRequest& request) { load_to_handlers(request); }
   void show();
   void hide();
   void destroy();
