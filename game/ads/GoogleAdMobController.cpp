@@ -219,12 +219,16 @@ void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     interstitialAd->destroy();
   }
   interstitialAd = std::make_shared<wb::admob::InterstitialAd>(*net, id);
-  interstitialAd->on_loaded(on_game_thread([](auto& c) { c.OnAdLoadedEvent.raise(); }));
-  auto failed = on_game_thread([](auto& c) { c.OnAdFailedToLoadEvent.raise(); });
-  interstitialAd->on_failed_to_load([failed](const wb::admob::AdError&) { failed(); });
-  interstitialAd->on_opening(on_game_thread([](auto& c) { c.OnAdOpeningEvent.raise(); }));
-  interstitialAd->on_closed(on_game_thread([](auto& c) { c.OnAdClosedEvent.raise(); }));
+  subscribe_load_events(*interstitialAd);
   interstitialAd->load(CreateAdRequest());
+}
+
+void GoogleAdMobController::subscribe_load_events(wb::admob::LoadableAd& ad) {
+  ad.on_loaded(on_game_thread([](auto& c) { c.OnAdLoadedEvent.raise(); }));
+  auto failed = on_game_thread([](auto& c) { c.OnAdFailedToLoadEvent.raise(); });
+  ad.on_failed_to_load([failed](const wb::admob::AdError&) { failed(); });
+  ad.on_opening(on_game_thread([](auto& c) { c.OnAdOpeningEvent.raise(); }));
+  ad.on_closed(on_game_thread([](auto& c) { c.OnAdClosedEvent.raise(); }));
 }
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
@@ -234,12 +238,8 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
   }
   std::string id = ad_unit_id(wb::admob::AdKind::rewarded);
   rewardedAd = std::make_shared<wb::admob::RewardedAd>(*net, id);
-  rewardedAd->on_loaded(on_game_thread([](auto& c) { c.OnAdLoadedEvent.raise(); }));
-  auto failed = on_game_thread([](auto& c) { c.OnAdFailedToLoadEvent.raise(); });
-  rewardedAd->on_failed_to_load([failed](const wb::admob::AdError&) { failed(); });
-  rewardedAd->on_opening(on_game_thread([](auto& c) { c.OnAdOpeningEvent.raise(); }));
+  subscribe_load_events(*rewardedAd);
   rewardedAd->on_failed_to_show(on_game_thread([](auto& c) { c.OnAdFailedToShowEvent.raise(); }));
-  rewardedAd->on_closed(on_game_thread([](auto& c) { c.OnAdClosedEvent.raise(); }));
   auto earned = on_game_thread([](auto& c) { c.OnUserEarnedRewardEvent.raise(); });
   rewardedAd->on_user_earned_reward([earned](const wb::admob::Reward&) { earned(); });
   rewardedAd->load(CreateAdRequest());

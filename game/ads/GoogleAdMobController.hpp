@@ -31,6 +31,7 @@ class InterstitialAd;
 class RewardedAd;
 class RewardedInterstitialAd;
 class BannerView;
+class LoadableAd;
 }  // namespace wb::admob
 
 namespace game {
@@ -167,7 +168,9 @@ class GoogleAdMobController : public wb::Component {
   std::function<void()> guarded(std::function<void(GoogleAdMobController&)> work);
   // The banner start-up, on the game thread once initialisation has completed.
   void start_banners();
-  void subscribe_banner(wb::admob::BannerView& view);
+  // The loaded, failed-to-load, opening and closed events of an interstitial, a rewarded
+  // ad or a banner, raised on the game thread.
+  void subscribe_load_events(wb::admob::LoadableAd& ad);
 
   wb::Routine Int_admobepriority();
   wb::Routine Int_vexapriority();

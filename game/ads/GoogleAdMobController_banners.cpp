@@ -62,14 +62,6 @@ std::optional<wb::admob::AdPosition> GoogleAdMobController::banner_position(
   return position_by_name(position);
 }
 
-void GoogleAdMobController::subscribe_banner(wb::admob::BannerView& view) {
-  view.on_loaded(on_game_thread([](auto& c) { c.OnAdLoadedEvent.raise(); }));
-  auto failed = on_game_thread([](auto& c) { c.OnAdFailedToLoadEvent.raise(); });
-  view.on_failed_to_load([failed](const wb::admob::AdError&) { failed(); });
-  view.on_opening(on_game_thread([](auto& c) { c.OnAdOpeningEvent.raise(); }));
-  view.on_closed(on_game_thread([](auto& c) { c.OnAdClosedEvent.raise(); }));
-}
-
 void GoogleAdMobController::RequestBannerAd() {
   wb::admob::Network* net = network();
   if (!net) {
@@ -85,7 +77,7 @@ void GoogleAdMobController::RequestBannerAd() {
   }
   bannerView =
       std::make_shared<wb::admob::BannerView>(*net, id, banner_size(BannerType), *position);
-  subscribe_banner(*bannerView);
+  subscribe_load_events(*bannerView);
   bannerView->load(CreateAdRequest());
 }
 
@@ -104,7 +96,7 @@ void GoogleAdMobController::RequestBannerAdRectangle() {
   }
   bannerViewRec = std::make_shared<wb::admob::BannerView>(
       *net, id, wb::admob::AdSize::medium_rectangle(), *position);
-  subscribe_banner(*bannerViewRec);
+  subscribe_load_events(*bannerViewRec);
   bannerViewRec->load(CreateAdRequest());
 }
 

@@ -44,23 +44,29 @@ class AdHandle {
   std::shared_ptr<AdState> state_;
 };
 
-// The interstitial, the rewarded ad and the banner: each loads by its own call and names
-// these events alike.
-class HandledAd : public AdHandle {
+}  // namespace wb::admob::detail
+
+namespace wb::admob {
+
+// An ad that loads by its own call and reports under these names: the interstitial, the
+// rewarded ad and the banner.
+class LoadableAd : public detail::AdHandle {
  public:
-  void on_loaded(std::function<void()> h) { subscribe(&AdState::on_loaded, std::move(h)); }
+  void on_loaded(std::function<void()> h) { subscribe(&detail::AdState::on_loaded, std::move(h)); }
   void on_failed_to_load(std::function<void(const AdError&)> h) {
-    subscribe(&AdState::on_failed_to_load, std::move(h));
+    subscribe(&detail::AdState::on_failed_to_load, std::move(h));
   }
-  void on_opening(std::function<void()> h) { subscribe(&AdState::on_opening, std::move(h)); }
-  void on_closed(std::function<void()> h) { subscribe(&AdState::on_closed, std::move(h)); }
+  void on_opening(std::function<void()> h) {
+    subscribe(&detail::AdState::on_opening, std::move(h));
+  }
+  void on_closed(std::function<void()> h) { subscribe(&detail::AdState::on_closed, std::move(h)); }
 
   void load(const AdRequest& request) { load_to_handlers(request); }
 
  protected:
-  HandledAd(Network& network, AdKind kind, std::string unit_id)
+  LoadableAd(Network& network, AdKind kind, std::string unit_id)
       : AdHandle(network, kind, std::move(unit_id)) {}
-  ~HandledAd() = default;
+  ~LoadableAd() = default;
 };
 
-}  // namespace wb::admob::detail
+}  // namespace wb::admob

@@ -16,7 +16,7 @@
 namespace wb::admob {
 
 // The part the interstitial and the rewarded ad share.
-class FullScreenAdBase : public detail::HandledAd {
+class FullScreenAdBase : public LoadableAd {
  public:
   // Drops the subscriptions; from now on the ad is not loaded and shows nothing.
   void destroy() { drop_handlers(); }
@@ -24,7 +24,7 @@ class FullScreenAdBase : public detail::HandledAd {
 
  protected:
   FullScreenAdBase(Network& network, AdKind kind, std::string unit_id)
-      : HandledAd(network, kind, std::move(unit_id)) {}
+      : LoadableAd(network, kind, std::move(unit_id)) {}
   ~FullScreenAdBase() = default;
 };
 

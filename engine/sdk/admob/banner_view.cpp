@@ -3,7 +3,7 @@
 namespace wb::admob {
 
 BannerView::BannerView(Network& network, std::string unit_id, AdSize size, AdPosition position)
-    : HandledAd(network, AdKind::banner, std::move(unit_id)) {
+    : LoadableAd(network, AdKind::banner, std::move(unit_id)) {
   state_->size = size;
   state_->position = position;
   network_.add_banner(state_);

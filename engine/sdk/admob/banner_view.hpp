@@ -15,7 +15,7 @@
 
 namespace wb::admob {
 
-class BannerView : public detail::HandledAd {
+class BannerView : public LoadableAd {
  public:
   BannerView(Network& network, std::string unit_id, AdSize size, AdPosition position);
   // Takes the banner off the screen.
