@@ -83,43 +83,38 @@ bool InputPort::action(std::string_view name, std::string_view how) {
   return true;
 }
 
+void InputPort::write_device(InputEvent::Kind kind, std::string name, std::string how,
+                             float value) {
+  if (name.empty()) {
+    return;
+  }
+  InputEvent e;
+  e.kind = kind;
+  e.name = std::move(name);
+  e.how = std::move(how);
+  e.x = value;
+  write(std::move(e));
+}
+
 void InputPort::key(wb::Key key, bool down) {
   if (auto* input = world_.system<wb::InputActions>()) {
     input->key(key, down);
   }
-  InputEvent e;
-  e.kind = InputEvent::Kind::key;
-  e.name = wb::key_name(key);
-  e.how = down ? "down" : "up";
-  if (!e.name.empty()) {
-    write(std::move(e));
-  }
+  write_device(InputEvent::Kind::key, wb::key_name(key), down ? "down" : "up");
 }
 
 void InputPort::pad_button(wb::PadButton button, bool down) {
   if (auto* input = world_.system<wb::InputActions>()) {
     input->pad_button(button, down);
   }
-  InputEvent e;
-  e.kind = InputEvent::Kind::pad;
-  e.name = wb::pad_button_name(button);
-  e.how = down ? "down" : "up";
-  if (!e.name.empty()) {
-    write(std::move(e));
-  }
+  write_device(InputEvent::Kind::pad, wb::pad_button_name(button), down ? "down" : "up");
 }
 
 void InputPort::pad_axis(wb::PadAxis axis, float value) {
   if (auto* input = world_.system<wb::InputActions>()) {
     input->pad_axis(axis, value);
   }
-  InputEvent e;
-  e.kind = InputEvent::Kind::stick;
-  e.name = wb::pad_axis_name(axis);
-  e.x = value;
-  if (!e.name.empty()) {
-    write(std::move(e));
-  }
+  write_device(InputEvent::Kind::stick, wb::pad_axis_name(axis), "", value);
 }
 
 bool InputPort::apply(const InputEvent& e) {

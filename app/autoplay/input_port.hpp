@@ -9,6 +9,7 @@
 // Main thread only. The world must outlive the port.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/autoplay/input_tape.hpp"
@@ -50,6 +51,9 @@ class InputPort {
 
  private:
   void write(InputEvent event);
+  // A key, pad button or stick event; one the input names have no name for is not written,
+  // as a tape could not name it again.
+  void write_device(InputEvent::Kind kind, std::string name, std::string how, float value = 0.0f);
 
   wb::World& world_;
   InputTape* tape_ = nullptr;

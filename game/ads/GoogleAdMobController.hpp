@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.hpp"
 #include "engine/core/event_list.hpp"
@@ -160,6 +161,11 @@ class GoogleAdMobController : public wb::Component {
   bool internet_reachable() const;
   // Makes the overlay from the template unless the live one still exists.
   void put_up(const std::shared_ptr<const wb::Template>& from, wb::ObjectRef& live);
+  // With the internet reachable, puts up `overlay` and starts the routine that shows the
+  // ad; without, does nothing more than show the no-internet notice if `notice_offline`.
+  void start_show(const std::shared_ptr<const wb::Template>& overlay, wb::ObjectRef& live,
+                  wb::Routine (GoogleAdMobController::*routine)(), std::string_view name,
+                  bool notice_offline);
   void pay_reward(std::int32_t coins);
   // A handler for the AdMob network: on its thread it only queues `work` for the game
   // thread, where `work` runs on this controller while it exists.

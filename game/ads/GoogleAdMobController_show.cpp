@@ -19,48 +19,64 @@ constexpr int kRewardedInterstitialMemoryMb = 2000;
 // Coins of an earned rewarded interstitial.
 constexpr std::int32_t kRewardedInterstitialCoins = 10;
 
+// Shows the AdMob ad if it has loaded; false when there is none to show.
+bool show_if_loaded(wb::admob::FullScreenAdBase* ad) {
+  if (ad && ad->is_loaded()) {
+    ad->show();
+    return true;
+  }
+  return false;
+}
+
+// Asks the Vexa adapter to show its ad; false without one in the scene.
+template <typename Adapter>
+bool show_adapter(Adapter* vexa) {
+  if (vexa) {
+    vexa->ShowAd();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void GoogleAdMobController::ShowInterstitialAd_GoogleAdPriority() {
+void GoogleAdMobController::start_show(const std::shared_ptr<const wb::Template>& overlay,
+                                       wb::ObjectRef& live,
+                                       wb::Routine (GoogleAdMobController::*routine)(),
+                                       std::string_view name, bool notice_offline) {
   if (!internet_reachable()) {
+    if (notice_offline) {
+      put_up(nointernetconnect, obnointernet);
+    }
     return;
   }
-  put_up(AdloadingScreen, ob);
-  start_routine(Int_admobepriority(), "Int_admobepriority");
+  put_up(overlay, live);
+  start_routine((this->*routine)(), name);
+}
+
+void GoogleAdMobController::ShowInterstitialAd_GoogleAdPriority() {
+  start_show(AdloadingScreen, ob, &GoogleAdMobController::Int_admobepriority, "Int_admobepriority",
+             false);
 }
 
 void GoogleAdMobController::ShowInterstitialAd_VexaAdPriority() {
-  if (!internet_reachable()) {
-    return;
-  }
-  put_up(AdloadingScreen, ob);
-  start_routine(Int_vexapriority(), "Int_vexapriority");
+  start_show(AdloadingScreen, ob, &GoogleAdMobController::Int_vexapriority, "Int_vexapriority",
+             false);
 }
 
 void GoogleAdMobController::ShowRewardedAd_GoogleAdPriority() {
-  if (!internet_reachable()) {
-    put_up(nointernetconnect, obnointernet);
-    return;
-  }
-  put_up(AdloadingScreen, ob);
-  start_routine(reward_admobpriority(), "reward_admobpriority");
+  start_show(AdloadingScreen, ob, &GoogleAdMobController::reward_admobpriority,
+             "reward_admobpriority", true);
 }
 
 void GoogleAdMobController::ShowRewardedAd_VexaAdPriority() {
-  if (!internet_reachable()) {
-    put_up(nointernetconnect, obnointernet);
-    return;
-  }
-  put_up(AdloadingScreen, ob);
-  start_routine(reward_vexapriority(), "reward_vexapriority");
+  start_show(AdloadingScreen, ob, &GoogleAdMobController::reward_vexapriority,
+             "reward_vexapriority", true);
 }
 
 void GoogleAdMobController::ShowRewardedInterstitialAd() {
-  if (!internet_reachable()) {
-    return;
-  }
-  put_up(reward_intob, obreward_int);
-  start_routine(rewarded_Int(), "rewarded_Int");
+  start_show(reward_intob, obreward_int, &GoogleAdMobController::rewarded_Int, "rewarded_Int",
+             false);
 }
 
 void GoogleAdMobController::showIntertisial_AD_Google_for_ram() {
@@ -74,35 +90,19 @@ void GoogleAdMobController::showIntertisial_AD_Google_for_ram() {
 }
 
 bool GoogleAdMobController::show_admob_interstitial() {
-  if (interstitialAd && interstitialAd->is_loaded()) {
-    interstitialAd->show();
-    return true;
-  }
-  return false;
+  return show_if_loaded(interstitialAd.get());
 }
 
 bool GoogleAdMobController::show_admob_rewarded() {
-  if (rewardedAd && rewardedAd->is_loaded()) {
-    rewardedAd->show();
-    return true;
-  }
-  return false;
+  return show_if_loaded(rewardedAd.get());
 }
 
 bool GoogleAdMobController::show_vexa_interstitial() {
-  if (auto* vexa = world().find<VexaIntertisial>()) {
-    vexa->ShowAd();
-    return true;
-  }
-  return false;
+  return show_adapter(world().find<VexaIntertisial>());
 }
 
 bool GoogleAdMobController::show_vexa_rewarded() {
-  if (auto* vexa = world().find<VexaRewarded>()) {
-    vexa->ShowAd();
-    return true;
-  }
-  return false;
+  return show_adapter(world().find<VexaRewarded>());
 }
 
 wb::Routine GoogleAdMobController::Int_admobepriority() {
