@@ -15,6 +15,7 @@ any order, or points to walk to) and the checks printed once the clear panel is 
 """
 
 import math
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,6 +75,20 @@ class Runner:
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             bufsize=1)
         self.sent = []
+        self.axes = {"Horizontal": None, "Vertical": None}
+
+    def enter_level(self, level):
+        for line in prelude(level):
+            self.send(line)
+            if line == "scene":
+                self.ask("time")  # wait for the load
+
+    def hold(self, axis, value):
+        """Holds a joystick axis; only a change of its value is sent (and written)."""
+        value = round(value, 1)
+        if self.axes[axis] != value:
+            self.axes[axis] = value
+            self.send(f"axis {axis} {value:g}")
 
     def send(self, line, record=True):
         if record:
@@ -103,6 +118,7 @@ class Runner:
     def close(self):
         self.proc.stdin.close()
         self.proc.wait()
+        shutil.rmtree(self.data, ignore_errors=True)
 
 
 def yaw_to(dx, dz):
@@ -116,21 +132,12 @@ def wrap(angle):
 def play(program, name, seed=1, limit=170.0):
     plan = PLANS[name]
     run = Runner(program, seed)
-    for line in prelude(plan["level"]):
-        run.send(line)
-        if line == "scene":
-            run.ask("time")  # wait for the load
+    run.enter_level(plan["level"])
+    hold = run.hold
     kills = list(plan.get("kill", []))
     walks = list(plan.get("walk", []))
-    axes = {"Horizontal": None, "Vertical": None}
     frames_since_click = CLICK_EVERY
     elapsed = 0.0
-
-    def hold(axis, value):
-        value = round(value, 1)
-        if axes[axis] != value:
-            axes[axis] = value
-            run.send(f"axis {axis} {value:g}")
 
     while elapsed < limit:
         if run.ask("active /LevelUI/Clear") == "true" or run.ask("active /LevelUI/Fail") == "true":
@@ -180,18 +187,8 @@ def play(program, name, seed=1, limit=170.0):
 def lose(program, name, seed=1, limit=120.0):
     plan = CARELESS[name]
     run = Runner(program, seed)
-    for line in prelude(plan["level"]):
-        run.send(line)
-        if line == "scene":
-            run.ask("time")
-    axes = {"Horizontal": None, "Vertical": None}
-
-    def hold(axis, value):
-        value = round(value, 1)
-        if axes[axis] != value:
-            axes[axis] = value
-            run.send(f"axis {axis} {value:g}")
-
+    run.enter_level(plan["level"])
+    hold = run.hold
     elapsed = 0.0
     arrived = "approach" not in plan
     while elapsed < limit and float(run.ask("fill /LevelUI/Play/Health/Fill")) > 0.0:
