@@ -1,12 +1,14 @@
 #include "engine/data/yaml_read.hpp"
 
 #include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <sstream>
 
 namespace wb {
 
@@ -24,6 +26,56 @@ std::string shown_tag(std::string_view tag) {
     }
   }
   return out.size() > 40 ? out.substr(0, 40) + "..." : out;
+}
+
+// Notes where each document of a file starts; the values themselves are not kept.
+class DocumentStarts final : public YAML::EventHandler {
+ public:
+  std::vector<YAML::Mark> starts;
+
+  void OnDocumentStart(const YAML::Mark& mark) override { starts.push_back(mark); }
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                const std::string&) override {}
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                       YAML::EmitterStyle::value) override {}
+  void OnSequenceEnd() override {}
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                  YAML::EmitterStyle::value) override {}
+  void OnMapEnd() override {}
+};
+
+// One document per file: a second one would be read by nothing and silently ignored. Only a
+// "---" or "..." marker can begin a second document, so a file without either needs no count.
+// yaml-cpp's reader of several documents never ends on a text that starts with a token no
+// value can start with (a ','): it hands out empty documents at the same place for ever.
+// So at most two documents are counted, and one that starts where the last one did is
+// reported as the syntax error it is.
+bool single_document(const std::string& text, ErrorSink& errors) {
+  if (text.find("---") == std::string::npos && text.find("...") == std::string::npos) {
+    return true;
+  }
+  std::istringstream in(text);
+  YAML::Parser parser(in);
+  DocumentStarts documents;
+  while (documents.starts.size() < 2 && parser.HandleNextDocument(documents)) {
+  }
+  if (documents.starts.size() < 2) {
+    return true;
+  }
+  const YAML::Mark& second = documents.starts[1];
+  if (second.pos <= documents.starts[0].pos) {
+    const char found = second.pos >= 0 && static_cast<std::size_t>(second.pos) < text.size()
+                           ? text[static_cast<std::size_t>(second.pos)]
+                           : '?';
+    errors.error(
+        second, std::string("expected valid YAML, found '") + found + "' where no value can start");
+  } else {
+    errors.error(second, "expected one YAML document in the file, found a second");
+  }
+  return false;
 }
 
 // Walks a parsed document once with aliases expanded, so that no later reader can be led
@@ -160,13 +212,11 @@ std::optional<YAML::Node> parse_yaml(std::string_view text, ErrorSink& errors) {
     return std::nullopt;
   }
   try {
-    // One document per file: a second one would be read by nothing and silently ignored.
-    std::vector<YAML::Node> documents = YAML::LoadAll(std::string(text));
-    if (documents.size() > 1) {
-      errors.error(documents[1].Mark(), "expected one YAML document in the file, found a second");
+    const std::string whole(text);
+    if (!single_document(whole, errors)) {
       return std::nullopt;
     }
-    YAML::Node root = documents.empty() ? YAML::Node() : documents.front();
+    YAML::Node root = YAML::Load(whole);
     Guard guard(errors);
     if (!guard.visit(root, 1)) {
       return std::nullopt;
