@@ -93,9 +93,10 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // all press the same actions (the session binds them from content).
   world.add_system(std::make_unique<wb::InputActions>(world));
 
-  // Navigation: builds the walkable mesh when a scene loads, moves agents after the
-  // per-frame hooks. Built meshes are kept beside the preferences, keyed by the level's
-  // geometry, so a level loads its mesh instead of building it again.
+  // Navigation: builds the walkable mesh when a scene with agents loads (any other scene
+  // only when something first needs it), moves agents after the per-frame hooks. Built
+  // meshes are kept beside the preferences, keyed by the level's geometry, so a level loads
+  // its mesh instead of building it again.
   auto& navigation = world.add_system(std::make_unique<wb::Navigation>(world));
   navigation.set_cache_folder(
       (options.data_dir.empty() ? wb::Preferences::default_data_dir() : options.data_dir) /

@@ -88,7 +88,7 @@ bool NavAgent::on_mesh() const {
 
 bool NavAgent::set_destination(const Vec3& target) {
   Navigation* nav = world().system<Navigation>();
-  if (!nav || !nav->crowd()) {
+  if (!nav || !nav->ensure_mesh() || !nav->crowd()) {
     has_path_ = false;
     return false;
   }

@@ -81,11 +81,16 @@ Navigation::Navigation(World& world, NavSettings settings) : world_(world), sett
 Navigation::~Navigation() = default;
 
 void Navigation::on_scene_loaded(World& world) {
-  (void)world;
-  rebuild();
+  if (!world.find_all<NavAgent>().empty()) {
+    rebuild();
+    return;
+  }
+  // Nothing walks yet: the mesh waits until something needs it.
+  drop_mesh();
+  mesh_pending_ = true;
 }
 
-bool Navigation::rebuild() {
+void Navigation::drop_mesh() {
   crowd_.reset();  // the crowd walks on the mesh that goes
   crowd_members_.clear();
   ++crowd_epoch_;
@@ -93,6 +98,18 @@ bool Navigation::rebuild() {
   mesh_.reset();
   ++generation_;
   last_build_ = {};
+}
+
+bool Navigation::ensure_mesh() {
+  if (mesh_pending_) {
+    rebuild();
+  }
+  return mesh_ != nullptr;
+}
+
+bool Navigation::rebuild() {
+  mesh_pending_ = false;
+  drop_mesh();
 
   nav_detail::MeshInput input;
   for (Component* c : world_.find_all<Walkable>()) {
@@ -204,9 +221,9 @@ bool Navigation::install_mesh(const std::vector<unsigned char>& data) {
   return crowd_ != nullptr;
 }
 
-std::optional<Vec3> Navigation::nearest_point(const Vec3& p, float radius, int area_mask) const {
+std::optional<Vec3> Navigation::nearest_point(const Vec3& p, float radius, int area_mask) {
   const auto include = static_cast<unsigned short>(area_mask & 0xffff);
-  if (!query_ || include == 0 || !(radius >= 0.0f)) {
+  if (!ensure_mesh() || !query_ || include == 0 || !(radius >= 0.0f)) {
     return std::nullopt;
   }
   dtQueryFilter filter;
@@ -339,10 +356,13 @@ void Navigation::sweep_crowd() {
 }
 
 void Navigation::on_frame(World& world, float frame_time) {
+  const FoundComponents<NavAgent> agents = world.find_all<NavAgent>();
+  if (mesh_pending_ && !agents.empty()) {
+    ensure_mesh();  // the first agent has come
+  }
   if (!crowd_) {
     return;
   }
-  const FoundComponents<NavAgent> agents = world.find_all<NavAgent>();
   const FoundComponents<MovingObstacle> obstacles = world.find_all<MovingObstacle>();
   const std::size_t wanted = agents.size() + obstacles.size();
   if (wanted > crowd_members_.size()) {

@@ -1,8 +1,13 @@
 #pragma once
 // The walkable mesh of the loaded scene, and the navigation agents that walk on it.
 //
-// When a scene has loaded, Navigation builds one walkable mesh from the scene's Walkable
-// surfaces minus its NavObstacle boxes (Recast), and answers queries on it (Detour).
+// Navigation builds one walkable mesh from the scene's Walkable surfaces minus its
+// NavObstacle boxes (Recast), and answers queries on it (Detour). A scene that has a
+// NavAgent when it has loaded gets its mesh then; any other scene gets it only when first
+// needed (an agent appears, a NavAgent asks for a path, someone asks nearest_point or
+// ensure_mesh), from the geometry as it stands at that moment, so a level where nothing
+// walks never builds or reads one. A MovingObstacle alone does not ask for a mesh: only
+// agents avoid it.
 // Built meshes are kept in memory by a hash of their input geometry and settings, so
 // loading the same level again does not build again; with a cache folder set
 // (set_cache_folder) they are kept on disk too, so a later run loads them instead of building.
@@ -72,6 +77,7 @@ class Navigation : public System {
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
 
+  // Drops the old scene's mesh; builds the new one at once when the scene has agents.
   void on_scene_loaded(World& world) override;
   void on_frame(World& world, float frame_time) override;
   FramePhase phase() const override { return FramePhase::navigation; }
@@ -80,6 +86,11 @@ class Navigation : public System {
   // components (a scene load does this by itself). Agents snap to the new mesh on their
   // next update and plan again to their destinations. False when there is nothing walkable.
   bool rebuild();
+  // Builds the scene's walkable mesh now if it still waits to be built (a scene without
+  // agents defers it); true when there is a mesh.
+  bool ensure_mesh();
+  // True while the loaded scene's mesh has not been built yet.
+  bool mesh_pending() const { return mesh_pending_; }
 
   const NavSettings& settings() const { return settings_; }
   // Takes effect at the next build.
@@ -90,6 +101,7 @@ class Navigation : public System {
   // Where built meshes are kept on disk (engine/nav/mesh_file.hpp); empty (the start): in
   // memory only.
   void set_cache_folder(std::filesystem::path folder) { cache_folder_ = std::move(folder); }
+  // Whether a mesh is built now (a pending one is not; ensure_mesh() builds it).
   bool has_mesh() const { return mesh_ != nullptr; }
   // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
   // crowd on the same mesh. Valid until the next build.
@@ -97,8 +109,8 @@ class Navigation : public System {
 
   // The point of the walkable mesh nearest to `p` (straight-line distance) that lies at
   // most `radius` away and on a polygon whose area type is in `area_mask` (bit i = area
-  // type i; -1 = every area). nullopt when there is none.
-  std::optional<Vec3> nearest_point(const Vec3& p, float radius, int area_mask) const;
+  // type i; -1 = every area). nullopt when there is none. Builds a pending mesh first.
+  std::optional<Vec3> nearest_point(const Vec3& p, float radius, int area_mask);
 
   // Changes with every build; agents compare it to know their polygons are stale.
   std::uint32_t mesh_generation() const { return generation_; }
@@ -153,6 +165,8 @@ class Navigation : public System {
   };
 
   bool install_mesh(const std::vector<unsigned char>& data);
+  // Forgets the mesh, the query and the crowd (agents join the next crowd anew).
+  void drop_mesh();
 
   World& world_;
   NavSettings settings_;
@@ -164,6 +178,7 @@ class Navigation : public System {
   std::uint32_t crowd_epoch_ = 1;
   std::vector<int> filter_masks_;  // area mask of each crowd filter in use
   std::uint32_t generation_ = 1;
+  bool mesh_pending_ = false;
   std::vector<CacheEntry> cache_;  // most recently used last
   std::filesystem::path cache_folder_;
 };

@@ -34,7 +34,7 @@ void randommove::on_physics_step() {
 
 void randommove::RandomBot() {
   wb::NavAgent* agent = Agent().get();
-  const wb::Navigation* nav = world().system<wb::Navigation>();
+  wb::Navigation* nav = world().system<wb::Navigation>();
   if (!agent || !nav) {
     return;
   }

@@ -111,6 +111,7 @@ TEST(WalkableMesh, EachSceneLoadBuildsAndTheSameLevelComesFromTheCache) {
       Object& o = w.create_object("ground");
       auto& walk = o.add<Walkable>();
       walk.size = {width, 0, 20};
+      w.create_object("walker").add<NavAgent>();  // a scene with agents builds as it loads
       return true;
     };
   };
