@@ -7,10 +7,36 @@
 #include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/sdk/ad_settings.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace app {
+
+namespace {
+
+// Names this build of the program (its file, size and time of change), so that the record
+// of a clean content check made by another build is not believed. Empty when it cannot be
+// told: then no record is kept.
+std::string program_stamp() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    return {};
+  }
+  const std::uintmax_t size = std::filesystem::file_size(program, ec);
+  if (ec) {
+    return {};
+  }
+  const auto changed = std::filesystem::last_write_time(program, ec);
+  if (ec) {
+    return {};
+  }
+  return program.string() + " " + std::to_string(size) + " " +
+         std::to_string(changed.time_since_epoch().count());
+}
+
+}  // namespace
 
 Session::Session() = default;
 Session::~Session() = default;
@@ -35,10 +61,17 @@ bool Session::open(const Options& options, std::string& reason) {
       reason = "no content folder at " + options.content_dir.string();
       return false;
     }
-    content_ = wb::Content::open(options.content_dir, types_, kinds_);
+    // The record of the last clean check lives beside the preferences: a start with the same
+    // files and program reads and hashes them instead of parsing every one.
+    const wb::CheckRecordSettings record{
+        (options.data_dir.empty() ? wb::Preferences::default_data_dir() : options.data_dir) /
+            "content-check",
+        program_stamp()};
+    content_ = wb::Content::open(options.content_dir, types_, kinds_, record);
     bind_controls();
     // Every file is checked before play, as `wildbite check` does: a broken level must not
-    // surface later as an empty world, nor a broken asset as a missing look.
+    // surface later as an empty world, nor a broken asset as a missing look (a folder that
+    // matches the record of its last clean check was checked so).
     const std::vector<wb::LoadError> errors = content_->check();
     for (const wb::LoadError& e : errors) {
       wb::log_error("{}", e.text());

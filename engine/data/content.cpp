@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/world.hpp"
+#include "engine/data/checked_record.hpp"
 #include "engine/data/tree.hpp"
 #include "engine/data/yaml_read.hpp"
 #include "engine/log/log.hpp"
@@ -117,6 +118,50 @@ class MemoryFiles final : public ContentFiles {
   std::map<std::string, std::string> files_;
 };
 
+// The files of a folder as they were read once at opening: what was hashed is what is
+// parsed, however the folder changes meanwhile. A path outside the listing (a hidden file) is
+// read from the folder and noted, as no record covers it.
+class SnapshotFiles final : public ContentFiles {
+ public:
+  explicit SnapshotFiles(std::unique_ptr<ContentFiles> folder) : folder_(std::move(folder)) {
+    listed_ = folder_->list();
+    for (const std::string& path : listed_) {
+      std::optional<std::string> text = folder_->read(path);
+      // A file that cannot be read (a link out of the folder) is recorded as such.
+      hashes_[path] = text ? fnv1a(*text) : 0;
+      if (text) {
+        texts_.emplace(path, std::move(*text));
+      }
+    }
+  }
+  std::optional<std::string> read(const std::string& path) const override {
+    if (auto it = texts_.find(path); it != texts_.end()) {
+      return it->second;
+    }
+    if (hashes_.count(path)) {
+      return std::nullopt;
+    }
+    std::optional<std::string> text = folder_->read(path);
+    unrecorded_reads_ = unrecorded_reads_ || text.has_value();
+    return text;
+  }
+  std::vector<std::string> list() const override { return listed_; }
+  bool leads_outside(const std::string& path) const override {
+    return folder_->leads_outside(path);
+  }
+
+  const std::map<std::string, std::uint64_t>& hashes() const { return hashes_; }
+  // A file outside the listing was read: the record would not cover everything checked.
+  bool read_unrecorded() const { return unrecorded_reads_; }
+
+ private:
+  std::unique_ptr<ContentFiles> folder_;
+  std::vector<std::string> listed_;
+  std::map<std::string, std::string> texts_;
+  std::map<std::string, std::uint64_t> hashes_;
+  mutable bool unrecorded_reads_ = false;
+};
+
 bool ends_with(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -159,8 +204,13 @@ class Content::Impl final : public data::AssetSource {
   std::map<std::string, std::shared_ptr<const data::Tree>, std::less<>> scenes_;
   std::set<std::string, std::less<>> scene_failed_;
   std::vector<BuildEntry> build_list_;
-  std::map<std::string, std::shared_ptr<const data::Tree>> build_trees_;
   int nesting_ = 0;
+  // With a record: the snapshot of the folder (owned by files_), where the record lives,
+  // the record this start would write, and whether the folder matched the stored one.
+  const SnapshotFiles* snapshot_ = nullptr;
+  std::filesystem::path record_folder_;
+  CheckedRecord record_;
+  bool checked_before_ = false;
 
   ErrorSink sink_for(const std::string& file) {
     return ErrorSink(file, file_errors_[file],
@@ -381,9 +431,8 @@ class Content::Impl final : public data::AssetSource {
         continue;
       }
       BuildEntry entry{static_cast<int>(*number), *scene_name, *scene_file, false};
-      std::shared_ptr<const data::Tree> tree = scene(*scene_file, &*scene_text);
-      entry.ok = tree != nullptr;
-      build_trees_[entry.file] = tree;
+      // A folder checked before parses each scene when it is first loaded.
+      entry.ok = checked_before_ || scene(*scene_file, &*scene_text) != nullptr;
       build_list_.push_back(std::move(entry));
     }
   }
@@ -398,6 +447,22 @@ class Content::Impl final : public data::AssetSource {
       out.insert(out.end(), sorted.begin(), sorted.end());
     }
     return out;
+  }
+
+  // Keeps the record of a check that found nothing, so the next start with the same files
+  // and program need not check again.
+  void record_clean_check() {
+    if (!snapshot_ || checked_before_ || snapshot_->read_unrecorded()) {
+      return;
+    }
+    for (const auto& [path, hash] : record_.files) {
+      if (path.find_first_of("\r\n") != std::string::npos) {
+        return;  // a path the record's lines cannot hold
+      }
+    }
+    if (!write_checked_record(record_folder_, record_)) {
+      log_warning("content: could not keep the record of the check in {}", record_folder_.string());
+    }
   }
 
   void check_all() {
@@ -430,7 +495,7 @@ class Content::Impl final : public data::AssetSource {
   }
 };
 
-Content::Content(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Content::Content(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
@@ -438,10 +503,33 @@ std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
   return open(ContentFiles::folder(folder), types, kinds);
 }
 
+std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
+                                       const TypeRegistry& types, const AssetKinds& kinds,
+                                       const CheckRecordSettings& record) {
+  if (record.folder.empty() || record.program_stamp.empty()) {
+    return open(folder, types, kinds);
+  }
+  auto snapshot = std::make_unique<SnapshotFiles>(ContentFiles::folder(folder));
+  const SnapshotFiles* files = snapshot.get();
+  auto impl = std::make_shared<Impl>(std::move(snapshot), types, kinds);
+  impl->snapshot_ = files;
+  impl->record_folder_ = record.folder;
+  impl->record_.program = fnv1a(record.program_stamp);
+  impl->record_.files = files->hashes();
+  if (std::optional<CheckedRecord> stored = read_checked_record(record.folder)) {
+    impl->checked_before_ = stored->program == impl->record_.program &&
+                            stored->files == impl->record_.files &&
+                            stored->folder_hash() == impl->record_.folder_hash();
+  }
+  std::unique_ptr<Content> content(new Content(std::move(impl)));
+  content->impl_->read_build_list();
+  return content;
+}
+
 std::unique_ptr<Content> Content::open(std::unique_ptr<ContentFiles> files,
                                        const TypeRegistry& types, const AssetKinds& kinds) {
   std::unique_ptr<Content> content(
-      new Content(std::make_unique<Impl>(std::move(files), types, kinds)));
+      new Content(std::make_shared<Impl>(std::move(files), types, kinds)));
   content->impl_->read_build_list();
   return content;
 }
@@ -465,10 +553,18 @@ const std::vector<BuildEntry>& Content::build_list() const {
 
 void Content::install(World& world) const {
   for (const BuildEntry& entry : impl_->build_list_) {
-    std::shared_ptr<const data::Tree> tree = impl_->build_trees_[entry.file];
+    std::shared_ptr<Impl> impl = impl_;
     std::string file = entry.file;
-    world.build_list().add({entry.build_number, entry.name, [tree, file](World& w) {
+    world.build_list().add({entry.build_number, entry.name, [impl, file](World& w) {
+                              // Parsed at opening, or now for a folder checked before.
+                              std::shared_ptr<const data::Tree> tree = impl->scene(file);
                               if (!tree) {
+                                if (impl->checked_before_) {
+                                  // Not listed at start-up: the errors come to light now.
+                                  for (const LoadError& e : impl->file_errors_[file]) {
+                                    log_error("{}", e.text());
+                                  }
+                                }
                                 log_error("scene file {} has errors; nothing was built", file);
                                 return false;
                               }
@@ -479,8 +575,17 @@ void Content::install(World& world) const {
 }
 
 std::vector<LoadError> Content::check() {
-  impl_->check_all();
+  if (!impl_->checked_before_) {
+    impl_->check_all();
+    if (impl_->errors().empty()) {
+      impl_->record_clean_check();
+    }
+  }
   return impl_->errors();
+}
+
+bool Content::checked_before() const {
+  return impl_->checked_before_;
 }
 
 AssetPtr Content::asset(std::string_view path) {

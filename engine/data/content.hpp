@@ -11,7 +11,9 @@
 // use; each file is parsed once and kept in its parsed form, so loading a scene at run time
 // only creates objects. A scene whose file has errors is still in the build list but builds
 // nothing (the world logs that it could not be built). check() additionally reads every
-// other file under the folder. Nothing here throws.
+// other file under the folder. A folder opened with a CheckRecordSettings and found
+// unchanged since its last clean check is the exception: its scenes are parsed as they are
+// first loaded. Nothing here throws.
 //
 // Lifetime and thread: open() copies the type registry and the asset kinds, so they need not
 // outlive the Content. A Content is used from one thread at a time (the main thread in the
@@ -61,10 +63,26 @@ struct BuildEntry {
   bool ok = false;   // the scene file read without errors
 };
 
+// Where a content folder keeps the record of its last clean check
+// (engine/data/checked_record.hpp), and what names the program that checks it: any other
+// build of the program checks afresh. An empty folder or stamp keeps no record.
+struct CheckRecordSettings {
+  std::filesystem::path folder;
+  std::string program_stamp;
+};
+
 class Content {
  public:
   static std::unique_ptr<Content> open(const std::filesystem::path& folder,
                                        const TypeRegistry& types, const AssetKinds& kinds);
+  // Opens the folder as above, reading every file once and hashing it. When the hashes and
+  // the program match the record of the last clean check, the folder is taken as checked:
+  // check() reads nothing more and each scene is parsed (and checked as it is) when first
+  // loaded, from the very text that was hashed. Any other start reads and checks as above,
+  // and a check() that finds no error writes the record.
+  static std::unique_ptr<Content> open(const std::filesystem::path& folder,
+                                       const TypeRegistry& types, const AssetKinds& kinds,
+                                       const CheckRecordSettings& record);
   static std::unique_ptr<Content> open(std::unique_ptr<ContentFiles> files,
                                        const TypeRegistry& types, const AssetKinds& kinds);
   ~Content();
@@ -83,6 +101,8 @@ class Content {
   // Reads every file under the folder (build list, scenes, templates, assets of every
   // registered kind, and any other .yaml file for its syntax) and returns all errors.
   std::vector<LoadError> check();
+  // True when the folder matched the record of its last clean check (the open above).
+  bool checked_before() const;
 
   // The asset at a content path ("materials/skin_2", "templates/blood"), loaded once;
   // nullptr when there is none or its file has errors (then errors() lists them).
@@ -91,8 +111,9 @@ class Content {
 
  private:
   class Impl;
-  explicit Content(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+  explicit Content(std::shared_ptr<Impl> impl);
+  // Shared with the build list's entries, which parse their scenes on demand.
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace wb

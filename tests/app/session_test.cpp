@@ -94,6 +94,14 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
         << "  - {build: 2, name: Level1, file: scenes/level.yaml}\n";
     std::ofstream(content / "scenes" / "menu.yaml") << "objects:\n  - name: Menu\n";
     std::ofstream(content / "scenes" / "level.yaml") << "objects:\n  - name: Level\n";
+    // Clean, checked and remembered: the next start believes the record...
+    for (int run = 0; run < 2; ++run) {
+      Session clean;
+      std::string why;
+      ASSERT_TRUE(clean.open(options_for(content, data), why)) << c.name << ": " << why;
+      EXPECT_EQ(clean.content()->checked_before(), run == 1) << c.name;
+    }
+    // ...until a file changes: then every file is checked again.
     std::ofstream(content / c.file) << c.text;
 
     wb::LogCapture log;

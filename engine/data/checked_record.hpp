@@ -1,0 +1,37 @@
+#pragma once
+// The record that a content folder passed every check: the hash of each of its files, and of
+// the program that checked them. A start whose folder and program hash the same as the
+// record need not check the folder again before play (engine/data/content.hpp says what it
+// still does). A record is believed only whole: its mark, its version, the line count it
+// claims and a checksum of its lines must all agree, else it is ignored as if absent.
+//
+// The record is one small text file, written aside and renamed into place, so a reader
+// never sees half of one.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wb {
+
+// 64-bit FNV-1a of `bytes`, continuing from `seed`.
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed = 14695981039346656037ull);
+
+struct CheckedRecord {
+  std::uint64_t program = 0;                   // hash of the checking program's stamp
+  std::map<std::string, std::uint64_t> files;  // every file of the folder by its path
+  // One hash over the program and every path and file hash: what a start compares.
+  std::uint64_t folder_hash() const;
+};
+
+// The record file in `folder`.
+std::filesystem::path checked_record_path(const std::filesystem::path& folder);
+// The record in `folder`; nullopt when there is none or it fails a check.
+std::optional<CheckedRecord> read_checked_record(const std::filesystem::path& folder);
+// Stores the record (creating the folder). False when it cannot be written.
+bool write_checked_record(const std::filesystem::path& folder, const CheckedRecord& record);
+
+}  // namespace wb
