@@ -125,4 +125,48 @@ void BM_LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+// A level's first load in a session whose content matched the record of its last clean
+// check, as in every start but the first after a change: the level's scene file and the
+// templates and assets not yet read are parsed (and checked) now, then it loads as above,
+// its walkable mesh read from disk.
+void BM_LevelFirstLoad(benchmark::State& state) {
+  const Engagement& e = engagements()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(e.scene);
+  char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
+  const std::filesystem::path data = mkdtemp(pattern);
+  app::Options o;
+  o.headless = true;
+  o.content_dir = WB_BENCH_CONTENT_DIR;
+  o.data_dir = data;
+  bool believed = true;
+  for (int run = 0; run < 2; ++run) {  // the first checks and records, and keeps the mesh
+    app::Session session;
+    std::string reason;
+    if (!session.open(o, reason)) {
+      state.SkipWithError(reason.c_str());
+      return;
+    }
+    session.world().load_scene(e.scene);
+    session.world().frame(1.0 / 60.0);
+    believed = session.content()->checked_before();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      app::Session session;
+      std::string reason;
+      session.open(o, reason);
+      session.world().frame(1.0 / 60.0);  // the menu
+      state.ResumeTiming();
+      session.world().load_scene(e.scene);
+      session.world().frame(1.0 / 60.0);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["believed"] = believed ? 1 : 0;
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LevelFirstLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
 }  // namespace
