@@ -135,6 +135,9 @@ class SnapshotFiles final : public ContentFiles {
     }
   }
   std::optional<std::string> read(const std::string& path) const override {
+    if (released_) {
+      return folder_->read(path);
+    }
     if (auto it = texts_.find(path); it != texts_.end()) {
       return it->second;
     }
@@ -150,6 +153,13 @@ class SnapshotFiles final : public ContentFiles {
     return folder_->leads_outside(path);
   }
 
+  // Every file has been parsed (a full check): the texts are not needed any more, and a
+  // later read goes to the folder as it would without a snapshot.
+  void release() {
+    texts_.clear();
+    released_ = true;
+  }
+
   const std::map<std::string, std::uint64_t>& hashes() const { return hashes_; }
   // A file outside the listing was read: the record would not cover everything checked.
   bool read_unrecorded() const { return unrecorded_reads_; }
@@ -160,6 +170,7 @@ class SnapshotFiles final : public ContentFiles {
   std::map<std::string, std::string> texts_;
   std::map<std::string, std::uint64_t> hashes_;
   mutable bool unrecorded_reads_ = false;
+  bool released_ = false;
 };
 
 bool ends_with(std::string_view s, std::string_view suffix) {
@@ -207,7 +218,7 @@ class Content::Impl final : public data::AssetSource {
   int nesting_ = 0;
   // With a record: the snapshot of the folder (owned by files_), where the record lives,
   // the record this start would write, and whether the folder matched the stored one.
-  const SnapshotFiles* snapshot_ = nullptr;
+  SnapshotFiles* snapshot_ = nullptr;
   std::filesystem::path record_folder_;
   CheckedRecord record_;
   bool checked_before_ = false;
@@ -510,7 +521,7 @@ std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
     return open(folder, types, kinds);
   }
   auto snapshot = std::make_unique<SnapshotFiles>(ContentFiles::folder(folder));
-  const SnapshotFiles* files = snapshot.get();
+  SnapshotFiles* files = snapshot.get();
   auto impl = std::make_shared<Impl>(std::move(snapshot), types, kinds);
   impl->snapshot_ = files;
   impl->record_folder_ = record.folder;
@@ -579,6 +590,9 @@ std::vector<LoadError> Content::check() {
     impl_->check_all();
     if (impl_->errors().empty()) {
       impl_->record_clean_check();
+    }
+    if (impl_->snapshot_) {
+      impl_->snapshot_->release();
     }
   }
   return impl_->errors();
