@@ -173,6 +173,27 @@ class SnapshotFiles final : public ContentFiles {
   bool released_ = false;
 };
 
+// What the checks are made of on the program's side: every type's fields and operations and
+// every asset kind. Folded into the record's program hash, so that a build with other types
+// checks afresh even where the program's own stamp cannot tell builds apart.
+std::uint64_t checks_fingerprint(const TypeRegistry& types, const AssetKinds& kinds) {
+  std::string all;
+  for (const TypeInfo* type : types.all()) {
+    all += type->name() + "{";
+    for (const FieldInfo& field : type->fields()) {
+      all += field.name + ":" + field.type.describe() + (field.read_only ? "!" : "") + ";";
+    }
+    for (const OperationInfo& op : type->operations()) {
+      all += op.name + (op.takes_int ? "(i)" : "()") + ";";
+    }
+    all += "}";
+  }
+  for (const AssetKinds::Kind& kind : kinds.all()) {
+    all += kind.kind + "@" + kind.folder + ";";
+  }
+  return fnv1a(all);
+}
+
 bool ends_with(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -525,7 +546,7 @@ std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
   auto impl = std::make_shared<Impl>(std::move(snapshot), types, kinds);
   impl->snapshot_ = files;
   impl->record_folder_ = record.folder;
-  impl->record_.program = fnv1a(record.program_stamp);
+  impl->record_.program = fnv1a(record.program_stamp, checks_fingerprint(types, kinds));
   impl->record_.files = files->hashes();
   if (std::optional<CheckedRecord> stored = read_checked_record(record.folder)) {
     impl->checked_before_ = stored->program == impl->record_.program &&

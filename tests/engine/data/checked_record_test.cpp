@@ -160,6 +160,14 @@ TEST_F(CheckedContent, AnotherProgramChecksAgain) {
   EXPECT_TRUE(start("test program 2")->checked_before());
 }
 
+TEST_F(CheckedContent, AProgramWithOtherTypesOrAssetKindsChecksAgain) {
+  start();
+  kinds_.add("ink", "inks",
+             [](const YAML::Node&, const std::string&, ErrorSink&) { return AssetPtr(); });
+  EXPECT_FALSE(start()->checked_before());
+  EXPECT_TRUE(start()->checked_before());
+}
+
 TEST_F(CheckedContent, AStartWithoutAProgramStampKeepsNoRecord) {
   EXPECT_FALSE(start("")->checked_before());
   EXPECT_FALSE(fs::exists(checked_record_path(record_dir())));
