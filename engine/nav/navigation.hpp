@@ -17,8 +17,7 @@
 //
 // The mesh is a voxel approximation: it keeps about agent_radius plus one cell from walls
 // and open edges, and its surface lies up to cell_height plus the detail error above the
-// geometry. One mesh serves every agent. Build cost for a 200 × 200 level: bench/nav_bench.cpp;
-// it is small enough that meshes are cached in memory only.
+// geometry. One mesh serves every agent. Build cost for a 200 × 200 level: bench/nav_bench.cpp.
 //
 // Main thread only. Installed once per world:
 // world.add_system(std::make_unique<Navigation>(world)).
