@@ -47,14 +47,29 @@ class DocumentStarts final : public YAML::EventHandler {
   void OnMapEnd() override {}
 };
 
+// A marker counts only at the start of a line (after a byte-order mark on the first), so
+// "Loading..." in a label is none; most files are then spared the second reading.
+bool may_hold_a_document_marker(std::string_view text) {
+  for (std::string_view marker : {std::string_view("---"), std::string_view("...")}) {
+    for (std::size_t at = text.find(marker); at != std::string_view::npos;
+         at = text.find(marker, at + 1)) {
+      if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' ||
+          (at == 3 && text.substr(0, 3) == "\xef\xbb\xbf")) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // One document per file: a second one would be read by nothing and silently ignored. Only a
-// "---" or "..." marker can begin a second document, so a file without either needs no count.
+// "---" or "..." marker can begin a second document, so a file without one needs no count.
 // yaml-cpp's reader of several documents never ends on a text that starts with a token no
 // value can start with (a ','): it hands out empty documents at the same place for ever.
 // So at most two documents are counted, and one that starts where the last one did is
 // reported as the syntax error it is.
 bool single_document(const std::string& text, ErrorSink& errors) {
-  if (text.find("---") == std::string::npos && text.find("...") == std::string::npos) {
+  if (!may_hold_a_document_marker(text)) {
     return true;
   }
   std::istringstream in(text);
