@@ -747,6 +747,9 @@ int run_windowed(const Options& given) {
     window_options.height = replay->screen_height;
   }
   window_options.vsync = !(options.frames.has_value() || !options.screenshot.empty());
+  if (const char* msaa = std::getenv("WB_MULTISAMPLE"); msaa && *msaa == '0') {
+    window_options.multisample = false;
+  }
   std::string error;
   std::unique_ptr<wb::Window> window = wb::Window::open(window_options, error);
   if (!window) {

@@ -114,7 +114,7 @@ out vec2 v_ndc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
@@ -194,8 +194,7 @@ Vec3 safe_normal(const Vec3& v, const Vec3& fallback) {
   return l > 1e-5f ? v / l : fallback;
 }
 
-void upload(Renderer* /*unused*/, const MeshData& data, unsigned& vao, unsigned& vbo,
-            unsigned& ibo) {
+void upload(const MeshData& data, unsigned& vao, unsigned& vbo, unsigned& ibo) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
@@ -332,7 +331,7 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   glGenBuffers(1, &r->instance_buffer_);
   glGenBuffers(1, &r->shadow_instance_buffer_);
   MeshData quad = make_shape(Shape::plane, Vec3(1.0f));
-  upload(r.get(), quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo);
+  upload(quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo);
   r->shadow_quad_.count = static_cast<int>(quad.indices.size());
   // The shadow quad reads its instances from the start of their buffer.
   glBindVertexArray(r->shadow_quad_.vao);
@@ -390,7 +389,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
   }
   MeshData data = make_shape(shape, size);
   GpuMesh mesh;
-  upload(this, data, mesh.vao, mesh.vbo, mesh.ibo);
+  upload(data, mesh.vao, mesh.vbo, mesh.ibo);
   mesh.count = static_cast<int>(data.indices.size());
   return meshes_.emplace(key, mesh).first->second;
 }
@@ -410,7 +409,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(const std::shared_ptr<const Mesh>& m
   }
   MeshData data = make_triangles(part);
   OwnMesh own{mesh, {}};
-  upload(this, data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo);
+  upload(data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo);
   own.gpu.count = static_cast<int>(data.indices.size());
   return own_meshes_.emplace(&part, own).first->second.gpu;
 }
@@ -552,14 +551,22 @@ void Renderer::collect(const World& world) {
   });
 }
 
-void Renderer::sky_pass(const Look& look) {
+void Renderer::clear(const Look& look) {
   const Camera& camera = *look.camera;
   glDepthMask(GL_TRUE);
   glClearColor(camera.sky_horizon.r, camera.sky_horizon.g, camera.sky_horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::sky_pass(const Look& look) {
+  // After the opaque parts, where none was drawn: the depth left at the far plane's. The
+  // sky's sums run only for the pixels that show it.
+  const Camera& camera = *look.camera;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glUseProgram(sky_program_);
   Mat4 inverse = glm::inverse(view_.view_projection);
   glUniformMatrix4fv(u_->sky_inverse, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -665,7 +672,8 @@ void Renderer::draw_batches(const Look& look) {
     ++batches_.back().count;
   }
   // Batches in the order of their first part, so that a frame draws as the last one did
-  // whatever the addresses the sort went by.
+  // whatever the addresses the sort went by (and parts meeting at an edge at the same depth
+  // show the same one as when drawn one by one).
   std::sort(batches_.begin(), batches_.end(),
             [](const Batch& a, const Batch& b) { return a.first_part < b.first_part; });
   instances_.resize(batch_order_.size());
@@ -703,6 +711,7 @@ void Renderer::draw_batches(const Look& look) {
 void Renderer::opaque_pass(const Look& look) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
   if (instancing_) {
     draw_batches(look);
     return;
@@ -775,9 +784,10 @@ void Renderer::draw_scene(const World& world, int width, int height) {
   glViewport(0, 0, width, height);
   const Look look = choose_view(world, width, height);
   collect(world);
-  sky_pass(look);
+  clear(look);
   opaque_pass(look);
-  shadow_pass(look);  // over the opaque parts, under the see-through ones
+  sky_pass(look);
+  shadow_pass(look);  // over the opaque parts and the sky, under the see-through ones
   see_through_pass(look);
   // A driver error is a bug of ours; say so once rather than every frame.
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {

@@ -7,7 +7,7 @@
 //
 // draw_scene runs in three steps: choosing the view (camera, light, projection),
 // collecting what to draw (opaque parts, see-through parts farthest first, shadows), then
-// the passes (sky, opaque, shadows, see-through).
+// the passes (opaque, sky where nothing was drawn, shadows, see-through).
 //
 // Repeated props cost one draw call per batch: the opaque parts that share a GPU mesh (a
 // shape at one size, or one part of a mesh asset) and a material are drawn together with
@@ -153,13 +153,14 @@ class Renderer {
   // A run of batch_order_ drawn in one call; batches go in the order the scene gave
   // their first part.
   struct Batch {
-    std::size_t first_part;  // the smallest opaque_ index in it
+    std::size_t first_part;    // the smallest opaque_ index in it
     std::size_t start, count;  // in batch_order_ and instances_
   };
   // Sets view_ and returns the look of the world's first live camera and light.
   Look choose_view(const World& world, int width, int height);
   // Fills the draw lists from the world's live, visible models.
   void collect(const World& world);
+  void clear(const Look& look);
   void sky_pass(const Look& look);
   void opaque_pass(const Look& look);
   void shadow_pass(const Look& look);
