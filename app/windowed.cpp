@@ -653,8 +653,7 @@ class WindowedGame {
         per_frame(drawn_.scene_draw_calls + drawn_.ui_draw_calls),
         per_frame(drawn_.scene_draw_calls), per_frame(drawn_.parts),
         per_frame(drawn_.batched_parts), per_frame(drawn_.batches), per_frame(drawn_.shadows),
-        per_frame(drawn_.ui_draw_calls), per_frame(drawn_.ui_shapes),
-        per_frame(drawn_.triangles));
+        per_frame(drawn_.ui_draw_calls), per_frame(drawn_.ui_shapes), per_frame(drawn_.triangles));
     std::fflush(stdout);
   }
 

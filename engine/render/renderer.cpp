@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -229,8 +230,7 @@ struct Renderer::Uniforms {
   int sky_inverse, sky_top, sky_horizon, sky_light_direction, sky_light_colour;
   // Shadow programs.
   int shadow_model, shadow_view_projection, shadow_opacity, shadow_eye, shadow_fog_range;
-  int shadow_batch_view_projection, shadow_batch_opacity, shadow_batch_eye,
-      shadow_batch_fog_range;
+  int shadow_batch_view_projection, shadow_batch_opacity, shadow_batch_eye, shadow_batch_fog_range;
 };
 
 bool View::to_screen(const Vec3& world, int width, int height, Vec2& out) const {
@@ -631,17 +631,17 @@ void Renderer::point_instances(std::size_t first_instance) {
   for (unsigned column = 0; column < 4; ++column) {
     const GLuint at = 2 + column;
     glEnableVertexAttribArray(at);
-    glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) +
-                                                  column * sizeof(Vec4)));
+    glVertexAttribPointer(
+        at, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, model) + column * sizeof(Vec4)));
     glVertexAttribDivisor(at, 1);
   }
   for (unsigned column = 0; column < 3; ++column) {
     const GLuint at = 6 + column;
     glEnableVertexAttribArray(at);
-    glVertexAttribPointer(at, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, normal) +
-                                                  column * sizeof(Vec3)));
+    glVertexAttribPointer(
+        at, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, normal) + column * sizeof(Vec3)));
     glVertexAttribDivisor(at, 1);
   }
 }
@@ -652,16 +652,15 @@ void Renderer::draw_batches(const Look& look) {
   for (std::size_t i = 0; i < opaque_.size(); ++i) {
     batch_order_.push_back({opaque_[i].mesh, opaque_[i].material, i});
   }
-  std::sort(batch_order_.begin(), batch_order_.end(),
-            [](const BatchEntry& a, const BatchEntry& b) {
-              if (a.mesh != b.mesh) {
-                return std::less<>()(a.mesh, b.mesh);
-              }
-              if (a.material != b.material) {
-                return std::less<>()(a.material, b.material);
-              }
-              return a.index < b.index;
-            });
+  std::sort(batch_order_.begin(), batch_order_.end(), [](const BatchEntry& a, const BatchEntry& b) {
+    if (a.mesh != b.mesh) {
+      return std::less<>()(a.mesh, b.mesh);
+    }
+    if (a.material != b.material) {
+      return std::less<>()(a.material, b.material);
+    }
+    return a.index < b.index;
+  });
   batches_.clear();
   for (std::size_t i = 0; i < batch_order_.size(); ++i) {
     const BatchEntry& e = batch_order_[i];
@@ -672,8 +671,7 @@ void Renderer::draw_batches(const Look& look) {
     ++batches_.back().count;
   }
   // Batches in the order of their first part, so that a frame draws as the last one did
-  // whatever the addresses the sort went by (and parts meeting at an edge at the same depth
-  // show the same one as when drawn one by one).
+  // whatever the addresses the sort went by.
   std::sort(batches_.begin(), batches_.end(),
             [](const Batch& a, const Batch& b) { return a.first_part < b.first_part; });
   instances_.resize(batch_order_.size());
@@ -755,8 +753,8 @@ void Renderer::shadow_pass(const Look& look) {
   glUniform2fv(u_->shadow_fog_range, 1, glm::value_ptr(look.fog_range));
   glUniform1f(u_->shadow_opacity, kShadowOpacity);
   for (const Shadow& s : shadows_) {
-    Mat4 matrix = glm::translate(Mat4(1.0f), s.centre) *
-                  glm::scale(Mat4(1.0f), Vec3(s.width, 1.0f, s.width));
+    Mat4 matrix =
+        glm::translate(Mat4(1.0f), s.centre) * glm::scale(Mat4(1.0f), Vec3(s.width, 1.0f, s.width));
     glUniformMatrix4fv(u_->shadow_model, 1, GL_FALSE, glm::value_ptr(matrix));
     glDrawElements(GL_TRIANGLES, shadow_quad_.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.draw_calls;
