@@ -635,7 +635,8 @@ class WindowedGame {
 
   // The frame time, then what a presented frame drew on average: its draw calls (the
   // scene's and the UI's), the scene's mesh parts, how many of them went in batches (one
-  // instanced draw call each), the shadows, and the UI's shapes.
+  // instanced draw call each), the shadows, the parts and shadows left out as out of view,
+  // and the UI's shapes.
   void report_frame_time(std::int64_t frames, Clock::time_point started) const {
     if (frames <= 0) {
       return;
@@ -647,20 +648,23 @@ class WindowedGame {
     std::printf(
         "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms), "
         "%.1f draw calls per frame (scene %.1f: %.1f parts, %.1f of them in %.1f batches, "
-        "%.1f shadows; UI %.1f: %.1f shapes), %.0f triangles\n",
+        "%.1f shadows, %.1f left out of view; UI %.1f: %.1f shapes), "
+        "%.0f triangles\n",
         static_cast<long long>(frames), width_, height_, total * 1000.0 / n,
         update_seconds_ * 1000.0 / n, draw_seconds_ * 1000.0 / n,
         per_frame(drawn_.scene_draw_calls + drawn_.ui_draw_calls),
         per_frame(drawn_.scene_draw_calls), per_frame(drawn_.parts),
         per_frame(drawn_.batched_parts), per_frame(drawn_.batches), per_frame(drawn_.shadows),
-        per_frame(drawn_.ui_draw_calls), per_frame(drawn_.ui_shapes), per_frame(drawn_.triangles));
+        per_frame(drawn_.culled), per_frame(drawn_.ui_draw_calls), per_frame(drawn_.ui_shapes),
+        per_frame(drawn_.triangles));
     std::fflush(stdout);
   }
 
   // What the presented frames drew, summed.
   struct Drawn {
     std::int64_t presented = 0;
-    std::int64_t scene_draw_calls = 0, parts = 0, batches = 0, batched_parts = 0, shadows = 0;
+    std::int64_t scene_draw_calls = 0, parts = 0, batches = 0, batched_parts = 0, shadows = 0,
+                 culled = 0;
     std::int64_t ui_draw_calls = 0, ui_shapes = 0, triangles = 0;
     void add(const wb::RenderStats& scene, const wb::PainterStats& ui) {
       ++presented;
@@ -669,6 +673,7 @@ class WindowedGame {
       batches += scene.batches;
       batched_parts += scene.batched_parts;
       shadows += scene.shadows;
+      culled += scene.culled;
       ui_draw_calls += ui.draw_calls;
       ui_shapes += ui.shapes;
       triangles += scene.triangles + ui.triangles;

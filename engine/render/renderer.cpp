@@ -195,7 +195,7 @@ Vec3 safe_normal(const Vec3& v, const Vec3& fallback) {
   return l > 1e-5f ? v / l : fallback;
 }
 
-void upload(const MeshData& data, unsigned& vao, unsigned& vbo, unsigned& ibo) {
+void upload(const MeshData& data, unsigned& vao, unsigned& vbo, unsigned& ibo, float& radius) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
@@ -214,6 +214,10 @@ void upload(const MeshData& data, unsigned& vao, unsigned& vbo, unsigned& ibo) {
                static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+  radius = 0.0f;
+  for (const MeshVertex& v : data.vertices) {
+    radius = std::max(radius, glm::length(v.position));
+  }
 }
 
 }  // namespace
@@ -241,6 +245,15 @@ bool View::to_screen(const Vec3& world, int width, int height, Vec2& out) const 
   Vec3 ndc = Vec3(clip) / clip.w;
   out = Vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
              (0.5f - ndc.y * 0.5f) * static_cast<float>(height));
+  return true;
+}
+
+bool View::may_see(const Vec3& centre, float radius) const {
+  for (const Vec4& plane : planes) {
+    if (glm::dot(Vec3(plane), centre) + plane.w < -radius) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -331,7 +344,8 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   glGenBuffers(1, &r->instance_buffer_);
   glGenBuffers(1, &r->shadow_instance_buffer_);
   MeshData quad = make_shape(Shape::plane, Vec3(1.0f));
-  upload(quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo);
+  upload(quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo,
+         r->shadow_quad_.radius);
   r->shadow_quad_.count = static_cast<int>(quad.indices.size());
   // The shadow quad reads its instances from the start of their buffer.
   glBindVertexArray(r->shadow_quad_.vao);
@@ -389,7 +403,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
   }
   MeshData data = make_shape(shape, size);
   GpuMesh mesh;
-  upload(data, mesh.vao, mesh.vbo, mesh.ibo);
+  upload(data, mesh.vao, mesh.vbo, mesh.ibo, mesh.radius);
   mesh.count = static_cast<int>(data.indices.size());
   return meshes_.emplace(key, mesh).first->second;
 }
@@ -409,7 +423,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(const std::shared_ptr<const Mesh>& m
   }
   MeshData data = make_triangles(part);
   OwnMesh own{mesh, {}};
-  upload(data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo);
+  upload(data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo, own.gpu.radius);
   own.gpu.count = static_cast<int>(data.indices.size());
   return own_meshes_.emplace(&part, own).first->second.gpu;
 }
@@ -474,6 +488,17 @@ Renderer::Look Renderer::choose_view(const World& world, int width, int height) 
   }
   view_.projection = glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
   view_.view_projection = view_.projection * view_.view;
+  // Each plane from the rows of the matrix: w ± x, w ± y, w ± z of a point's clip position.
+  const Mat4& m = view_.view_projection;
+  auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const Vec4 w = row(3);
+  for (int axis = 0; axis < 3; ++axis) {
+    view_.planes[static_cast<std::size_t>(axis * 2)] = w + row(axis);
+    view_.planes[static_cast<std::size_t>(axis * 2 + 1)] = w - row(axis);
+  }
+  for (Vec4& plane : view_.planes) {
+    plane /= std::max(glm::length(Vec3(plane)), 1e-12f);
+  }
 
   static const DirectionalLight kDefaultLight;
   look.light = &kDefaultLight;
@@ -530,6 +555,13 @@ void Renderer::collect(const World& world) {
       const Material& m = model->part_material(part);
       const GpuMesh* gpu =
           part.shape == Shape::triangles ? &mesh_for(mesh, part) : &mesh_for(part.shape, part.size);
+      // A part wholly outside the view would draw no pixel: its corners and its call go.
+      const float scale = std::max({glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])),
+                                    glm::length(Vec3(matrix[2]))});
+      if (!view_.may_see(Vec3(matrix[3]), gpu->radius * scale)) {
+        ++stats_.culled;
+        continue;
+      }
       if (m.colour.a * opacity < 0.999f) {
         see_through_.push_back({matrix, gpu, &m, opacity});
       } else {
@@ -540,8 +572,15 @@ void Renderer::collect(const World& world) {
     if (radius > 0.0f) {
       Vec3 scale = model->object().transform().lossy_scale();
       float r = radius * std::max(std::abs(scale.x), std::abs(scale.z));
-      shadows_.push_back(
-          {model->object().transform().position() + Vec3(0.0f, kShadowLift, 0.0f), r * 2.0f});
+      Shadow shadow{model->object().transform().position() + Vec3(0.0f, kShadowLift, 0.0f),
+                    r * 2.0f};
+      // The disc is drawn on a square of side `width`: its corners lie within the quad's
+      // radius times the width of the centre.
+      if (view_.may_see(shadow.centre, shadow.width * shadow_quad_.radius)) {
+        shadows_.push_back(shadow);
+      } else {
+        ++stats_.culled;
+      }
     }
   }
   // Farthest first, so nearer glass covers farther.

@@ -19,6 +19,7 @@
 // Main thread, with the window's GL context current. GPU buffers of each (shape, size)
 // and pattern textures are made on first use and kept until the renderer goes.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,7 +44,8 @@ struct RenderStats {
   int batched_parts = 0;  // the parts those batches drew
   int triangles = 0;
   int shadows = 0;
-  int faded = 0;  // props drawn see-through because they stood between the eye and the player
+  int faded = 0;   // props drawn see-through because they stood between the eye and the player
+  int culled = 0;  // parts and shadows left out, wholly outside the view
 };
 
 // Where the eye is and how it projects, for the 3D pass and for placing world-space UI.
@@ -55,6 +57,11 @@ struct View {
   Vec3 right{1.0f, 0.0f, 0.0f};  // the eye's right, in the world
   // Window pixel (origin top left) of a world point; false when it lies behind the eye.
   bool to_screen(const Vec3& world, int width, int height, Vec2& out) const;
+  // The six planes of what the eye sees (normals inwards, unit length), from
+  // view_projection.
+  std::array<Vec4, 6> planes{};
+  // False when the sphere lies wholly outside what the eye sees (it would draw no pixel).
+  bool may_see(const Vec3& centre, float radius) const;
 };
 
 class Renderer {
@@ -83,6 +90,7 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
+    float radius = 0.0f;  // of the sphere round the part's origin that holds every corner
   };
   // What the object programs read of their matrices: the uniforms of the single draw, or
   // per-instance attributes of the batched one.

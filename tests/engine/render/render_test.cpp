@@ -443,8 +443,9 @@ TEST_F(RenderTest, ALockedButtonShowsItsPadlockAndAnOpenOneDoesNot) {
 }
 
 // Repeated props are what levels are made of: each part of them is drawn in one instanced
-// draw call, and the blob shadows in one more, with the picture of drawing them one by one.
-// A prop faded in the follow camera's way leaves its batch and is drawn see-through.
+// draw call, and the blob shadows in one more, with the picture of drawing them one by one;
+// one out of view is left out. A prop faded in the follow camera's way leaves its batch and
+// is drawn see-through.
 TEST_F(RenderTest, RepeatedPropsDrawInOneCallPerPartAndLookAsDrawnOneByOne) {
   auto look = [&](const char* path) {
     return std::dynamic_pointer_cast<const wb::Material>(content_->asset(path));
@@ -497,6 +498,18 @@ TEST_F(RenderTest, RepeatedPropsDrawInOneCallPerPartAndLookAsDrawnOneByOne) {
   EXPECT_EQ(one_by_one.stats.triangles, batched.stats.triangles);
   EXPECT_TRUE(batched.picture == one_by_one.picture);
 
+  // One more behind the eye draws nothing: its parts and shadow are left out, calls and all.
+  wb::Object& behind = world_.create_object("Tree");
+  behind.transform().set_position({0, 0, -12});
+  behind.add<wb::Model>().set_mesh(tree);
+  world_.awaken(behind);
+  world_.frame(1.0 / 60.0);
+  const Drawn unseen = draw_with(true);
+  EXPECT_EQ(unseen.stats.culled, batched.stats.culled + 3);
+  EXPECT_EQ(unseen.stats.parts, batched.stats.parts);
+  EXPECT_EQ(unseen.stats.draw_calls, batched.stats.draw_calls);
+  EXPECT_TRUE(unseen.picture == batched.picture);
+
   // The player behind the fourth tree, the follow camera in front: that tree fades.
   wb::Object& player = world_.create_object("Player");
   player.transform().set_position({-0.5f, 0, 7});
@@ -512,7 +525,7 @@ TEST_F(RenderTest, RepeatedPropsDrawInOneCallPerPartAndLookAsDrawnOneByOne) {
   ASSERT_NE(eye, nullptr);
   auto& follow = eye->add<wb::FollowCamera>();
   follow.target = player.ref();
-  follow.distance = 6.0f;
+  follow.distance = 12.0f;  // far enough back for every tree to stay in view
   follow.height = 1.5f;
   follow.look_height = 0.8f;
   follow.smoothing = 0.0f;
