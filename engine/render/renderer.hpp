@@ -6,8 +6,9 @@
 // (engine/visual/view_fade.hpp). It reads the world and never writes it.
 //
 // draw_scene runs in three steps: choosing the view (camera, light, projection),
-// collecting what to draw (opaque parts, see-through parts farthest first, shadows), then
-// the passes (opaque, sky where nothing was drawn, shadows, see-through).
+// collecting what to draw (opaque parts, see-through parts farthest first, shadows; what
+// lies wholly outside the view is left out), then the passes (opaque, sky where nothing
+// was drawn, shadows, see-through).
 //
 // Repeated props cost one draw call per batch: the opaque parts that share a GPU mesh (a
 // shape at one size, or one part of a mesh asset) and a material are drawn together with
