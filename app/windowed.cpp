@@ -618,6 +618,7 @@ class WindowedGame {
     console_.draw(painter_, width_, height_);
     painter_.flush();
     draw_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+    drawn_.add(renderer_.stats(), painter_.stats());
   }
 
   // Writes the frame just drawn to --screenshot. False (with a line) when it cannot.
@@ -632,20 +633,52 @@ class WindowedGame {
     return true;
   }
 
+  // The frame time, then what a presented frame drew on average: its draw calls (the
+  // scene's and the UI's), the scene's mesh parts, how many of them went in batches (one
+  // instanced draw call each), the shadows, the parts and shadows left out as out of view,
+  // and the UI's shapes.
   void report_frame_time(std::int64_t frames, Clock::time_point started) const {
     if (frames <= 0) {
       return;
     }
     double total = std::chrono::duration<double>(Clock::now() - started).count();
     double n = static_cast<double>(frames);
+    double p = static_cast<double>(std::max<std::int64_t>(drawn_.presented, 1));
+    auto per_frame = [p](std::int64_t sum) { return static_cast<double>(sum) / p; };
     std::printf(
-        "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms, "
-        "%d draws, %d triangles)\n",
+        "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms), "
+        "%.1f draw calls per frame (scene %.1f: %.1f parts, %.1f of them in %.1f batches, "
+        "%.1f shadows, %.1f left out of view; UI %.1f: %.1f shapes), "
+        "%.0f triangles\n",
         static_cast<long long>(frames), width_, height_, total * 1000.0 / n,
-        update_seconds_ * 1000.0 / n, draw_seconds_ * 1000.0 / n, renderer_.stats().draws,
-        renderer_.stats().triangles);
+        update_seconds_ * 1000.0 / n, draw_seconds_ * 1000.0 / n,
+        per_frame(drawn_.scene_draw_calls + drawn_.ui_draw_calls),
+        per_frame(drawn_.scene_draw_calls), per_frame(drawn_.parts),
+        per_frame(drawn_.batched_parts), per_frame(drawn_.batches), per_frame(drawn_.shadows),
+        per_frame(drawn_.culled), per_frame(drawn_.ui_draw_calls), per_frame(drawn_.ui_shapes),
+        per_frame(drawn_.triangles));
     std::fflush(stdout);
   }
+
+  // What the presented frames drew, summed.
+  struct Drawn {
+    std::int64_t presented = 0;
+    std::int64_t scene_draw_calls = 0, parts = 0, batches = 0, batched_parts = 0, shadows = 0,
+                 culled = 0;
+    std::int64_t ui_draw_calls = 0, ui_shapes = 0, triangles = 0;
+    void add(const wb::RenderStats& scene, const wb::PainterStats& ui) {
+      ++presented;
+      scene_draw_calls += scene.draw_calls;
+      parts += scene.parts;
+      batches += scene.batches;
+      batched_parts += scene.batched_parts;
+      shadows += scene.shadows;
+      culled += scene.culled;
+      ui_draw_calls += ui.draw_calls;
+      ui_shapes += ui.shapes;
+      triangles += scene.triangles + ui.triangles;
+    }
+  };
 
   const Options& options_;
   Session& session_;
@@ -675,6 +708,7 @@ class WindowedGame {
   float saved_scale_ = 1.0f;
   double update_seconds_ = 0.0;
   double draw_seconds_ = 0.0;
+  Drawn drawn_;
   std::int64_t frames_run_ = 0;  // world frames, scripted ones included
   const Clock::time_point started_ = Clock::now();
   // Last: the device stops mixing before anything else of the game goes.
@@ -717,6 +751,9 @@ int run_windowed(const Options& given) {
     window_options.height = replay->screen_height;
   }
   window_options.vsync = !(options.frames.has_value() || !options.screenshot.empty());
+  if (const char* msaa = std::getenv("WB_MULTISAMPLE"); msaa && *msaa == '0') {
+    window_options.multisample = false;
+  }
   std::string error;
   std::unique_ptr<wb::Window> window = wb::Window::open(window_options, error);
   if (!window) {
@@ -730,6 +767,10 @@ int run_windowed(const Options& given) {
   if (!renderer || !painter) {
     std::fprintf(stderr, "wildbite: the renderer could not start: %s\n", error.c_str());
     return 1;
+  }
+  // WB_INSTANCING=0 draws every part on its own: the figure to compare batching against.
+  if (const char* instancing = std::getenv("WB_INSTANCING"); instancing && *instancing == '0') {
+    renderer->set_instancing(false);
   }
   WindowedGame game(options, session, *window, *renderer, *painter);
   if (std::optional<int> code = game.run_script()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/autoplay/steering.hpp"
+#include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
 
 namespace app {
@@ -113,6 +114,13 @@ void Autoplayer::step() {
   }
   if (quiet_frames_ > 0) {
     --quiet_frames_;
+    return;
+  }
+  // The window's ads wait for the player (the headless surface leaves each at once): leave
+  // it with the back action, as Esc would.
+  if (const auto* ads = world_.system<wb::AdSurface>(); ads && ads->full_screen_showing()) {
+    input_.action("back", "press");
+    quiet_frames_ = kAfterTap;
     return;
   }
   switch (phase_) {

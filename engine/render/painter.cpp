@@ -103,6 +103,7 @@ void Painter::begin(int width, int height) {
   vertices_.clear();
   batches_.clear();
   batches_.push_back({0, 0, false, {}, {}});
+  drawing_ = {};
 }
 
 void Painter::next_batch() {
@@ -126,6 +127,7 @@ void Painter::flush() {
   if (batches_.empty()) {
     return;
   }
+  drawing_.triangles = static_cast<int>(vertices_.size() / 3);
   batches_.back().count = vertices_.size() - batches_.back().first;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -154,7 +156,9 @@ void Painter::flush() {
       glDisable(GL_SCISSOR_TEST);
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++drawing_.draw_calls;
   }
+  stats_ = drawing_;
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   vertices_.clear();
@@ -171,6 +175,7 @@ void Painter::rect(Vec2 min, Vec2 max, Vec4 colour) {
   if (max.x <= min.x || max.y <= min.y || colour.a <= 0.0f) {
     return;
   }
+  ++drawing_.shapes;
   std::uint32_t c = pack_colour(colour);
   triangle(min, {max.x, min.y}, max, c);
   triangle(min, max, {min.x, max.y}, c);
@@ -198,6 +203,7 @@ void Painter::rounded_rect(Vec2 min, Vec2 max, float radius, Vec4 colour) {
     rect(min, max, colour);
     return;
   }
+  ++drawing_.shapes;
   std::uint32_t c = pack_colour(colour);
   auto quad = [&](Vec2 a, Vec2 b) {
     triangle(a, {b.x, a.y}, b, c);
@@ -217,6 +223,7 @@ void Painter::disc(Vec2 centre, float radius, Vec4 colour) {
   if (radius <= 0.0f || colour.a <= 0.0f) {
     return;
   }
+  ++drawing_.shapes;
   int segments = std::clamp(static_cast<int>(radius * 0.8f), 16, 64);
   fan(centre, {radius, radius}, 0.0f, 2.0f * kPi, segments, pack_colour(colour));
 }
@@ -225,6 +232,7 @@ void Painter::ring(Vec2 centre, float radius, float thickness, Vec4 colour) {
   if (radius <= 0.0f || thickness <= 0.0f || colour.a <= 0.0f) {
     return;
   }
+  ++drawing_.shapes;
   std::uint32_t c = pack_colour(colour);
   int segments = std::clamp(static_cast<int>(radius * 0.8f), 16, 64);
   float inner = std::max(radius - thickness, 0.0f);
@@ -240,12 +248,14 @@ void Painter::ring(Vec2 centre, float radius, float thickness, Vec4 colour) {
 
 void Painter::tri(Vec2 a, Vec2 b, Vec2 c, Vec4 colour) {
   if (colour.a > 0.0f) {
+    ++drawing_.shapes;
     triangle(a, b, c, pack_colour(colour));
   }
 }
 
 void Painter::quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec4 colour) {
   if (colour.a > 0.0f) {
+    ++drawing_.shapes;
     std::uint32_t packed = pack_colour(colour);
     triangle(a, b, c, packed);
     triangle(a, c, d, packed);
@@ -257,6 +267,7 @@ void Painter::arc(Vec2 centre, float radius, float thickness, float start, float
   if (radius <= 0.0f || thickness <= 0.0f || sweep <= 0.0f || colour.a <= 0.0f) {
     return;
   }
+  ++drawing_.shapes;
   std::uint32_t c = pack_colour(colour);
   int segments = std::clamp(static_cast<int>(sweep / (2.0f * kPi) * 64.0f) + 1, 1, 64);
   float inner = std::max(radius - thickness, 0.0f);
@@ -274,6 +285,7 @@ void Painter::pie(Vec2 min, Vec2 max, float start, float sweep, Vec4 colour) {
   if (sweep <= 0.0f || colour.a <= 0.0f) {
     return;
   }
+  ++drawing_.shapes;
   Vec2 radii = (max - min) * 0.5f;
   int segments = std::clamp(static_cast<int>(sweep / (2.0f * kPi) * 48.0f) + 1, 1, 48);
   fan((min + max) * 0.5f, radii, start, sweep, segments, pack_colour(colour));
@@ -293,6 +305,7 @@ void Painter::text(std::string_view text, Vec2 origin, float size, Vec4 colour, 
   }
   quads_.clear();
   font_->layout(text, origin, size, &quads_);
+  drawing_.shapes += static_cast<int>(quads_.size());
   std::uint32_t c = pack_colour(colour);
   for (const Font::Quad& q : quads_) {
     Vertex a{q.min, q.uv_min, c};

@@ -17,6 +17,13 @@ namespace wb {
 
 enum class TextAlign { left, centre, right };
 
+// What the last pass (begin() to flush()) drew, and in how many draw calls.
+struct PainterStats {
+  int draw_calls = 0;  // one per run of shapes between clip changes
+  int shapes = 0;      // rectangles, discs, rings, pies, triangles, quads, arcs and glyphs
+  int triangles = 0;
+};
+
 class Painter {
  public:
   // nullptr with `error` set when the shaders do not build; a missing font leaves text out.
@@ -49,6 +56,7 @@ class Painter {
   void text_in(std::string_view text, Vec2 min, Vec2 max, float size, Vec4 colour,
                TextAlign align = TextAlign::centre, bool shadow = true);
   float text_width(std::string_view text, float size) const;
+  const PainterStats& stats() const { return stats_; }
   const Font* font() const { return font_.get(); }
 
   // Scissor: shapes given until the next clip() are cut to the rectangle (none: off).
@@ -80,6 +88,8 @@ class Painter {
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::vector<Font::Quad> quads_;
+  PainterStats stats_;
+  PainterStats drawing_;  // of the pass under way
 };
 
 // Packs an RGBA colour (components 0..1) into the painter's vertex colour.

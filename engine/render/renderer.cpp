@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -21,20 +22,34 @@ namespace wb {
 
 namespace {
 
+// The object vertex shader's matrices: uniforms for a part drawn on its own, per-instance
+// attributes (a mat4 takes locations 2 to 5, a mat3 6 to 8) for a batch.
+constexpr std::string_view kSingleMatrices = R"(
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+#define MODEL_MATRIX u_model
+#define NORMAL_MATRIX u_normal_matrix
+)";
+
+constexpr std::string_view kInstanceMatrices = R"(
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in mat3 a_normal_matrix;
+#define MODEL_MATRIX a_model
+#define NORMAL_MATRIX a_normal_matrix
+)";
+
 constexpr std::string_view kObjectVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_local;
 out vec3 v_local_normal;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = MODEL_MATRIX * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  v_normal = NORMAL_MATRIX * a_normal;
   v_local = a_position;
   v_local_normal = a_normal;
   gl_Position = u_view_projection * world;
@@ -100,7 +115,7 @@ out vec2 v_ndc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
@@ -139,6 +154,26 @@ void main() {
 }
 )";
 
+// The blob shadows in one draw: each instance is the disc's centre (xyz) and width (w).
+constexpr std::string_view kShadowBatchVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_shadow;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+  v_uv = a_position.xz * 2.0;
+  vec4 world = vec4(a_position * vec3(a_shadow.w, 1.0, a_shadow.w) + a_shadow.xyz, 1.0);
+  v_world = world.xyz;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+// Where a blob shadow's disc lies: just above the ground under the model.
+constexpr float kShadowLift = 0.03f;
+constexpr float kShadowOpacity = 0.42f;
+
 constexpr std::string_view kShadowFragment = R"(
 in vec2 v_uv;
 in vec3 v_world;
@@ -160,8 +195,7 @@ Vec3 safe_normal(const Vec3& v, const Vec3& fallback) {
   return l > 1e-5f ? v / l : fallback;
 }
 
-void upload(Renderer* /*unused*/, const MeshData& data, unsigned& vao, unsigned& vbo,
-            unsigned& ibo) {
+void upload(const MeshData& data, unsigned& vao, unsigned& vbo, unsigned& ibo, float& radius) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
@@ -180,19 +214,27 @@ void upload(Renderer* /*unused*/, const MeshData& data, unsigned& vao, unsigned&
                static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+  radius = 0.0f;
+  for (const MeshVertex& v : data.vertices) {
+    radius = std::max(radius, glm::length(v.position));
+  }
 }
 
 }  // namespace
 
-struct Renderer::Uniforms {
-  // Object program.
+struct Renderer::ObjectUniforms {
   int model, normal_matrix, view_projection, colour, pattern_colour, pattern_scale, pattern,
       emissive, shininess, unlit, light_direction, light_colour, ambient_sky, ambient_ground, eye,
       fog_colour, fog_range;
+};
+
+struct Renderer::Uniforms {
+  ObjectUniforms single, batch;
   // Sky program.
   int sky_inverse, sky_top, sky_horizon, sky_light_direction, sky_light_colour;
-  // Shadow program.
+  // Shadow programs.
   int shadow_model, shadow_view_projection, shadow_opacity, shadow_eye, shadow_fog_range;
+  int shadow_batch_view_projection, shadow_batch_opacity, shadow_batch_eye, shadow_batch_fog_range;
 };
 
 bool View::to_screen(const Vec3& world, int width, int height, Vec2& out) const {
@@ -206,6 +248,15 @@ bool View::to_screen(const Vec3& world, int width, int height, Vec2& out) const 
   return true;
 }
 
+bool View::may_see(const Vec3& centre, float radius) const {
+  for (const Vec4& plane : planes) {
+    if (glm::dot(Vec3(plane), centre) + plane.w < -radius) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::size_t Renderer::MeshKeyHash::operator()(const MeshKey& k) const {
   std::size_t h = static_cast<std::size_t>(k.shape);
   for (int v : {k.x, k.y, k.z}) {
@@ -216,7 +267,9 @@ std::size_t Renderer::MeshKeyHash::operator()(const MeshKey& k) const {
 
 std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
-  r->object_program_ = gpu::build_program(kObjectVertex, kObjectFragment, es, error);
+  const std::string single_vertex = std::string(kSingleMatrices) + std::string(kObjectVertex);
+  const std::string batch_vertex = std::string(kInstanceMatrices) + std::string(kObjectVertex);
+  r->object_program_ = gpu::build_program(single_vertex, kObjectFragment, es, error);
   if (!r->object_program_) {
     return nullptr;
   }
@@ -228,27 +281,47 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   if (!r->shadow_program_) {
     return nullptr;
   }
+  // Instanced arrays are core in both dialects the window opens (OpenGL 3.3, OpenGL ES
+  // 3.0); an older context, or batch shaders the driver refuses, draws part by part.
+  r->instancing_supported_ = epoxy_gl_version() >= (es ? 30 : 33);
+  if (r->instancing_supported_) {
+    std::string batch_error;
+    r->batch_program_ = gpu::build_program(batch_vertex, kObjectFragment, es, batch_error);
+    r->shadow_batch_program_ =
+        gpu::build_program(kShadowBatchVertex, kShadowFragment, es, batch_error);
+    if (!r->batch_program_ || !r->shadow_batch_program_) {
+      log_warning("render: drawing without instancing ({})", batch_error);
+      r->instancing_supported_ = false;
+    }
+  }
+  r->instancing_ = r->instancing_supported_;
   r->u_ = std::make_unique<Uniforms>();
   Uniforms& u = *r->u_;
-  auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
-  unsigned o = r->object_program_;
-  u.model = at(o, "u_model");
-  u.normal_matrix = at(o, "u_normal_matrix");
-  u.view_projection = at(o, "u_view_projection");
-  u.colour = at(o, "u_colour");
-  u.pattern_colour = at(o, "u_pattern_colour");
-  u.pattern_scale = at(o, "u_pattern_scale");
-  u.pattern = at(o, "u_pattern");
-  u.emissive = at(o, "u_emissive");
-  u.shininess = at(o, "u_shininess");
-  u.unlit = at(o, "u_unlit");
-  u.light_direction = at(o, "u_light_direction");
-  u.light_colour = at(o, "u_light_colour");
-  u.ambient_sky = at(o, "u_ambient_sky");
-  u.ambient_ground = at(o, "u_ambient_ground");
-  u.eye = at(o, "u_eye");
-  u.fog_colour = at(o, "u_fog_colour");
-  u.fog_range = at(o, "u_fog_range");
+  // A program not built (no instancing) has no uniforms: -1, which GL ignores.
+  auto at = [](unsigned program, const char* name) {
+    return program ? glGetUniformLocation(program, name) : -1;
+  };
+  auto object_uniforms = [&](unsigned o, ObjectUniforms& ou) {
+    ou.model = at(o, "u_model");
+    ou.normal_matrix = at(o, "u_normal_matrix");
+    ou.view_projection = at(o, "u_view_projection");
+    ou.colour = at(o, "u_colour");
+    ou.pattern_colour = at(o, "u_pattern_colour");
+    ou.pattern_scale = at(o, "u_pattern_scale");
+    ou.pattern = at(o, "u_pattern");
+    ou.emissive = at(o, "u_emissive");
+    ou.shininess = at(o, "u_shininess");
+    ou.unlit = at(o, "u_unlit");
+    ou.light_direction = at(o, "u_light_direction");
+    ou.light_colour = at(o, "u_light_colour");
+    ou.ambient_sky = at(o, "u_ambient_sky");
+    ou.ambient_ground = at(o, "u_ambient_ground");
+    ou.eye = at(o, "u_eye");
+    ou.fog_colour = at(o, "u_fog_colour");
+    ou.fog_range = at(o, "u_fog_range");
+  };
+  object_uniforms(r->object_program_, u.single);
+  object_uniforms(r->batch_program_, u.batch);
   unsigned s = r->sky_program_;
   u.sky_inverse = at(s, "u_inverse_view_projection");
   u.sky_top = at(s, "u_sky_top");
@@ -261,11 +334,27 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   u.shadow_opacity = at(b, "u_opacity");
   u.shadow_eye = at(b, "u_eye");
   u.shadow_fog_range = at(b, "u_fog_range");
+  unsigned sb = r->shadow_batch_program_;
+  u.shadow_batch_view_projection = at(sb, "u_view_projection");
+  u.shadow_batch_opacity = at(sb, "u_opacity");
+  u.shadow_batch_eye = at(sb, "u_eye");
+  u.shadow_batch_fog_range = at(sb, "u_fog_range");
 
   glGenVertexArrays(1, &r->empty_vao_);
+  glGenBuffers(1, &r->instance_buffer_);
+  glGenBuffers(1, &r->shadow_instance_buffer_);
   MeshData quad = make_shape(Shape::plane, Vec3(1.0f));
-  upload(r.get(), quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo);
+  upload(quad, r->shadow_quad_.vao, r->shadow_quad_.vbo, r->shadow_quad_.ibo,
+         r->shadow_quad_.radius);
   r->shadow_quad_.count = static_cast<int>(quad.indices.size());
+  // The shadow quad reads its instances from the start of their buffer.
+  glBindVertexArray(r->shadow_quad_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, r->shadow_instance_buffer_);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Shadow), nullptr);
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   const std::uint8_t zero[4] = {0, 0, 0, 0};
   glGenTextures(1, &r->blank_pattern_);
@@ -296,7 +385,11 @@ Renderer::~Renderer() {
   }
   glDeleteTextures(1, &blank_pattern_);
   glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteBuffers(1, &instance_buffer_);
+  glDeleteBuffers(1, &shadow_instance_buffer_);
   glDeleteProgram(object_program_);
+  glDeleteProgram(batch_program_);
+  glDeleteProgram(shadow_batch_program_);
   glDeleteProgram(sky_program_);
   glDeleteProgram(shadow_program_);
 }
@@ -310,7 +403,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
   }
   MeshData data = make_shape(shape, size);
   GpuMesh mesh;
-  upload(this, data, mesh.vao, mesh.vbo, mesh.ibo);
+  upload(data, mesh.vao, mesh.vbo, mesh.ibo, mesh.radius);
   mesh.count = static_cast<int>(data.indices.size());
   return meshes_.emplace(key, mesh).first->second;
 }
@@ -330,7 +423,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(const std::shared_ptr<const Mesh>& m
   }
   MeshData data = make_triangles(part);
   OwnMesh own{mesh, {}};
-  upload(this, data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo);
+  upload(data, own.gpu.vao, own.gpu.vbo, own.gpu.ibo, own.gpu.radius);
   own.gpu.count = static_cast<int>(data.indices.size());
   return own_meshes_.emplace(&part, own).first->second.gpu;
 }
@@ -395,6 +488,17 @@ Renderer::Look Renderer::choose_view(const World& world, int width, int height) 
   }
   view_.projection = glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
   view_.view_projection = view_.projection * view_.view;
+  // Each plane from the rows of the matrix: w ± x, w ± y, w ± z of a point's clip position.
+  const Mat4& m = view_.view_projection;
+  auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const Vec4 w = row(3);
+  for (int axis = 0; axis < 3; ++axis) {
+    view_.planes[static_cast<std::size_t>(axis * 2)] = w + row(axis);
+    view_.planes[static_cast<std::size_t>(axis * 2 + 1)] = w - row(axis);
+  }
+  for (Vec4& plane : view_.planes) {
+    plane /= std::max(glm::length(Vec3(plane)), 1e-12f);
+  }
 
   static const DirectionalLight kDefaultLight;
   look.light = &kDefaultLight;
@@ -430,7 +534,7 @@ void Renderer::collect(const World& world) {
     } else {
       opacity = 1.0f;
     }
-    std::shared_ptr<const Mesh> mesh = model->mesh();
+    const std::shared_ptr<const Mesh>& mesh = model->mesh();
     const std::vector<ObjectRef>& children = model->child_objects();
     Mat4 own = model->object().transform().world_matrix();
     child_matrices_.assign(children.size(), own);
@@ -449,17 +553,34 @@ void Renderer::collect(const World& world) {
       const Mat4& base = part.child >= 0 ? child_matrices_[ci] : own;
       Mat4 matrix = glm::translate(base, part.position) * glm::mat4_cast(part.rotation);
       const Material& m = model->part_material(part);
+      const GpuMesh* gpu =
+          part.shape == Shape::triangles ? &mesh_for(mesh, part) : &mesh_for(part.shape, part.size);
+      // A part wholly outside the view would draw no pixel: its corners and its call go.
+      const float scale = std::max({glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])),
+                                    glm::length(Vec3(matrix[2]))});
+      if (!view_.may_see(Vec3(matrix[3]), gpu->radius * scale)) {
+        ++stats_.culled;
+        continue;
+      }
       if (m.colour.a * opacity < 0.999f) {
-        see_through_.push_back({matrix, mesh, &part, &m, opacity});
+        see_through_.push_back({matrix, gpu, &m, opacity});
       } else {
-        opaque_.push_back({matrix, mesh, &part, &m, 1.0f});
+        opaque_.push_back({matrix, gpu, &m, 1.0f});
       }
     }
     float radius = model->shadow_radius();
     if (radius > 0.0f) {
       Vec3 scale = model->object().transform().lossy_scale();
-      shadows_.push_back({model->object().transform().position(),
-                          radius * std::max(std::abs(scale.x), std::abs(scale.z))});
+      float r = radius * std::max(std::abs(scale.x), std::abs(scale.z));
+      Shadow shadow{model->object().transform().position() + Vec3(0.0f, kShadowLift, 0.0f),
+                    r * 2.0f};
+      // The disc is drawn on a square of side `width`: its corners lie within the quad's
+      // radius times the width of the centre.
+      if (view_.may_see(shadow.centre, shadow.width * shadow_quad_.radius)) {
+        shadows_.push_back(shadow);
+      } else {
+        ++stats_.culled;
+      }
     }
   }
   // Farthest first, so nearer glass covers farther.
@@ -469,14 +590,22 @@ void Renderer::collect(const World& world) {
   });
 }
 
-void Renderer::sky_pass(const Look& look) {
+void Renderer::clear(const Look& look) {
   const Camera& camera = *look.camera;
   glDepthMask(GL_TRUE);
   glClearColor(camera.sky_horizon.r, camera.sky_horizon.g, camera.sky_horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::sky_pass(const Look& look) {
+  // After the opaque parts, where none was drawn: the depth left at the far plane's. The
+  // sky's sums run only for the pixels that show it.
+  const Camera& camera = *look.camera;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glUseProgram(sky_program_);
   Mat4 inverse = glm::inverse(view_.view_projection);
   glUniformMatrix4fv(u_->sky_inverse, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -486,49 +615,145 @@ void Renderer::sky_pass(const Look& look) {
   glUniform3fv(u_->sky_light_colour, 1, glm::value_ptr(look.light_colour));
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
 }
 
-void Renderer::use_object_program(const Look& look) {
-  glUseProgram(object_program_);
-  glUniformMatrix4fv(u_->view_projection, 1, GL_FALSE, glm::value_ptr(view_.view_projection));
-  glUniform3fv(u_->light_direction, 1, glm::value_ptr(look.light_direction));
-  glUniform3fv(u_->light_colour, 1, glm::value_ptr(look.light_colour));
-  glUniform3fv(u_->ambient_sky, 1, glm::value_ptr(look.light->ambient_sky));
-  glUniform3fv(u_->ambient_ground, 1, glm::value_ptr(look.light->ambient_ground));
-  glUniform3fv(u_->eye, 1, glm::value_ptr(view_.eye));
-  glUniform3fv(u_->fog_colour, 1, glm::value_ptr(look.camera->sky_horizon));
-  glUniform2fv(u_->fog_range, 1, glm::value_ptr(look.fog_range));
-  glUniform1i(u_->pattern, 0);
+void Renderer::use_object_program(const Look& look, Matrices matrices) {
+  const bool batch = matrices == Matrices::per_instance;
+  const ObjectUniforms& u = batch ? u_->batch : u_->single;
+  object_uniforms_ = &u;
+  glUseProgram(batch ? batch_program_ : object_program_);
+  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view_.view_projection));
+  glUniform3fv(u.light_direction, 1, glm::value_ptr(look.light_direction));
+  glUniform3fv(u.light_colour, 1, glm::value_ptr(look.light_colour));
+  glUniform3fv(u.ambient_sky, 1, glm::value_ptr(look.light->ambient_sky));
+  glUniform3fv(u.ambient_ground, 1, glm::value_ptr(look.light->ambient_ground));
+  glUniform3fv(u.eye, 1, glm::value_ptr(view_.eye));
+  glUniform3fv(u.fog_colour, 1, glm::value_ptr(look.camera->sky_horizon));
+  glUniform2fv(u.fog_range, 1, glm::value_ptr(look.fog_range));
+  glUniform1i(u.pattern, 0);
   glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::draw_part(const DrawPart& p) {
-  const MeshPart& part = *p.part;
-  const Material& m = *p.material;
-  const GpuMesh& mesh =
-      part.shape == Shape::triangles ? mesh_for(p.owner, part) : mesh_for(part.shape, part.size);
-  glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(p.matrix));
-  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(p.matrix));
-  glUniformMatrix3fv(u_->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-  Vec4 colour(Vec3(m.colour), m.colour.a * p.opacity);
-  glUniform4fv(u_->colour, 1, glm::value_ptr(colour));
+void Renderer::set_material(const Material& m, float opacity) {
+  const ObjectUniforms& u = *object_uniforms_;
+  Vec4 colour(Vec3(m.colour), m.colour.a * opacity);
+  glUniform4fv(u.colour, 1, glm::value_ptr(colour));
   Vec4 pattern_colour = m.texture.empty() ? Vec4(0.0f) : m.texture_colour;
-  glUniform4fv(u_->pattern_colour, 1, glm::value_ptr(pattern_colour));
-  glUniform1f(u_->pattern_scale, m.texture_scale);
-  glUniform3fv(u_->emissive, 1, glm::value_ptr(m.emissive));
-  glUniform1f(u_->shininess, m.shininess);
-  glUniform1f(u_->unlit, m.unlit ? 1.0f : 0.0f);
+  glUniform4fv(u.pattern_colour, 1, glm::value_ptr(pattern_colour));
+  glUniform1f(u.pattern_scale, m.texture_scale);
+  glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
+  glUniform1f(u.shininess, m.shininess);
+  glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
   glBindTexture(GL_TEXTURE_2D, pattern_texture(m.texture));
+}
+
+void Renderer::draw_part(const DrawPart& p) {
+  const GpuMesh& mesh = *p.mesh;
+  const ObjectUniforms& u = *object_uniforms_;
+  glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(p.matrix));
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(p.matrix));
+  glUniformMatrix3fv(u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+  set_material(*p.material, p.opacity);
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-  ++stats_.draws;
+  ++stats_.draw_calls;
+  ++stats_.parts;
   stats_.triangles += mesh.count / 3;
+}
+
+void Renderer::point_instances(std::size_t first_instance) {
+  // The bound mesh's attributes 2 to 8 read one Instance each, from `first_instance` on
+  // (the contexts have no base instance: the offset moves instead).
+  const std::size_t base = first_instance * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  for (unsigned column = 0; column < 4; ++column) {
+    const GLuint at = 2 + column;
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(
+        at, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, model) + column * sizeof(Vec4)));
+    glVertexAttribDivisor(at, 1);
+  }
+  for (unsigned column = 0; column < 3; ++column) {
+    const GLuint at = 6 + column;
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(
+        at, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, normal) + column * sizeof(Vec3)));
+    glVertexAttribDivisor(at, 1);
+  }
+}
+
+void Renderer::draw_batches(const Look& look) {
+  // Parts of one mesh and one material form a batch, in the scene's order within it.
+  batch_order_.clear();
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    batch_order_.push_back({opaque_[i].mesh, opaque_[i].material, i});
+  }
+  std::sort(batch_order_.begin(), batch_order_.end(), [](const BatchEntry& a, const BatchEntry& b) {
+    if (a.mesh != b.mesh) {
+      return std::less<>()(a.mesh, b.mesh);
+    }
+    if (a.material != b.material) {
+      return std::less<>()(a.material, b.material);
+    }
+    return a.index < b.index;
+  });
+  batches_.clear();
+  for (std::size_t i = 0; i < batch_order_.size(); ++i) {
+    const BatchEntry& e = batch_order_[i];
+    if (batches_.empty() || batch_order_[batches_.back().start].mesh != e.mesh ||
+        batch_order_[batches_.back().start].material != e.material) {
+      batches_.push_back({e.index, i, 0});
+    }
+    ++batches_.back().count;
+  }
+  // Batches in the order of their first part, so that a frame draws as the last one did
+  // whatever the addresses the sort went by.
+  std::sort(batches_.begin(), batches_.end(),
+            [](const Batch& a, const Batch& b) { return a.first_part < b.first_part; });
+  instances_.resize(batch_order_.size());
+  for (const Batch& b : batches_) {
+    for (std::size_t i = b.start; i < b.start + b.count; ++i) {
+      const Mat4& matrix = opaque_[batch_order_[i].index].matrix;
+      instances_[i] = {matrix, glm::inverseTranspose(glm::mat3(matrix))};
+    }
+  }
+  if (batches_.empty()) {
+    return;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  use_object_program(look, Matrices::per_instance);
+  for (const Batch& b : batches_) {
+    const BatchEntry& first = batch_order_[b.start];
+    set_material(*first.material, 1.0f);
+    glBindVertexArray(first.mesh->vao);
+    point_instances(b.start);
+    const auto n = static_cast<GLsizei>(b.count);
+    glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, n);
+    ++stats_.draw_calls;
+    stats_.parts += n;
+    if (n > 1) {
+      ++stats_.batches;
+      stats_.batched_parts += n;
+    }
+    stats_.triangles += first.mesh->count / 3 * n;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void Renderer::opaque_pass(const Look& look) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  use_object_program(look);
+  glDepthMask(GL_TRUE);
+  if (instancing_) {
+    draw_batches(look);
+    return;
+  }
+  use_object_program(look, Matrices::uniform);
   for (const DrawPart& p : opaque_) {
     draw_part(p);
   }
@@ -542,25 +767,44 @@ void Renderer::shadow_pass(const Look& look) {
   if (shadows_.empty()) {
     return;
   }
+  stats_.shadows = static_cast<int>(shadows_.size());
+  glBindVertexArray(shadow_quad_.vao);
+  if (instancing_) {
+    glUseProgram(shadow_batch_program_);
+    glUniformMatrix4fv(u_->shadow_batch_view_projection, 1, GL_FALSE,
+                       glm::value_ptr(view_.view_projection));
+    glUniform3fv(u_->shadow_batch_eye, 1, glm::value_ptr(view_.eye));
+    glUniform2fv(u_->shadow_batch_fog_range, 1, glm::value_ptr(look.fog_range));
+    glUniform1f(u_->shadow_batch_opacity, kShadowOpacity);
+    glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(Shadow)),
+                 shadows_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDrawElementsInstanced(GL_TRIANGLES, shadow_quad_.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(shadows_.size()));
+    ++stats_.draw_calls;
+    return;
+  }
   glUseProgram(shadow_program_);
   glUniformMatrix4fv(u_->shadow_view_projection, 1, GL_FALSE,
                      glm::value_ptr(view_.view_projection));
   glUniform3fv(u_->shadow_eye, 1, glm::value_ptr(view_.eye));
   glUniform2fv(u_->shadow_fog_range, 1, glm::value_ptr(look.fog_range));
-  glUniform1f(u_->shadow_opacity, 0.42f);
-  glBindVertexArray(shadow_quad_.vao);
+  glUniform1f(u_->shadow_opacity, kShadowOpacity);
   for (const Shadow& s : shadows_) {
-    Mat4 matrix = glm::translate(Mat4(1.0f), s.at + Vec3(0.0f, 0.03f, 0.0f)) *
-                  glm::scale(Mat4(1.0f), Vec3(s.radius * 2.0f, 1.0f, s.radius * 2.0f));
+    Mat4 matrix =
+        glm::translate(Mat4(1.0f), s.centre) * glm::scale(Mat4(1.0f), Vec3(s.width, 1.0f, s.width));
     glUniformMatrix4fv(u_->shadow_model, 1, GL_FALSE, glm::value_ptr(matrix));
     glDrawElements(GL_TRIANGLES, shadow_quad_.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.shadows;
+    ++stats_.draw_calls;
   }
 }
 
 void Renderer::see_through_pass(const Look& look) {
+  // One by one, farthest first: blending needs the order, and a faded prop's opacity is
+  // its own.
   if (!see_through_.empty()) {
-    use_object_program(look);
+    use_object_program(look, Matrices::uniform);
     for (const DrawPart& p : see_through_) {
       draw_part(p);
     }
@@ -577,9 +821,10 @@ void Renderer::draw_scene(const World& world, int width, int height) {
   glViewport(0, 0, width, height);
   const Look look = choose_view(world, width, height);
   collect(world);
-  sky_pass(look);
+  clear(look);
   opaque_pass(look);
-  shadow_pass(look);  // over the opaque parts, under the see-through ones
+  sky_pass(look);
+  shadow_pass(look);  // over the opaque parts and the sky, under the see-through ones
   see_through_pass(look);
   // A driver error is a bug of ours; say so once rather than every frame.
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {

@@ -6,12 +6,21 @@
 // (engine/visual/view_fade.hpp). It reads the world and never writes it.
 //
 // draw_scene runs in three steps: choosing the view (camera, light, projection),
-// collecting what to draw (opaque parts, see-through parts farthest first, shadows), then
-// the passes (sky, opaque, shadows, see-through).
+// collecting what to draw (opaque parts, see-through parts farthest first, shadows; what
+// lies wholly outside the view is left out), then the passes (opaque, sky where nothing
+// was drawn, shadows, see-through).
+//
+// Repeated props cost one draw call per batch: the opaque parts that share a GPU mesh (a
+// shape at one size, or one part of a mesh asset) and a material are drawn together with
+// instancing, each instance carrying its own matrices; the blob shadows are one instanced
+// draw. A faded prop is see-through and drawn on its own, farthest first. Without
+// instancing (set_instancing(false), or a context too old for it) every part and shadow is
+// a draw call of its own, with the same picture.
 //
 // Main thread, with the window's GL context current. GPU buffers of each (shape, size)
 // and pattern textures are made on first use and kept until the renderer goes.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,11 +37,16 @@ class World;
 class Camera;
 class DirectionalLight;
 
+// What the last draw_scene drew, and in how many draw calls.
 struct RenderStats {
-  int draws = 0;
+  int draw_calls = 0;     // every draw call of the pass: the sky, the parts, the shadows
+  int parts = 0;          // mesh parts drawn, each in a draw call of its own or in a batch
+  int batches = 0;        // instanced draw calls that drew more than one part
+  int batched_parts = 0;  // the parts those batches drew
   int triangles = 0;
   int shadows = 0;
-  int faded = 0;  // props drawn see-through because they stood between the eye and the player
+  int faded = 0;   // props drawn see-through because they stood between the eye and the player
+  int culled = 0;  // parts and shadows left out, wholly outside the view
 };
 
 // Where the eye is and how it projects, for the 3D pass and for placing world-space UI.
@@ -44,6 +58,11 @@ struct View {
   Vec3 right{1.0f, 0.0f, 0.0f};  // the eye's right, in the world
   // Window pixel (origin top left) of a world point; false when it lies behind the eye.
   bool to_screen(const Vec3& world, int width, int height, Vec2& out) const;
+  // The six planes of what the eye sees (normals inwards, unit length), from
+  // view_projection.
+  std::array<Vec4, 6> planes{};
+  // False when the sphere lies wholly outside what the eye sees (it would draw no pixel).
+  bool may_see(const Vec3& centre, float radius) const;
 };
 
 class Renderer {
@@ -57,6 +76,10 @@ class Renderer {
   // Clears and draws the world into the current framebuffer of width × height pixels.
   void draw_scene(const World& world, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // Batches repeated parts into instanced draws (on when the context has instancing, as
+  // OpenGL 3.3 and OpenGL ES 3.0 do). Off: one draw call per part and per shadow.
+  void set_instancing(bool on) { instancing_ = on && instancing_supported_; }
+  bool instancing() const { return instancing_; }
   // The view of the last draw_scene.
   const View& view() const { return view_; }
 
@@ -68,7 +91,11 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
+    float radius = 0.0f;  // of the sphere round the part's origin that holds every corner
   };
+  // What the object programs read of their matrices: the uniforms of the single draw, or
+  // per-instance attributes of the batched one.
+  enum class Matrices { uniform, per_instance };
   struct MeshKey {
     int shape;
     int x, y, z;  // size in tenths of millimetres
@@ -82,7 +109,12 @@ class Renderer {
   const GpuMesh& mesh_for(const std::shared_ptr<const Mesh>& mesh, const MeshPart& part);
   unsigned pattern_texture(const std::string& name);
 
-  unsigned object_program_ = 0, sky_program_ = 0, shadow_program_ = 0;
+  unsigned object_program_ = 0, batch_program_ = 0, sky_program_ = 0, shadow_program_ = 0,
+           shadow_batch_program_ = 0;
+  bool instancing_supported_ = false;
+  bool instancing_ = false;
+  // Per-instance data of the frame's batches and shadows, one buffer each, refilled per frame.
+  unsigned instance_buffer_ = 0, shadow_instance_buffer_ = 0;
   unsigned empty_vao_ = 0;
   GpuMesh shadow_quad_;
   std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
@@ -107,34 +139,60 @@ class Renderer {
   // One mesh part to draw, at its world matrix.
   struct DrawPart {
     Mat4 matrix;
-    std::shared_ptr<const Mesh> owner;
-    const MeshPart* part;
+    const GpuMesh* mesh;
     const Material* material;
     float opacity;  // 1: as the material says; less for a prop in the way
   };
+  // Blob shadow: its disc's centre and width (the layout of a shadow instance).
   struct Shadow {
-    Vec3 at;
-    float radius;
+    Vec3 centre;
+    float width;
+  };
+  // A batch's instance: the part's world matrix and its normal matrix.
+  struct Instance {
+    Mat4 model;
+    glm::mat3 normal;
+  };
+  // Opaque parts sorted into batches: same mesh, same material.
+  struct BatchEntry {
+    const GpuMesh* mesh;
+    const Material* material;
+    std::size_t index;  // into opaque_: the order of the scene within a batch
+  };
+  // A run of batch_order_ drawn in one call; batches go in the order the scene gave
+  // their first part.
+  struct Batch {
+    std::size_t first_part;    // the smallest opaque_ index in it
+    std::size_t start, count;  // in batch_order_ and instances_
   };
   // Sets view_ and returns the look of the world's first live camera and light.
   Look choose_view(const World& world, int width, int height);
   // Fills the draw lists from the world's live, visible models.
   void collect(const World& world);
+  void clear(const Look& look);
   void sky_pass(const Look& look);
   void opaque_pass(const Look& look);
   void shadow_pass(const Look& look);
   void see_through_pass(const Look& look);
-  void use_object_program(const Look& look);
+  void use_object_program(const Look& look, Matrices matrices);
+  void set_material(const Material& material, float opacity);
   void draw_part(const DrawPart& part);
+  void draw_batches(const Look& look);
+  void point_instances(std::size_t first_instance);
 
   // Per-frame lists kept between frames, so that a settled scene draws without allocating.
   std::vector<DrawPart> opaque_;
   std::vector<DrawPart> see_through_;
   std::vector<Shadow> shadows_;
+  std::vector<BatchEntry> batch_order_;
+  std::vector<Batch> batches_;
+  std::vector<Instance> instances_;
   std::vector<Mat4> child_matrices_;
   std::vector<char> child_shown_;
+  struct ObjectUniforms;
   struct Uniforms;
   std::unique_ptr<Uniforms> u_;
+  const ObjectUniforms* object_uniforms_ = nullptr;  // of the object program in use
 };
 
 // Writes RGBA pixels (top row first) as a PNG file. False when the file cannot be written.

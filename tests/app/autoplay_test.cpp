@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/autoplay/autoplayer.hpp"
 #include "app/autoplay/input_port.hpp"
 #include "app/autoplay/input_tape.hpp"
 #include "app/autoplay/steering.hpp"
+#include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
 #include "tests/app/real_game.hpp"
 
@@ -106,6 +108,49 @@ TEST_F(RecordedLevelOne, AChangedInputChangesTheDigest) {
   }
   ASSERT_TRUE(found);
   EXPECT_NE(replay(changed), digest_);
+}
+
+// A full-screen ad that stays up until the player leaves it, as the window's does.
+class PatientAdSurface final : public wb::AdSurface {
+ public:
+  void show_full_screen(const wb::FullScreenAd&, Done done) override {
+    ++shown;
+    up_ = std::move(done);
+  }
+  bool full_screen_showing() const override { return static_cast<bool>(up_); }
+  bool back() override {
+    if (!up_) {
+      return false;
+    }
+    Done done = std::move(up_);
+    up_ = nullptr;
+    done(wb::AdOutcome::closed);
+    return true;
+  }
+  int shown = 0;
+
+ private:
+  Done up_;
+};
+
+TEST(AutoplayInTheWindow, LeavesTheAdAfterAClearAndGoesOn) {
+  SKIP_WITHOUT_SOURCE();
+  FreshGame game;
+  ASSERT_TRUE(game.opened());
+  auto& ads = static_cast<PatientAdSurface&>(game.world().add_system(
+      std::unique_ptr<wb::AdSurface>(std::make_unique<PatientAdSurface>())));
+  InputPort input(game.world());
+  Autoplayer player(game.world(), input, 2);
+  for (int frame = 0; frame < 60 * 300 && !player.done(); ++frame) {
+    player.step();
+    game.world().frame(kDt);
+    input.frame_done();
+  }
+  EXPECT_EQ(player.failure(), "");
+  ASSERT_EQ(player.results().size(), 2u);
+  EXPECT_TRUE(player.results()[1].cleared);
+  EXPECT_GE(ads.shown, 1) << "the clear of level 1 shows an interstitial";
+  EXPECT_FALSE(ads.full_screen_showing());
 }
 
 TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {

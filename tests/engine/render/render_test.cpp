@@ -50,6 +50,8 @@ class Picture {
     const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {p[0], p[1], p[2]};
   }
+  // Pixel for pixel the same picture.
+  bool operator==(const Picture& other) const = default;
   // How many distinct colours (quantised to 4 bits a channel) the picture holds.
   int colour_count() const {
     std::vector<bool> seen(4096, false);
@@ -438,6 +440,105 @@ TEST_F(RenderTest, ALockedButtonShowsItsPadlockAndAnOpenOneDoesNot) {
   world_.frame(1.0 / 60.0);
   Picture open = draw();
   EXPECT_FALSE(is_yellow(open.at(x, y)));
+}
+
+// Repeated props are what levels are made of: each part of them is drawn in one instanced
+// draw call, and the blob shadows in one more, with the picture of drawing them one by one;
+// one out of view is left out. A prop faded in the follow camera's way leaves its batch and
+// is drawn see-through.
+TEST_F(RenderTest, RepeatedPropsDrawInOneCallPerPartAndLookAsDrawnOneByOne) {
+  auto look = [&](const char* path) {
+    return std::dynamic_pointer_cast<const wb::Material>(content_->asset(path));
+  };
+  auto tree = std::make_shared<wb::Mesh>();
+  tree->shadow = 0.5f;
+  wb::MeshPart trunk;
+  trunk.shape = wb::Shape::cylinder;
+  trunk.position = {0, 0.5f, 0};
+  trunk.size = {0.3f, 1, 0.3f};
+  trunk.material = look("materials/red");
+  wb::MeshPart crown = trunk;
+  crown.shape = wb::Shape::cone;
+  crown.position = {0, 1.5f, 0};
+  crown.size = {1, 1.2f, 1};
+  crown.material = look("materials/yellow");
+  tree->parts = {trunk, crown};
+
+  struct Drawn {
+    Picture picture;
+    wb::RenderStats stats;
+  };
+  auto draw_with = [&](bool instancing) {
+    renderer_->set_instancing(instancing);
+    Picture picture = draw();
+    return Drawn{std::move(picture), renderer_->stats()};
+  };
+  const Drawn alone = draw_with(true);
+  ASSERT_TRUE(renderer_->instancing()) << "OpenGL 3.3 and OpenGL ES 3.0 have instanced arrays";
+  const Drawn alone_one_by_one = draw_with(false);
+
+  constexpr int kTrees = 8;
+  for (int i = 0; i < kTrees; ++i) {
+    wb::Object& prop = world_.create_object("Tree");
+    prop.transform().set_position({-3.5f + static_cast<float>(i), 0, 3.0f + 0.5f * (i % 3)});
+    prop.add<wb::Model>().set_mesh(tree);
+    world_.awaken(prop);
+  }
+  world_.frame(1.0 / 60.0);
+  const Drawn batched = draw_with(true);
+  const Drawn one_by_one = draw_with(false);
+  EXPECT_EQ(batched.stats.draw_calls, alone.stats.draw_calls + 2) << "a call per part";
+  EXPECT_EQ(batched.stats.batches, 2);
+  EXPECT_EQ(batched.stats.batched_parts, 2 * kTrees);
+  EXPECT_EQ(batched.stats.parts, alone.stats.parts + 2 * kTrees);
+  EXPECT_EQ(batched.stats.shadows, alone.stats.shadows + kTrees) << "in the one shadow call";
+  EXPECT_EQ(one_by_one.stats.draw_calls, alone_one_by_one.stats.draw_calls + 3 * kTrees);
+  EXPECT_EQ(one_by_one.stats.batches, 0);
+  EXPECT_EQ(one_by_one.stats.parts, batched.stats.parts);
+  EXPECT_EQ(one_by_one.stats.triangles, batched.stats.triangles);
+  EXPECT_TRUE(batched.picture == one_by_one.picture);
+
+  // One more behind the eye draws nothing: its parts and shadow are left out, calls and all.
+  wb::Object& behind = world_.create_object("Tree");
+  behind.transform().set_position({0, 0, -12});
+  behind.add<wb::Model>().set_mesh(tree);
+  world_.awaken(behind);
+  world_.frame(1.0 / 60.0);
+  const Drawn unseen = draw_with(true);
+  EXPECT_EQ(unseen.stats.culled, batched.stats.culled + 3);
+  EXPECT_EQ(unseen.stats.parts, batched.stats.parts);
+  EXPECT_EQ(unseen.stats.draw_calls, batched.stats.draw_calls);
+  EXPECT_TRUE(unseen.picture == batched.picture);
+
+  // The player behind the fourth tree, the follow camera in front: that tree fades.
+  wb::Object& player = world_.create_object("Player");
+  player.transform().set_position({-0.5f, 0, 7});
+  wb::MeshPart ball = trunk;
+  ball.shape = wb::Shape::sphere;
+  ball.size = wb::Vec3(0.8f);
+  ball.material = look("materials/blue");
+  auto ball_mesh = std::make_shared<wb::Mesh>();
+  ball_mesh->parts = {ball};
+  player.add<wb::Model>().set_mesh(ball_mesh);
+  world_.awaken(player);
+  wb::Object* eye = world_.find_path("/Camera");
+  ASSERT_NE(eye, nullptr);
+  auto& follow = eye->add<wb::FollowCamera>();
+  follow.target = player.ref();
+  follow.distance = 12.0f;  // far enough back for every tree to stay in view
+  follow.height = 1.5f;
+  follow.look_height = 0.8f;
+  follow.smoothing = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    world_.frame(1.0 / 60.0);
+  }
+  const Drawn faded = draw_with(true);
+  const Drawn faded_one_by_one = draw_with(false);
+  EXPECT_EQ(faded.stats.faded, 1);
+  EXPECT_EQ(faded.stats.batches, 2);
+  EXPECT_EQ(faded.stats.batched_parts, 2 * (kTrees - 1)) << "the faded tree is drawn alone";
+  EXPECT_TRUE(faded.picture == faded_one_by_one.picture);
+  EXPECT_FALSE(faded.picture == batched.picture);
 }
 
 }  // namespace
