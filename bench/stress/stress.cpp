@@ -783,8 +783,8 @@ int main(int argc, char** argv) {
         AgentScene scene(layout);
         DetourChase limit(layout);
         const std::vector<double> us = us_per_frame_side_by_side(
-            run, {[&] { scene.world.frame(kFrame); },
-                  [&] { limit.frame(static_cast<float>(kFrame)); }});
+            run,
+            {[&] { scene.world.frame(kFrame); }, [&] { limit.frame(static_cast<float>(kFrame)); }});
         full = us[0];
         limit_frame = us[1];
         split = phase_split(scene, run);
