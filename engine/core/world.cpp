@@ -510,6 +510,16 @@ void World::tag_changed(Object& o, const std::string& old_tag) {
   add_to_tag_index(o);
 }
 
+void World::set_system_of_type(const std::type_info& type, System* system) {
+  for (SystemOfType& s : systems_by_type_) {
+    if (*s.type == type) {
+      s.system = system;
+      return;
+    }
+  }
+  systems_by_type_.push_back({&type, system});
+}
+
 void World::transform_moved(Object& o) {
   if (recording_moves_) {
     o.transform_.move_listed_ = true;
