@@ -473,6 +473,9 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
       break;
     }
   }
+  if (e->nested) {
+    --nested_entries;
+  }
   delete e;
   e = nullptr;
 }
@@ -486,6 +489,15 @@ void PhysicsWorld::Impl::stand(Entry& e) {
   }
   e.next_on = placed_on[at];
   placed_on[at] = &e;
+  refresh_nested(e);
+}
+
+void PhysicsWorld::Impl::refresh_nested(Entry& e) {
+  const bool nested = e.on->parent() != nullptr;
+  if (nested != e.nested) {
+    e.nested = nested;
+    nested_entries += nested ? 1 : std::size_t(-1);
+  }
 }
 
 void PhysicsWorld::Impl::build(Collider& c) {
@@ -677,13 +689,23 @@ void PhysicsWorld::Impl::place_moved() {
       if (!moved) {
         continue;
       }
+      const std::size_t at = moved->id().index;
+      for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
+        if (e->on == moved) {
+          refresh_nested(*e);  // it may have got or lost a parent since
+          follow(*e);
+        }
+      }
+      if (nested_entries == 0) {
+        continue;
+      }
       subtree.clear();
-      subtree.push_back(moved);
+      subtree.insert(subtree.end(), moved->children().begin(), moved->children().end());
       while (!subtree.empty()) {
         Object* o = subtree.back();
         subtree.pop_back();
-        const std::size_t at = o->id().index;
-        for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
+        const std::size_t index = o->id().index;
+        for (Entry* e = index < placed_on.size() ? placed_on[index] : nullptr; e; e = e->next_on) {
           if (e->on == o) {
             follow(*e);
           }

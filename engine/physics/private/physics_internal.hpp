@@ -38,6 +38,7 @@ struct Entry {
   const Object* on = nullptr;        // the object it stands for (see Impl::placed_on)
   std::uint32_t on_index = 0;        // its object's index, kept should the object go first
   Entry* next_on = nullptr;          // the next entry standing for an object of its index
+  bool nested = false;               // its object had a parent when last looked at
   Vec3 scale{1.0f};                  // object scale baked into the shape
   std::uint64_t placed_version = 0;  // Transform::version() when last placed
 
@@ -113,6 +114,13 @@ struct PhysicsWorld::Impl {
   // Entry::next_on (a moved object's entries are found without hashing, a frame's many
   // moves cost a lookup each).
   std::vector<physics_detail::Entry*> placed_on;
+  // Entries whose object has a parent. While there are none, a moved object's subtree holds
+  // nothing to place but the object itself, and the walk below it is skipped: an object
+  // that gets a parent is listed as moved (set_parent keeps its world pose), so its entries
+  // are looked at again then.
+  std::size_t nested_entries = 0;
+  // Counts `e` as nested or not, by its object's parent now.
+  void refresh_nested(physics_detail::Entry& e);
   std::vector<ObjectId> inside;
 
   // --- registration (from the components) --------------------------------------------

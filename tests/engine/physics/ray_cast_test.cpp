@@ -161,6 +161,58 @@ TEST(RayCast, FollowsMovesOfAncestorsReparentingAndMovesBeforeTheFirstQuery) {
   EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
 }
 
+// While no collider stands on an object with a parent, a moved object's subtree is not
+// walked; these are the ways a collider comes to stand under a parent, and goes, that the
+// walk must still see.
+TEST(RayCast, CollidersThatGetOrLoseAParentFollowItFromTheNextMove) {
+  PhysicsTest t;
+  Object& pivot = t.world.create_object("pivot");
+  pivot.transform().set_position({10, 0, 0});
+  t.world.awaken(pivot);
+  Object& enemy = t.box("enemy", kOrigin + kAlongZ * 2.0f, Vec3(1), "Enemy");
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // The parent moves first, then the collider goes under it, both before one query.
+  pivot.transform().set_position({20, 0, 0});
+  enemy.set_parent(&pivot);
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));  // kept its world pose
+  pivot.transform().set_position({30, 0, 0});
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f)) << "follows its new parent";
+  pivot.transform().set_position({20, 0, 0});
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // A second collider under the same parent goes: the first still follows.
+  Object& shield = t.box("shield", {20, 5, 5}, Vec3(1));
+  shield.set_parent(&pivot);
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  t.world.remove(shield);
+  t.frames(1);
+  pivot.transform().set_position({30, 0, 0});
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // Back to a root: the old parent's moves no longer carry it.
+  pivot.transform().set_position({20, 0, 0});
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  enemy.set_parent(nullptr);
+  pivot.transform().set_position({30, 0, 0});
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &enemy);
+  // And under a parent again, made a child at creation, deep in a tree that moves.
+  Object& top = t.world.create_object("top");
+  Object& arm = t.world.create_object("arm", &top);
+  Object& claw = t.world.create_object("claw", &arm);
+  claw.add<BoxCollider>().set_size(Vec3(1));
+  claw.transform().set_local_position(kOrigin + kAlongZ * 1.0f + Vec3(40, 0, 0));
+  t.world.awaken(top);
+  enemy.set_active(false);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  top.transform().set_position({-40, 0, 0});
+  hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &claw);
+}
+
 TEST(RayCast, RemovedAndSwitchedOffCollidersAreGone) {
   PhysicsTest t;
   Object& enemy = t.box("enemy", kOrigin + kAlongZ * 2.0f, Vec3(1), "Enemy");
