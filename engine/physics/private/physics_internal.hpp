@@ -3,8 +3,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +32,8 @@ struct Entry {
   std::int32_t layer = 0;
 
   std::unique_ptr<btCollisionObject> bt;  // a btRigidBody for bodies
-  std::unique_ptr<btCollisionShape> shape;
+  // Shared between lone colliders of the same shape and size (Impl::shared_shape).
+  std::shared_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a body's compound
   std::vector<Collider*> part_colliders;                 // by compound child index
   std::unique_ptr<btTriangleMesh> mesh;
@@ -40,6 +43,7 @@ struct Entry {
   Entry* next_on = nullptr;          // the next entry standing for an object of its index
   bool nested = false;               // its object had a parent when last looked at
   Vec3 scale{1.0f};                  // object scale baked into the shape
+  Vec3 center{0.0f};                 // a lone collider's center (a change rebuilds the entry)
   std::uint64_t placed_version = 0;  // Transform::version() when last placed
 
   Object& object() const { return component->object(); }
@@ -172,6 +176,18 @@ struct PhysicsWorld::Impl {
   btTransform pose_of(const Object& o, const Vec3& center, const Vec3& scale) const;
   std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale,
                                                std::unique_ptr<btTriangleMesh>* mesh) const;
+  // The shape of a lone box, sphere or capsule collider, shared with every other of the same
+  // shape and size while any of them stands: a crowd of one kind of creature reads one shape
+  // when its boxes are refitted, not one each. Mesh colliders get a shape of their own.
+  std::shared_ptr<btCollisionShape> shared_shape(const Collider& c, const Vec3& scale,
+                                                 std::unique_ptr<btTriangleMesh>* mesh);
+  struct ShapeKey {
+    int shape;
+    float a, b, c;  // the sizes handed to Bullet
+    auto operator<=>(const ShapeKey&) const = default;
+  };
+  std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shared_shapes;
+  std::size_t shared_shapes_purge_at = 64;  // forgets the shapes no collider uses past this
 };
 
 }  // namespace wb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.hpp"
 
 namespace wb::test {
@@ -211,6 +213,44 @@ TEST(RayCast, CollidersThatGetOrLoseAParentFollowItFromTheNextMove) {
   hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object.get(), &claw);
+}
+
+// Lone colliders of one shape and size share what Bullet holds of it; each still keeps its
+// own size, and outlives the others.
+TEST(RayCast, CollidersOfOneSizeKeepTheirOwnSizeWhenOneChangesOrGoes) {
+  PhysicsTest t;
+  const Vec3 left(-3, 0, 0);
+  const Vec3 right(3, 0, 0);
+  Object& a = t.box("a", kOrigin + left + kAlongZ * 2.0f, Vec3(1));
+  Object& b = t.box("b", kOrigin + right + kAlongZ * 2.0f, Vec3(1));
+  const auto distance_from = [&](const Vec3& side) {
+    auto hit = t.physics.ray_cast(kOrigin + side, kAlongZ, 5.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance_from(left), 1.5f, 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
+
+  b.get<BoxCollider>()->set_size(Vec3(2));  // b grows, a does not
+  EXPECT_NEAR(distance_from(left), 1.5f, 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.0f, 1e-3);
+  b.get<BoxCollider>()->set_size(Vec3(1));  // the same size as a again
+  a.transform().set_local_scale(Vec3(3));   // a scaled: b keeps its size
+  EXPECT_NEAR(distance_from(left), 0.5f, 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
+
+  t.world.remove(a);
+  t.frames(1);
+  EXPECT_LT(distance_from(left), 0.0f);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
+  // A sphere as wide as the boxes is a shape of its own.
+  Object& round = t.world.create_object("round");
+  round.transform().set_position(kOrigin + left + kAlongZ * 2.0f);
+  round.add<SphereCollider>().set_radius(0.5f);
+  t.world.awaken(round);
+  EXPECT_NEAR(distance_from(left), 1.5f, 1e-3);
+  round.transform().set_position(kOrigin + left + kAlongZ * 2.0f + Vec3(0.4f, 0, 0));
+  EXPECT_NEAR(distance_from(left), 2.0f - std::sqrt(0.25f - 0.16f), 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
 }
 
 TEST(RayCast, RemovedAndSwitchedOffCollidersAreGone) {
