@@ -771,7 +771,16 @@ void PhysicsWorld::Impl::step(float dt) {
     }
     b->pending_force_ = Vec3(0.0f);
   }
-  dynamics.stepSimulation(dt, 0);
+  if (bodies.empty()) {
+    // Nothing for Bullet to simulate, yet its step would visit every collision object twice
+    // (re-boxing those it takes for active, many of the placed colliders among them, and
+    // tagging islands): O(colliders) a step, where placed colliders are boxed when they move
+    // (place()). Only the broadphase's own upkeep runs: its tree balancing and the pairs a
+    // body will need once one comes.
+    broadphase.calculateOverlappingPairs(&dispatcher);
+  } else {
+    dynamics.stepSimulation(dt, 0);
+  }
   for (Body* b : bodies) {
     Entry* e = b->entry_;
     if (!e) {
