@@ -619,8 +619,15 @@ Object* World::find_with_tag(std::string_view tag) const {
 }
 
 const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) const {
+  if (last_tag_ && last_tag_->first == tag) {
+    return last_tag_->second;
+  }
   auto it = tag_index_.find(tag);
-  return it == tag_index_.end() ? kNoObjects : it->second;
+  if (it == tag_index_.end()) {
+    return kNoObjects;
+  }
+  last_tag_ = &*it;
+  return it->second;
 }
 
 // --- scenes --------------------------------------------------------------------------------
