@@ -1,8 +1,9 @@
 // The engine's crowd of navigation agents against a plain Detour crowd on the same mesh,
 // in the same run: the same agents, start points and destinations, the same crowd
-// settings. Both wander: an agent that has arrived gets the next destination of a shared
-// list. The figure is microseconds per agent per frame, destination setting included;
-// after the runs the program prints the ratio engine / plain at each crowd size.
+// settings, and the engine's rule of steering around others only near neighbours. Both
+// wander: an agent that has arrived gets the next destination of a shared list. The figure is
+// microseconds per agent per frame, destination setting included; after the runs the program prints
+// the ratio engine / plain at each crowd size.
 #include <benchmark/benchmark.h>
 
 #include <DetourCommon.h>
@@ -135,6 +136,12 @@ void BM_PlainDetourCrowd(benchmark::State& state) {
         const std::size_t d = next++ % refs.size();
         crowd->requestMoveTarget(i, refs[d], &ends[d].x);
       }
+      // As the engine's agents do: avoidance only with neighbours seen last step.
+      dtCrowdAgent* editable = crowd->getEditableAgent(i);
+      editable->params.updateFlags =
+          editable->nneis > 0
+              ? params.updateFlags
+              : static_cast<unsigned char>(params.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
     }
     crowd->update(static_cast<float>(kDt), nullptr);
   };

@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -237,6 +238,11 @@ class LimitScene {
       moved_.push_back(0);
     }
     world_.updateAabbs();
+    // A moved static box only refits the tree. Left to itself, Bullet's broadphase would
+    // also walk both trees against each moved box looking for pairs that the filter then
+    // refuses (static objects never pair with each other); the engine's broadphase skips
+    // that walk (engine/physics/pairing_broadphase.cpp), so the limit does not pay it either.
+    broadphase_.m_deferedcollide = true;
   }
 
   void frame(float dt) {
@@ -469,6 +475,7 @@ class DetourChase {
     wb::Navigation::configure_crowd(*crowd_);
     const dtCrowdAgentParams params =
         wb::Navigation::crowd_agent_params(kAgentRadius, kAgentHeight, kAgentSpeed);
+    steering_ = params.updateFlags;
     for (const Vec3& at : starts) {
       crowd_->addAgent(&at.x, &params);
     }
@@ -521,6 +528,11 @@ class DetourChase {
       ag->targetReplan = false;
       ag->ncorners = corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
                                           DT_CROWDAGENT_MAX_CORNERS, query_, &filter_);
+      // As the engine's agents do: avoidance only with neighbours seen last step; alone, an
+      // agent keeps exactly to its path.
+      ag->params.updateFlags =
+          ag->nneis > 0 ? steering_
+                        : static_cast<unsigned char>(steering_ & ~DT_CROWD_OBSTACLE_AVOIDANCE);
     }
     crowd_->update(dt, nullptr);
   }
@@ -533,6 +545,7 @@ class DetourChase {
   dtQueryFilter filter_;
   dtPolyRef path_[kMaxPath];
   std::vector<int> slides_;
+  unsigned char steering_ = 0;
   float angle_ = 0.0f;
 };
 
@@ -555,6 +568,36 @@ double us_per_frame(int frames, Frame&& frame) {
     frame();
   }
   return 1e6 * (thread_seconds() - start) / frames;
+}
+
+// µs per frame of each scene, timed side by side: after a few frames each, the scenes take
+// turns in blocks of a tenth of the run, so that a machine shared with builds, whose load
+// comes and goes over seconds, weighs on each of them alike. Each scene runs `frames`
+// frames in all, in order, as it would alone.
+std::vector<double> us_per_frame_side_by_side(int frames,
+                                              const std::vector<std::function<void()>>& scenes) {
+  constexpr int kRounds = 10;
+  for (const auto& frame : scenes) {
+    for (int i = 0; i < 10; ++i) {
+      frame();
+    }
+  }
+  std::vector<double> seconds(scenes.size(), 0.0);
+  for (int done = 0; done < frames;) {
+    const int block = std::min(frames - done, std::max(1, frames / kRounds));
+    for (std::size_t s = 0; s < scenes.size(); ++s) {
+      const double start = thread_seconds();
+      for (int i = 0; i < block; ++i) {
+        scenes[s]();
+      }
+      seconds[s] += thread_seconds() - start;
+    }
+    done += block;
+  }
+  for (double& s : seconds) {
+    s *= 1e6 / frames;
+  }
+  return seconds;
 }
 
 std::vector<int> parse_counts(std::string_view text) {
@@ -693,22 +736,23 @@ int main(int argc, char** argv) {
       const int run = frames_for(n);
       double full = 0.0;
       double no_rays = 0.0;
-      std::array<double, wb::kFramePhaseCount> split{};
+      double limit_frame = 0.0;
       {
         EngineScene scene(layout, true);
-        full = us_per_frame(run, [&] { scene.world.frame(kFrame); });
+        EngineScene without_rays(layout, false);
+        LimitScene limit(layout);
+        const std::vector<double> us = us_per_frame_side_by_side(
+            run, {[&] { scene.world.frame(kFrame); }, [&] { without_rays.world.frame(kFrame); },
+                  [&] { limit.frame(static_cast<float>(kFrame)); }});
+        full = us[0];
+        no_rays = us[1];
+        limit_frame = us[2];
       }
-      {
-        EngineScene scene(layout, false);
-        no_rays = us_per_frame(run, [&] { scene.world.frame(kFrame); });
-      }
+      std::array<double, wb::kFramePhaseCount> split{};
       {
         EngineScene scene(layout, true);
         split = phase_split(scene, run);
       }
-      LimitScene limit(layout);
-      const double limit_frame =
-          us_per_frame(run, [&] { limit.frame(static_cast<float>(kFrame)); });
 
       const double per_enemy = n > 0 ? (full - empty_world) / n : 0.0;
       print_line("logic", n, full, per_enemy, n > 0 ? limit_frame / n : 0.0);
@@ -733,15 +777,18 @@ int main(int argc, char** argv) {
       const Layout layout(n, kSeed);
       const int run = frames_for(n);
       double full = 0.0;
+      double limit_frame = 0.0;
       std::array<double, wb::kFramePhaseCount> split{};
       {
         AgentScene scene(layout);
-        full = us_per_frame(run, [&] { scene.world.frame(kFrame); });
+        DetourChase limit(layout);
+        const std::vector<double> us = us_per_frame_side_by_side(
+            run,
+            {[&] { scene.world.frame(kFrame); }, [&] { limit.frame(static_cast<float>(kFrame)); }});
+        full = us[0];
+        limit_frame = us[1];
         split = phase_split(scene, run);
       }
-      DetourChase limit(layout);
-      const double limit_frame =
-          us_per_frame(run, [&] { limit.frame(static_cast<float>(kFrame)); });
       const double per_agent = (full - empty_world) / n;
       print_line("agents", n, full, per_agent, limit_frame / n);
       std::printf("\n");

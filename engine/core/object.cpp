@@ -42,7 +42,7 @@ void Component::start_routine(Routine routine, std::string_view name) {
 }
 
 Object::Object(World& world, ObjectId id, std::string name)
-    : world_(world), id_(id), name_(std::move(name)), transform_(*this) {}
+    : world_(world), id_(id), transform_(*this), name_(std::move(name)) {}
 
 Object::~Object() = default;
 

@@ -102,20 +102,23 @@ class Object {
   void attach(std::unique_ptr<Component> component);
   void update_hierarchy_activity();
 
+  // What every frame reads (the handle, the parent, the transform, activity, children)
+  // comes first, so that a loop over many objects touches one or two cache lines of each;
+  // the names, read by finds and logs, come last.
   World& world_;
   ObjectId id_;
-  std::string name_;
-  std::string tag_;
+  Object* parent_ = nullptr;
+  Transform transform_;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool awake_ = false;  // false while a scene or template is still being built
   bool removal_pending_ = false;
   bool kept_across_loads_ = false;
   std::uint32_t tag_slot_ = UINT32_MAX;
-  Transform transform_;
-  Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_;
 };
 
 template <typename T>

@@ -510,6 +510,16 @@ void World::tag_changed(Object& o, const std::string& old_tag) {
   add_to_tag_index(o);
 }
 
+void World::set_system_of_type(const std::type_info& type, System* system) {
+  for (SystemOfType& s : systems_by_type_) {
+    if (*s.type == type) {
+      s.system = system;
+      return;
+    }
+  }
+  systems_by_type_.push_back({&type, system});
+}
+
 void World::transform_moved(Object& o) {
   if (recording_moves_) {
     o.transform_.move_listed_ = true;
@@ -609,8 +619,15 @@ Object* World::find_with_tag(std::string_view tag) const {
 }
 
 const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) const {
+  if (last_tag_ && last_tag_->first == tag) {
+    return last_tag_->second;
+  }
   auto it = tag_index_.find(tag);
-  return it == tag_index_.end() ? kNoObjects : it->second;
+  if (it == tag_index_.end()) {
+    return kNoObjects;
+  }
+  last_tag_ = &*it;
+  return it->second;
 }
 
 // --- scenes --------------------------------------------------------------------------------

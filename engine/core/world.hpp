@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -179,7 +179,7 @@ class World {
   template <typename T>
   T& add_system(std::unique_ptr<T> system) {
     T& ref = *system;
-    systems_by_type_[std::type_index(typeid(T))] = system.get();
+    set_system_of_type(typeid(T), system.get());
     systems_.push_back(std::move(system));
     ref.on_added(*this);
     return ref;
@@ -188,10 +188,22 @@ class World {
   // it stops (System::on_component_live / on_component_stopped). Components already live
   // are not told again.
   void watch_lifetimes(const TypeInfo& type, System& system);
+  // Components ask for their system in their hooks, many times a frame: a short list
+  // compared by address (hashing a type_index hashes the type's name).
   template <typename T>
   T* system() const {
-    auto it = systems_by_type_.find(std::type_index(typeid(T)));
-    return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::type_info& wanted = typeid(T);
+    for (const SystemOfType& s : systems_by_type_) {
+      if (s.type == &wanted) {
+        return static_cast<T*>(s.system);
+      }
+    }
+    for (const SystemOfType& s : systems_by_type_) {
+      if (*s.type == wanted) {  // the same type seen through another copy of its type_info
+        return static_cast<T*>(s.system);
+      }
+    }
+    return nullptr;
   }
 
   // Called by the physics system after a step for each contact that began: trigger-entry
@@ -310,6 +322,10 @@ class World {
     }
   };
   std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tag_index_;
+  // The entry of the tag found last: most finds by tag ask for the same one (the player)
+  // again and again, and a comparison costs less than hashing. Entries of the index are never
+  // erased, so the pointer stays good.
+  mutable const std::pair<const std::string, std::vector<Object*>>* last_tag_ = nullptr;
 
   BuildList build_list_;
   std::optional<int> pending_load_;  // build number
@@ -328,7 +344,13 @@ class World {
   bool recording_moves_ = false;
 
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systems_by_type_;
+  struct SystemOfType {
+    const std::type_info* type;
+    System* system;
+  };
+  // The latest system added of each type.
+  void set_system_of_type(const std::type_info& type, System* system);
+  std::vector<SystemOfType> systems_by_type_;
   std::unordered_map<const TypeInfo*, std::vector<System*>> lifetime_watchers_;
 };
 

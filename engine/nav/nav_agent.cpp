@@ -83,7 +83,11 @@ void NavAgent::set_speed(float speed) {
 
 bool NavAgent::on_mesh() const {
   const Navigation* nav = world().system<Navigation>();
-  return nav && nav->crowd() && state_->slot >= 0 && state_->epoch == nav->crowd_epoch();
+  return nav && on_mesh(*nav);
+}
+
+bool NavAgent::on_mesh(const Navigation& nav) const {
+  return nav.crowd() && state_->slot >= 0 && state_->epoch == nav.crowd_epoch();
 }
 
 bool NavAgent::set_destination(const Vec3& target) {
@@ -100,21 +104,20 @@ bool NavAgent::set_destination(const Vec3& target) {
   }
   has_path_ = plan(*nav, target, had_path && placement != Placement::reset);
   if (!has_path_) {
-    arrive();
+    arrive(nav);
   }
   return has_path_;
 }
 
 void NavAgent::clear_destination() {
   if (has_path_) {
-    arrive();
+    arrive(world().system<Navigation>());
   }
 }
 
-void NavAgent::arrive() {
+void NavAgent::arrive(Navigation* nav) {
   has_path_ = false;
-  Navigation* nav = world().system<Navigation>();
-  if (!nav || !on_mesh()) {
+  if (!nav || !on_mesh(*nav)) {
     return;
   }
   dtCrowd* crowd = nav->crowd();
@@ -137,7 +140,7 @@ NavAgent::Placement NavAgent::place(Navigation& nav) {
   dtNavMeshQuery* query = nav.query();
   s.filter.setIncludeFlags(static_cast<unsigned short>(area_mask & 0xffff));
   const Vec3 now = object().transform().position();
-  if (on_mesh()) {
+  if (on_mesh(nav)) {
     dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
     ag->params.queryFilterType = nav.filter_type(area_mask);
     if (distance(now, s.written) <= kMovedEpsilon) {
@@ -237,7 +240,7 @@ void NavAgent::write_position(Navigation& nav) {
 void NavAgent::before_crowd(Navigation& nav, float frame_time) {
   State& s = *state_;
   if (!live()) {
-    if (on_mesh()) {
+    if (on_mesh(nav)) {
       // Switched off: a post where the object stands, which the crowd neither steers nor
       // moves but the others walk around.
       dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
@@ -285,7 +288,7 @@ void NavAgent::before_crowd(Navigation& nav, float frame_time) {
         dtVcopy(ag->npos, ag->corridor.getPos());
       }
     }
-    arrive();
+    arrive(&nav);
     return;
   }
   const float slow_down = 2.0f * radius;
@@ -295,13 +298,13 @@ void NavAgent::before_crowd(Navigation& nav, float frame_time) {
 }
 
 void NavAgent::after_crowd(Navigation& nav, float frame_time) {
-  if (!on_mesh()) {
+  if (!on_mesh(nav)) {
     return;
   }
   State& s = *state_;
   dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
   if (has_path_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-    arrive();  // the crowd planned again (the way got cut) and found none
+    arrive(&nav);  // the crowd planned again (the way got cut) and found none
   }
   const Vec3 now = to_vec(ag->npos);
   if (distance(now, s.before) <= kStillEpsilon) {
@@ -311,7 +314,7 @@ void NavAgent::after_crowd(Navigation& nav, float frame_time) {
   turn_toward(s.written - s.before, frame_time);
   if (has_path_ && ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0 &&
       horizontal_distance(now, to_vec(ag->cornerVerts)) <= stopping_distance + kArriveEpsilon) {
-    arrive();
+    arrive(&nav);
   }
 }
 

@@ -87,7 +87,9 @@ class NavAgent : public Component {
   Placement place(Navigation& nav);
   // Plans to `target`; `corridor_intact` allows extending the current path instead.
   bool plan(Navigation& nav, const Vec3& target, bool corridor_intact);
-  void arrive();
+  // Stops the agent where it stands (`nav`: the world's navigation, nullptr without one).
+  void arrive(Navigation* nav);
+  bool on_mesh(const Navigation& nav) const;
   void write_position(Navigation& nav);
   void turn_toward(const Vec3& travel, float frame_time);
 

@@ -458,6 +458,44 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::make_shape(
   return std::make_unique<btEmptyShape>();
 }
 
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_shape(
+    const Collider& c, const Vec3& scale, std::unique_ptr<btTriangleMesh>* mesh) {
+  // The sizes make_shape hands to Bullet, by the same arithmetic.
+  const Vec3 s = abs_vec(scale);
+  ShapeKey key{static_cast<int>(c.shape()), 0.0f, 0.0f, 0.0f};
+  switch (c.shape()) {
+    case Collider::Shape::box: {
+      const Vec3 half =
+          glm::max(static_cast<const BoxCollider&>(c).size() * s * 0.5f, Vec3(kMinExtent));
+      key = {key.shape, half.x, half.y, half.z};
+      break;
+    }
+    case Collider::Shape::sphere:
+      key.a = std::max(static_cast<const SphereCollider&>(c).radius() * std::max({s.x, s.y, s.z}),
+                       kMinExtent);
+      break;
+    case Collider::Shape::capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      key.a = std::max(capsule.radius() * std::max(s.x, s.z), kMinExtent);
+      key.b = capsule.height() * s.y;
+      break;
+    }
+    case Collider::Shape::mesh:
+      return make_shape(c, scale, mesh);
+  }
+  std::weak_ptr<btCollisionShape>& slot = shared_shapes[key];
+  if (std::shared_ptr<btCollisionShape> shape = slot.lock()) {
+    return shape;
+  }
+  std::shared_ptr<btCollisionShape> shape = make_shape(c, scale, mesh);
+  slot = shape;
+  if (shared_shapes.size() >= shared_shapes_purge_at) {
+    std::erase_if(shared_shapes, [](const auto& entry) { return entry.second.expired(); });
+    shared_shapes_purge_at = std::max<std::size_t>(64, 2 * shared_shapes.size());
+  }
+  return shape;
+}
+
 void PhysicsWorld::Impl::destroy(Entry*& e) {
   if (!e) {
     return;
@@ -473,6 +511,9 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
       break;
     }
   }
+  if (e->nested) {
+    --nested_entries;
+  }
   delete e;
   e = nullptr;
 }
@@ -486,6 +527,15 @@ void PhysicsWorld::Impl::stand(Entry& e) {
   }
   e.next_on = placed_on[at];
   placed_on[at] = &e;
+  refresh_nested(e);
+}
+
+void PhysicsWorld::Impl::refresh_nested(Entry& e) {
+  const bool nested = e.on->parent() != nullptr;
+  if (nested != e.nested) {
+    e.nested = nested;
+    nested_entries += nested ? 1 : std::size_t(-1);
+  }
 }
 
 void PhysicsWorld::Impl::build(Collider& c) {
@@ -499,7 +549,8 @@ void PhysicsWorld::Impl::build(Collider& c) {
   e->trigger = c.trigger_;
   e->layer = c.layer_;
   e->scale = c.object().transform().lossy_scale();
-  e->shape = make_shape(c, e->scale, &e->mesh);
+  e->center = c.center_;
+  e->shape = shared_shape(c, e->scale, &e->mesh);
   e->bt = std::make_unique<btCollisionObject>();
   e->bt->setCollisionShape(e->shape.get());
   e->bt->setUserPointer(e);
@@ -612,13 +663,11 @@ void PhysicsWorld::Impl::build(CharacterMover& m) {
 
 // Puts the Bullet object where its object now stands.
 void PhysicsWorld::Impl::place(Entry& e) {
-  Object& o = e.object();
+  const Object& o = *e.on;
   switch (e.kind) {
-    case EntryKind::collider: {
-      auto& c = static_cast<Collider&>(*e.component);
-      e.bt->setWorldTransform(pose_of(o, c.center(), e.scale));
+    case EntryKind::collider:
+      e.bt->setWorldTransform(pose_of(o, e.center, e.scale));
       break;
-    }
     case EntryKind::mover: {
       auto& m = static_cast<CharacterMover&>(*e.component);
       Vec3 middle = o.transform().position() + o.transform().rotation() * m.center();
@@ -650,7 +699,7 @@ void PhysicsWorld::Impl::mark_placed(Entry& e, std::uint64_t version) {
 }
 
 void PhysicsWorld::Impl::follow(Entry& e) {
-  const Transform& t = e.object().transform();
+  const Transform& t = e.on->transform();
   std::uint64_t version = t.version();
   if (version == e.placed_version) {
     return;
@@ -677,13 +726,23 @@ void PhysicsWorld::Impl::place_moved() {
       if (!moved) {
         continue;
       }
+      const std::size_t at = moved->id().index;
+      for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
+        if (e->on == moved) {
+          refresh_nested(*e);  // it may have got or lost a parent since
+          follow(*e);
+        }
+      }
+      if (nested_entries == 0) {
+        continue;
+      }
       subtree.clear();
-      subtree.push_back(moved);
+      subtree.insert(subtree.end(), moved->children().begin(), moved->children().end());
       while (!subtree.empty()) {
         Object* o = subtree.back();
         subtree.pop_back();
-        const std::size_t at = o->id().index;
-        for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
+        const std::size_t index = o->id().index;
+        for (Entry* e = index < placed_on.size() ? placed_on[index] : nullptr; e; e = e->next_on) {
           if (e->on == o) {
             follow(*e);
           }
@@ -712,7 +771,16 @@ void PhysicsWorld::Impl::step(float dt) {
     }
     b->pending_force_ = Vec3(0.0f);
   }
-  dynamics.stepSimulation(dt, 0);
+  if (bodies.empty()) {
+    // Nothing for Bullet to simulate, yet its step would visit every collision object twice
+    // (re-boxing those it takes for active, many of the placed colliders among them, and
+    // tagging islands): O(colliders) a step, where placed colliders are boxed when they move
+    // (place()). Only the broadphase's own upkeep runs: its tree balancing and the pairs a
+    // body will need once one comes.
+    broadphase.calculateOverlappingPairs(&dispatcher);
+  } else {
+    dynamics.stepSimulation(dt, 0);
+  }
   for (Body* b : bodies) {
     Entry* e = b->entry_;
     if (!e) {

@@ -3,8 +3,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +32,8 @@ struct Entry {
   std::int32_t layer = 0;
 
   std::unique_ptr<btCollisionObject> bt;  // a btRigidBody for bodies
-  std::unique_ptr<btCollisionShape> shape;
+  // Shared between lone colliders of the same shape and size (Impl::shared_shape).
+  std::shared_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a body's compound
   std::vector<Collider*> part_colliders;                 // by compound child index
   std::unique_ptr<btTriangleMesh> mesh;
@@ -38,7 +41,9 @@ struct Entry {
   const Object* on = nullptr;        // the object it stands for (see Impl::placed_on)
   std::uint32_t on_index = 0;        // its object's index, kept should the object go first
   Entry* next_on = nullptr;          // the next entry standing for an object of its index
+  bool nested = false;               // its object had a parent when last looked at
   Vec3 scale{1.0f};                  // object scale baked into the shape
+  Vec3 center{0.0f};                 // a lone collider's center (a change rebuilds the entry)
   std::uint64_t placed_version = 0;  // Transform::version() when last placed
 
   Object& object() const { return component->object(); }
@@ -113,6 +118,13 @@ struct PhysicsWorld::Impl {
   // Entry::next_on (a moved object's entries are found without hashing, a frame's many
   // moves cost a lookup each).
   std::vector<physics_detail::Entry*> placed_on;
+  // Entries whose object has a parent. While there are none, a moved object's subtree holds
+  // nothing to place but the object itself, and the walk below it is skipped: an object
+  // that gets a parent is listed as moved (set_parent keeps its world pose), so its entries
+  // are looked at again then.
+  std::size_t nested_entries = 0;
+  // Counts `e` as nested or not, by its object's parent now.
+  void refresh_nested(physics_detail::Entry& e);
   std::vector<ObjectId> inside;
 
   // --- registration (from the components) --------------------------------------------
@@ -164,6 +176,18 @@ struct PhysicsWorld::Impl {
   btTransform pose_of(const Object& o, const Vec3& center, const Vec3& scale) const;
   std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale,
                                                std::unique_ptr<btTriangleMesh>* mesh) const;
+  // The shape of a lone box, sphere or capsule collider, shared with every other of the same
+  // shape and size while any of them stands: a crowd of one kind of creature reads one shape
+  // when its boxes are refitted, not one each. Mesh colliders get a shape of their own.
+  std::shared_ptr<btCollisionShape> shared_shape(const Collider& c, const Vec3& scale,
+                                                 std::unique_ptr<btTriangleMesh>* mesh);
+  struct ShapeKey {
+    int shape;
+    float a, b, c;  // the sizes handed to Bullet
+    auto operator<=>(const ShapeKey&) const = default;
+  };
+  std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shared_shapes;
+  std::size_t shared_shapes_purge_at = 64;  // forgets the shapes no collider uses past this
 };
 
 }  // namespace wb

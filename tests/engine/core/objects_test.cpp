@@ -40,6 +40,31 @@ TEST(Find, ByTypeAndTagSeeOnlyActiveObjects) {
   EXPECT_EQ(world.find_all<Marker>().size(), 1u);
 }
 
+// Finds by tag remember the tag found last; each answer must still be that tag's own.
+TEST(Find, TagsAskedInTurnOrBeforeAnyObjectHasThemAnswerForThemselves) {
+  World world;
+  EXPECT_EQ(world.find_with_tag("Boss"), nullptr);  // asked before anything has it
+  Object& player = world.create_object("player");
+  player.set_tag("Player");
+  world.awaken(player);
+  Object& second = world.create_object("second");
+  second.set_tag("Player2");
+  world.awaken(second);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(world.find_with_tag("Player"), &player);
+    EXPECT_EQ(world.find_with_tag("Player2"), &second);
+    EXPECT_EQ(world.find_with_tag("Play"), nullptr);
+  }
+  Object& boss = world.create_object("boss");
+  boss.set_tag("Boss");
+  world.awaken(boss);
+  EXPECT_EQ(world.find_with_tag("Boss"), &boss);
+  EXPECT_EQ(world.find_with_tag("Boss"), &boss);
+  boss.set_tag("Player");  // joins the tag found just before
+  EXPECT_EQ(world.find_with_tag("Boss"), nullptr);
+  EXPECT_EQ(world.find_all_with_tag("Player").size(), 2u);
+}
+
 TEST(Find, ObjectsUnderAnInactiveParentAreNotFound) {
   World world;
   Object& parent = world.create_object("parent");

@@ -116,6 +116,29 @@ TEST(Body, ABodyComesToRestOnTheFloorAndWritesItsPoseBack) {
   EXPECT_NEAR(crate.get<Body>()->velocity().y, 0.0f, 0.05f);
 }
 
+// A world of colliders alone steps without Bullet simulating anything; the first body that
+// comes still meets colliders that moved meanwhile, and a body that goes leaves them be.
+TEST(Body, ABodyThatComesAfterStepsWithoutBodiesMeetsTheFloorWhereItNowStands) {
+  PhysicsTest t;
+  Object& floor = t.floor(5.0f);
+  t.frames(20);
+  floor.transform().set_position({0, -3.5f, 0});  // top at y = -3
+  t.frames(20);
+  Object& crate = t.world.create_object("crate");
+  crate.transform().set_position({0, 1, 0});
+  crate.add<BoxCollider>();
+  crate.add<Body>();
+  t.world.awaken(crate);
+  t.frames(150);
+  EXPECT_NEAR(crate.transform().position().y, -2.5f, 0.02f);
+  t.world.remove(crate);
+  t.frames(5);  // stepping on alone again
+  floor.transform().set_position({0, -0.5f, 0});
+  Object& ball = t.sphere_body("ball", {0, 2, 0}, 0.5f);
+  t.frames(150);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+}
+
 TEST(Body, MovingADynamicBodyByItsTransformKeepsItsVelocity) {
   PhysicsTest t;
   Object& o = t.sphere_body("ball", {0, 0, 0}, 0.25f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.hpp"
 
 namespace wb::test {
@@ -159,6 +161,96 @@ TEST(RayCast, FollowsMovesOfAncestorsReparentingAndMovesBeforeTheFirstQuery) {
   enemy.transform().set_position({30, 0, 0});
   t.frames(1);
   EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+}
+
+// While no collider stands on an object with a parent, a moved object's subtree is not
+// walked; these are the ways a collider comes to stand under a parent, and goes, that the
+// walk must still see.
+TEST(RayCast, CollidersThatGetOrLoseAParentFollowItFromTheNextMove) {
+  PhysicsTest t;
+  Object& pivot = t.world.create_object("pivot");
+  pivot.transform().set_position({10, 0, 0});
+  t.world.awaken(pivot);
+  Object& enemy = t.box("enemy", kOrigin + kAlongZ * 2.0f, Vec3(1), "Enemy");
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // The parent moves first, then the collider goes under it, both before one query.
+  pivot.transform().set_position({20, 0, 0});
+  enemy.set_parent(&pivot);
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));  // kept its world pose
+  pivot.transform().set_position({30, 0, 0});
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f)) << "follows its new parent";
+  pivot.transform().set_position({20, 0, 0});
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // A second collider under the same parent goes: the first still follows.
+  Object& shield = t.box("shield", {20, 5, 5}, Vec3(1));
+  shield.set_parent(&pivot);
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  t.world.remove(shield);
+  t.frames(1);
+  pivot.transform().set_position({30, 0, 0});
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+
+  // Back to a root: the old parent's moves no longer carry it.
+  pivot.transform().set_position({20, 0, 0});
+  ASSERT_TRUE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  enemy.set_parent(nullptr);
+  pivot.transform().set_position({30, 0, 0});
+  auto hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &enemy);
+  // And under a parent again, made a child at creation, deep in a tree that moves.
+  Object& top = t.world.create_object("top");
+  Object& arm = t.world.create_object("arm", &top);
+  Object& claw = t.world.create_object("claw", &arm);
+  claw.add<BoxCollider>().set_size(Vec3(1));
+  claw.transform().set_local_position(kOrigin + kAlongZ * 1.0f + Vec3(40, 0, 0));
+  t.world.awaken(top);
+  enemy.set_active(false);
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 3.0f));
+  top.transform().set_position({-40, 0, 0});
+  hit = t.physics.ray_cast(kOrigin, kAlongZ, 3.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &claw);
+}
+
+// Lone colliders of one shape and size share what Bullet holds of it; each still keeps its
+// own size, and outlives the others.
+TEST(RayCast, CollidersOfOneSizeKeepTheirOwnSizeWhenOneChangesOrGoes) {
+  PhysicsTest t;
+  const Vec3 left(-3, 0, 0);
+  const Vec3 right(3, 0, 0);
+  Object& a = t.box("a", kOrigin + left + kAlongZ * 2.0f, Vec3(1));
+  Object& b = t.box("b", kOrigin + right + kAlongZ * 2.0f, Vec3(1));
+  const auto distance_from = [&](const Vec3& side) {
+    auto hit = t.physics.ray_cast(kOrigin + side, kAlongZ, 5.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance_from(left), 1.5f, 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
+
+  b.get<BoxCollider>()->set_size(Vec3(2));  // b grows, a does not
+  EXPECT_NEAR(distance_from(left), 1.5f, 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.0f, 1e-3);
+  b.get<BoxCollider>()->set_size(Vec3(1));  // the same size as a again
+  a.transform().set_local_scale(Vec3(3));   // a scaled: b keeps its size
+  EXPECT_NEAR(distance_from(left), 0.5f, 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
+
+  t.world.remove(a);
+  t.frames(1);
+  EXPECT_LT(distance_from(left), 0.0f);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
+  // A sphere as wide as the boxes is a shape of its own.
+  Object& round = t.world.create_object("round");
+  round.transform().set_position(kOrigin + left + kAlongZ * 2.0f);
+  round.add<SphereCollider>().set_radius(0.5f);
+  t.world.awaken(round);
+  EXPECT_NEAR(distance_from(left), 1.5f, 1e-3);
+  round.transform().set_position(kOrigin + left + kAlongZ * 2.0f + Vec3(0.4f, 0, 0));
+  EXPECT_NEAR(distance_from(left), 2.0f - std::sqrt(0.25f - 0.16f), 1e-3);
+  EXPECT_NEAR(distance_from(right), 1.5f, 1e-3);
 }
 
 TEST(RayCast, RemovedAndSwitchedOffCollidersAreGone) {
