@@ -42,15 +42,38 @@ const std::vector<Engagement>& engagements() {
   return list;
 }
 
+// A fresh data folder for one benchmark, removed at its end, and the options of a headless
+// session over the repository's content that keeps its saves and caches there.
+class BenchSessionOptions {
+ public:
+  BenchSessionOptions() {
+    char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
+    if (const char* made = mkdtemp(pattern)) {
+      data_ = made;
+    }
+    options.headless = true;
+    options.content_dir = WB_BENCH_CONTENT_DIR;
+    options.data_dir = data_;
+  }
+  ~BenchSessionOptions() {
+    if (!data_.empty()) {
+      std::filesystem::remove_all(data_);
+    }
+  }
+  BenchSessionOptions(const BenchSessionOptions&) = delete;
+  BenchSessionOptions& operator=(const BenchSessionOptions&) = delete;
+
+  app::Options options;
+
+ private:
+  std::filesystem::path data_;
+};
+
 void BM_LevelFrame(benchmark::State& state) {
   const Engagement& e = engagements()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(e.scene);
-  char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
-  const std::filesystem::path data = mkdtemp(pattern);
-  app::Options o;
-  o.headless = true;
-  o.content_dir = WB_BENCH_CONTENT_DIR;
-  o.data_dir = data;
+  BenchSessionOptions bench;
+  app::Options& o = bench.options;
   o.scene = e.scene;
   {
     app::Session session;
@@ -91,7 +114,6 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["panel"] = static_cast<double>(play->numberpausefailclear);
     state.counters["refills"] = refills;
   }
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
@@ -101,12 +123,8 @@ BENCHMARK(BM_LevelFrame)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 void BM_LevelLoad(benchmark::State& state) {
   const Engagement& e = engagements()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(e.scene);
-  char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
-  const std::filesystem::path data = mkdtemp(pattern);
-  app::Options o;
-  o.headless = true;
-  o.content_dir = WB_BENCH_CONTENT_DIR;
-  o.data_dir = data;
+  BenchSessionOptions bench;
+  app::Options& o = bench.options;
   {
     app::Session session;
     std::string reason;
@@ -121,7 +139,6 @@ void BM_LevelLoad(benchmark::State& state) {
       world.frame(1.0 / 60.0);
     }
   }
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
@@ -132,12 +149,8 @@ BENCHMARK(BM_LevelLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 void BM_LevelFirstLoad(benchmark::State& state) {
   const Engagement& e = engagements()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(e.scene);
-  char pattern[] = "/tmp/wb_levels_bench_XXXXXX";
-  const std::filesystem::path data = mkdtemp(pattern);
-  app::Options o;
-  o.headless = true;
-  o.content_dir = WB_BENCH_CONTENT_DIR;
-  o.data_dir = data;
+  BenchSessionOptions bench;
+  app::Options& o = bench.options;
   bool believed = true;
   for (int run = 0; run < 2; ++run) {  // the first checks and records, and keeps the mesh
     app::Session session;
@@ -165,7 +178,6 @@ void BM_LevelFirstLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["believed"] = believed ? 1 : 0;
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelFirstLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 

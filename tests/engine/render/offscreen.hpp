@@ -2,9 +2,13 @@
 // A hidden window with a renderer and a painter, the stage of every picture test.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
@@ -63,6 +67,32 @@ class PictureTest : public ::testing::Test {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Painter> painter_;
+};
+
+// A picture test of the game over the repository's content (WB_SOURCE_DIR), with a data
+// folder of its own, named after the test and the process, that goes when the test ends.
+class ContentPictureTest : public PictureTest {
+ protected:
+  void open_game_window(int width, int height, const std::string& folder_name) {
+    open_window(width, height);
+    if (!window_ready()) {
+      return;
+    }
+    const char* source = std::getenv("WB_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    content_ = std::filesystem::path(source) / "content";
+    data_ =
+        std::filesystem::temp_directory_path() / (folder_name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!data_.empty()) {
+      std::filesystem::remove_all(data_, ec);
+    }
+  }
+
+  std::filesystem::path content_, data_;
 };
 
 }  // namespace wb::test

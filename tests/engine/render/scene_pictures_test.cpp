@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
@@ -69,24 +67,9 @@ bool near(Pixel p, const wb::Color& c, int tolerance = 40) {
          std::abs(p.b - channel(c.b)) <= tolerance;
 }
 
-class ScenePictures : public wb::test::PictureTest {
+class ScenePictures : public wb::test::ContentPictureTest {
  protected:
-  void SetUp() override {
-    open_window(kWidth, kHeight);
-    if (!window_ready()) {
-      return;
-    }
-    const char* source = std::getenv("WB_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    content_ = std::filesystem::path(source) / "content";
-    data_ = std::filesystem::temp_directory_path() /
-            ("wb_scene_pictures_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_, ec);
-  }
+  void SetUp() override { open_game_window(kWidth, kHeight, "wb_scene_pictures"); }
 
   // Opens the game at `scene` with the intro already seen (as on a second start).
   void open(const std::string& scene) {
@@ -169,7 +152,6 @@ class ScenePictures : public wb::test::PictureTest {
   }
 
   app::Session session_;
-  std::filesystem::path content_, data_;
   std::vector<std::uint8_t> pixels_;
   int width_ = 0, height_ = 0;
 };

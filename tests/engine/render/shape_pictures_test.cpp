@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
@@ -90,28 +88,15 @@ bool within(const wb::Object& o, const wb::Object& root) {
   return false;
 }
 
-class ShapePictures : public wb::test::PictureTest, public ::testing::WithParamInterface<Case> {
+class ShapePictures : public wb::test::ContentPictureTest,
+                      public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     const Shape& shape = GetParam().shape;
-    open_window(shape.width, shape.height);
-    if (!window_ready()) {
-      return;
-    }
-    const char* source = std::getenv("WB_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    content_ = std::filesystem::path(source) / "content";
-    data_ = std::filesystem::temp_directory_path() /
-            ("wb_shape_pictures_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(data_, ec);
+    open_game_window(shape.width, shape.height, "wb_shape_pictures");
   }
 
   app::Session session_;
-  std::filesystem::path content_, data_;
 };
 
 TEST_P(ShapePictures, ButtonsLieInsideApartAndLargeEnoughAndAreDrawnWhereTheyAreLaidOut) {
