@@ -8,6 +8,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/data/checked_record.hpp"
+#include "engine/data/document_form.hpp"
 #include "engine/data/tree.hpp"
 #include "engine/data/yaml_read.hpp"
 #include "engine/log/log.hpp"
@@ -160,6 +161,7 @@ class SnapshotFiles final : public ContentFiles {
     released_ = true;
   }
 
+  bool released() const { return released_; }
   const std::map<std::string, std::uint64_t>& hashes() const { return hashes_; }
   // A file outside the listing was read: the record would not cover everything checked.
   bool read_unrecorded() const { return unrecorded_reads_; }
@@ -243,6 +245,10 @@ class Content::Impl final : public data::AssetSource {
   std::filesystem::path record_folder_;
   CheckedRecord record_;
   bool checked_before_ = false;
+  // The forms of the documents parsed while checking, by text hash: stored with the record
+  // when the check finds nothing.
+  std::map<std::uint64_t, std::string> new_forms_;
+  std::size_t rebuilt_ = 0;
 
   ErrorSink sink_for(const std::string& file) {
     return ErrorSink(file, file_errors_[file],
@@ -256,14 +262,83 @@ class Content::Impl final : public data::AssetSource {
                                        : "no such file";
   }
 
-  // Parses a file's YAML, reporting a missing file in the file itself.
-  std::optional<YAML::Node> read_yaml(const std::string& file, ErrorSink& errors) {
+  // Reads a file's text, reporting a missing file in the file itself.
+  std::optional<std::string> read_text(const std::string& file, ErrorSink& errors) {
     std::optional<std::string> text = files_->read(file);
     if (!text) {
       errors.error(1, 1, "expected a file " + file + ", found " + not_found(file));
+    }
+    return text;
+  }
+
+  // The key of a file's form: only a file of the snapshot has one, by the hash of the very
+  // text that was read.
+  std::optional<FormKey> form_key(const std::string& file, const std::string& text) const {
+    if (!snapshot_ || snapshot_->released()) {
       return std::nullopt;
     }
-    return parse_yaml(*text, errors);
+    const auto it = snapshot_->hashes().find(file);
+    if (it == snapshot_->hashes().end()) {
+      return std::nullopt;
+    }
+    return FormKey{record_.program, it->second, text.size()};
+  }
+
+  // A file's document: rebuilt from its stored form in a folder checked before (`rebuilt`
+  // says so), parsed otherwise. A document parsed while checking leaves its form to be
+  // stored with the record; one parsed in a folder checked before (its form was missing or
+  // damaged) is stored at once, as the record covers it.
+  std::optional<YAML::Node> document(const std::string& file, const std::string& text,
+                                     ErrorSink& errors, bool* rebuilt = nullptr,
+                                     bool use_form = true) {
+    const std::optional<FormKey> key = form_key(file, text);
+    if (key && use_form && checked_before_) {
+      if (std::optional<std::string> form = read_form(record_folder_, *key)) {
+        if (std::optional<YAML::Node> root = decode_document(*form, *key)) {
+          ++rebuilt_;
+          if (rebuilt) {
+            *rebuilt = true;
+          }
+          return root;
+        }
+      }
+    }
+    std::optional<YAML::Node> root = parse_yaml(text, errors);
+    if (root && key && use_form) {
+      if (std::optional<std::string> form = encode_document(*root, *key)) {
+        if (!checked_before_) {
+          new_forms_[key->text_hash] = std::move(*form);
+        } else if (!write_form(record_folder_, key->text_hash, *form)) {
+          log_warning("content: could not keep the checked form of {}", file);
+        }
+      }
+    }
+    return root;
+  }
+
+  // Runs `use` on a file's document. A document rebuilt from its form has no positions, so
+  // when `use` reports errors in it, they are dropped and found again in the parsed text.
+  template <typename Use>
+  void with_document(const std::string& file, const std::string& text, Use&& use) {
+    std::vector<LoadError>& list = file_errors_[file];
+    const std::size_t before = list.size();
+    bool rebuilt = false;
+    {
+      ErrorSink errors = sink_for(file);
+      std::optional<YAML::Node> root = document(file, text, errors, &rebuilt);
+      if (!root) {
+        return;
+      }
+      use(*root, errors);
+      if (!rebuilt || errors.count() == 0) {
+        return;
+      }
+    }
+    file_errors_[file].resize(before);
+    ErrorSink errors = sink_for(file);
+    if (std::optional<YAML::Node> root = document(file, text, errors, nullptr, false)) {
+      use(*root, errors);
+    }
   }
 
   AssetPtr load(std::string_view path, std::string_view kind, ErrorSink& errors,
@@ -328,18 +403,26 @@ class Content::Impl final : public data::AssetSource {
   // Makes the asset from its file's text.
   AssetPtr load_file(const AssetKinds::Kind& kind, const std::string& path, const std::string& file,
                      const std::string& text) {
-    ErrorSink errors = sink_for(file);
-    std::optional<YAML::Node> root = parse_yaml(text, errors);
-    if (!root) {
-      return nullptr;
+    std::shared_ptr<Asset> made;
+    with_document(file, text, [&](const YAML::Node& root, ErrorSink& errors) {
+      made = make_asset(kind, path, root, errors);
+    });
+    if (made) {
+      made->set_path(path);
     }
+    return made;
+  }
+
+  // The asset a loader makes of a document; nullptr when it reports errors.
+  std::shared_ptr<Asset> make_asset(const AssetKinds::Kind& kind, const std::string& path,
+                                    const YAML::Node& root, ErrorSink& errors) {
     std::shared_ptr<Asset> made;
     if (!kind.loader) {
-      auto tree = std::make_shared<data::Tree>(data::parse_template(*root, types_, *this, errors));
+      auto tree = std::make_shared<data::Tree>(data::parse_template(root, types_, *this, errors));
       made = std::make_shared<data::FileTemplate>(std::move(tree));
     } else {
       try {
-        AssetPtr loaded = kind.loader(*root, path, errors);
+        AssetPtr loaded = kind.loader(root, path, errors);
         // Loaders make their assets; the path is ours to set before others see it.
         made = std::const_pointer_cast<Asset>(loaded);
       } catch (const YAML::Exception& e) {
@@ -356,7 +439,6 @@ class Content::Impl final : public data::AssetSource {
       }
       return nullptr;
     }
-    made->set_path(path);
     return made;
   }
 
@@ -370,13 +452,22 @@ class Content::Impl final : public data::AssetSource {
     if (scene_failed_.count(file)) {
       return nullptr;
     }
-    ErrorSink errors = sink_for(file);
     std::shared_ptr<const data::Tree> tree;
-    std::optional<YAML::Node> root = text ? parse_yaml(*text, errors) : read_yaml(file, errors);
-    if (root) {
-      tree = std::make_shared<const data::Tree>(data::parse_scene(*root, types_, *this, errors));
+    std::optional<std::string> read;
+    if (!text) {
+      ErrorSink errors = sink_for(file);
+      read = read_text(file, errors);
+      text = read ? &*read : nullptr;
     }
-    if (!tree || errors.count() > 0) {
+    if (text) {
+      with_document(file, *text, [&](const YAML::Node& root, ErrorSink& errors) {
+        tree = std::make_shared<const data::Tree>(data::parse_scene(root, types_, *this, errors));
+        if (errors.count() > 0) {
+          tree = nullptr;
+        }
+      });
+    }
+    if (!tree) {
       scene_failed_.insert(file);
       return nullptr;
     }
@@ -392,11 +483,14 @@ class Content::Impl final : public data::AssetSource {
       errors.error(1, 1, "expected the build list build.yaml, found no such file");
       return;
     }
-    std::optional<YAML::Node> root = parse_yaml(*text, errors);
-    if (!root) {
-      return;
-    }
-    MapReader m(*root, errors, {"scenes"}, "a build list (a mapping with scenes)");
+    with_document(file, *text, [this](const YAML::Node& root, ErrorSink& sink) {
+      build_list_.clear();  // read again when a rebuilt document had errors
+      read_build_entries(root, sink);
+    });
+  }
+
+  void read_build_entries(const YAML::Node& root, ErrorSink& errors) {
+    MapReader m(root, errors, {"scenes"}, "a build list (a mapping with scenes)");
     if (!m.valid()) {
       return;
     }
@@ -405,7 +499,7 @@ class Content::Impl final : public data::AssetSource {
       if (scenes) {
         expected(errors, *scenes, "a list of scenes {build, name, file}");
       } else {
-        errors.error(root->Mark(), "expected a build list with scenes, found none");
+        errors.error(root.Mark(), "expected a build list with scenes, found none");
       }
       return;
     }
@@ -492,6 +586,16 @@ class Content::Impl final : public data::AssetSource {
         return;  // a path the record's lines cannot hold
       }
     }
+    // The forms first: a start that believes the record finds them, and rebuilds the
+    // documents it loads instead of parsing them.
+    std::set<std::uint64_t> kept;
+    for (const auto& [hash, form] : new_forms_) {
+      if (write_form(record_folder_, hash, form)) {
+        kept.insert(hash);
+      }
+    }
+    new_forms_.clear();
+    remove_forms_except(record_folder_, kept);
     if (!write_checked_record(record_folder_, record_)) {
       log_warning("content: could not keep the record of the check in {}", record_folder_.string());
     }
@@ -521,7 +625,9 @@ class Content::Impl final : public data::AssetSource {
         load(std::string_view(file).substr(0, file.size() - 5), {}, asking, YAML::Node());
       } else if (!file_errors_.count(file)) {
         ErrorSink errors = sink_for(file);
-        read_yaml(file, errors);
+        if (std::optional<std::string> text = read_text(file, errors)) {
+          document(file, *text, errors);
+        }
       }
     }
   }
@@ -615,12 +721,17 @@ std::vector<LoadError> Content::check() {
     if (impl_->snapshot_) {
       impl_->snapshot_->release();
     }
+    impl_->new_forms_.clear();
   }
   return impl_->errors();
 }
 
 bool Content::checked_before() const {
   return impl_->checked_before_;
+}
+
+std::size_t Content::rebuilt_documents() const {
+  return impl_->rebuilt_;
 }
 
 AssetPtr Content::asset(std::string_view path) {

@@ -103,6 +103,9 @@ class Content {
   std::vector<LoadError> check();
   // True when the folder matched the record of its last clean check (the open above).
   bool checked_before() const;
+  // How many documents were rebuilt from the checked forms kept with the record instead of
+  // parsed (engine/data/document_form.hpp); 0 unless checked_before().
+  std::size_t rebuilt_documents() const;
 
   // The asset at a content path ("materials/skin_2", "templates/blood"), loaded once;
   // nullptr when there is none or its file has errors (then errors() lists them).

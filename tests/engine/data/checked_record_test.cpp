@@ -15,6 +15,8 @@
 
 #include "engine/data/checked_record.hpp"
 #include "engine/data/content.hpp"
+#include "engine/data/document_form.hpp"
+#include "engine/data/yaml_read.hpp"
 #include "test_types.hpp"
 
 namespace wb::test {
@@ -214,6 +216,136 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ALineAdded", [](std::string text) { return "0000000000000000 x.yaml\n" + text; }},
         Damage{"Foreign", [](std::string) { return std::string("not a record\nsum 0\n"); }}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+// The documents of a folder checked before come from the forms the clean check left, not
+// from parsing; a form that cannot be used leaves its file to be parsed, and is made again.
+class CheckedForms : public CheckedContent {
+ protected:
+  // Every YAML file of the folder: start_and_build loads them all.
+  std::size_t yaml_files() const {
+    std::size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(content_dir())) {
+      n += entry.path().extension() == ".yaml";
+    }
+    return n;
+  }
+  // Opens the folder and builds both scenes (and the template no scene uses); the roots of
+  // each scene.
+  std::vector<std::vector<std::string>> start_and_build(std::size_t* rebuilt = nullptr) {
+    auto content = start();
+    EXPECT_NE(content->find_template("templates/squad"), nullptr);
+    std::vector<std::vector<std::string>> out = {roots_of(*content, "Hall"),
+                                                 roots_of(*content, "Yard")};
+    if (rebuilt) {
+      *rebuilt = content->rebuilt_documents();
+    }
+    return out;
+  }
+  std::vector<std::vector<std::string>> eager_roots() {
+    auto eager = Content::open(content_dir(), types_, kinds_);
+    return {roots_of(*eager, "Hall"), roots_of(*eager, "Yard")};
+  }
+  // The key a start gives the form of a file of the folder.
+  FormKey key_of(const std::string& file) const {
+    const std::optional<CheckedRecord> record = read_checked_record(record_dir());
+    EXPECT_TRUE(record.has_value());
+    const std::string text = read_file(content_dir() / file);
+    return {record ? record->program : 0, fnv1a(text), text.size()};
+  }
+  // Stores as `file`'s form the form of another text.
+  void forge_form(const std::string& file, const std::string& text) {
+    std::vector<LoadError> ignored;
+    ErrorSink sink(file, ignored);
+    const FormKey key = key_of(file);
+    write_form(record_dir(), key.text_hash, encode_document(*parse_yaml(text, sink), key).value());
+  }
+};
+
+TEST_F(CheckedForms, ABelievedStartRebuildsEveryDocumentItLoads) {
+  std::size_t rebuilt = 1;
+  start_and_build(&rebuilt);
+  EXPECT_EQ(rebuilt, 0u) << "the first start parses and checks";
+  EXPECT_EQ(start_and_build(&rebuilt), eager_roots());
+  EXPECT_EQ(rebuilt, yaml_files());
+  EXPECT_THAT(errors_, ::testing::IsEmpty());
+}
+
+TEST_F(CheckedForms, ABelievedStartBuildsWhatTheFormHolds) {
+  start();
+  forge_form("scenes/yard.yaml", "objects: [{name: Forged}]\n");
+  EXPECT_THAT(start_and_build()[1], ::testing::ElementsAre("Forged"));
+}
+
+TEST_F(CheckedForms, ErrorsInARebuiltDocumentAreLookedForInItsText) {
+  start();
+  // A form that a loader finds fault with, and that has no positions for the fault.
+  forge_form("scenes/yard.yaml", "objects: [{name: Gate, components: [{type: Nope}]}]\n");
+  auto content = start();
+  EXPECT_EQ(roots_of(*content, "Yard"), eager_roots()[1]);
+  EXPECT_THAT(content->errors(), ::testing::IsEmpty());
+}
+
+struct FormDamage {
+  const char* name;
+  std::function<void(const fs::path& form, const fs::path& other_form)> apply;
+};
+
+void PrintTo(const FormDamage& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class DamagedFormOnDisk : public CheckedForms, public ::testing::WithParamInterface<FormDamage> {};
+
+TEST_P(DamagedFormOnDisk, LeavesTheFileToBeParsedAndIsMadeAgain) {
+  start();
+  const fs::path form = form_path(record_dir(), key_of("scenes/yard.yaml").text_hash);
+  const fs::path other = form_path(record_dir(), key_of("scenes/hall.yaml").text_hash);
+  ASSERT_TRUE(fs::exists(form));
+  GetParam().apply(form, other);
+  std::size_t rebuilt = 0;
+  EXPECT_EQ(start_and_build(&rebuilt), eager_roots());
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(rebuilt, yaml_files() - 1);
+  start_and_build(&rebuilt);
+  EXPECT_EQ(rebuilt, yaml_files()) << "the parsed file's form was stored again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFormOnDisk,
+    ::testing::Values(
+        FormDamage{"Removed", [](const fs::path& f, const fs::path&) { fs::remove(f); }},
+        FormDamage{"Emptied", [](const fs::path& f, const fs::path&) { write_file(f, ""); }},
+        FormDamage{"CutShort",
+                   [](const fs::path& f, const fs::path&) {
+                     const std::string form = read_file(f);
+                     write_file(f, form.substr(0, form.size() - 5));
+                   }},
+        FormDamage{"AByteChanged",
+                   [](const fs::path& f, const fs::path&) {
+                     std::string form = read_file(f);
+                     form[form.size() / 2 + 24] ^= 0x10;
+                     write_file(f, form);
+                   }},
+        FormDamage{
+            "AnotherFilesForm",
+            [](const fs::path& f, const fs::path& other) { write_file(f, read_file(other)); }},
+        FormDamage{"NotAForm",
+                   [](const fs::path& f, const fs::path&) { write_file(f, "objects: []\n"); }}),
+    [](const ::testing::TestParamInfo<FormDamage>& p) { return std::string(p.param.name); });
+
+TEST_F(CheckedForms, AChangedFileIsParsedAndCheckedAndItsOldFormGoes) {
+  start();
+  const fs::path old_form = form_path(record_dir(), key_of("scenes/yard.yaml").text_hash);
+  write_file(content_dir() / "scenes/yard.yaml", "objects: [{name: Changed}]\n");
+  std::size_t rebuilt = 1;
+  EXPECT_THAT(start_and_build(&rebuilt)[1], ::testing::ElementsAre("Changed"));
+  EXPECT_EQ(rebuilt, 0u);
+  EXPECT_FALSE(fs::exists(old_form));
+  EXPECT_THAT(start_and_build(&rebuilt)[1], ::testing::ElementsAre("Changed"));
+  EXPECT_EQ(rebuilt, yaml_files());
+  EXPECT_EQ(std::distance(fs::directory_iterator(record_dir() / "forms"), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(yaml_files()));
+}
 
 TEST(CheckedRecordFile, ARecordReadsBackAsWritten) {
   std::string pattern = (fs::temp_directory_path() / "wb_record_XXXXXX").string();

@@ -1,0 +1,349 @@
+#include "engine/data/document_form.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <exception>
+#include <fstream>
+#include <system_error>
+
+#include "engine/data/checked_record.hpp"
+#include "engine/data/yaml_read.hpp"
+
+namespace wb {
+namespace {
+
+// The mark ends in the version: a form of another layout is not read.
+constexpr std::string_view kMark("WBDOCF\0\x01", 8);
+constexpr std::size_t kHeaderBytes = kMark.size() + 5 * 8;
+constexpr std::string_view kExtension = ".form";
+
+// One byte per node: its kind, its tag and its style.
+enum Kind : std::uint8_t { kNull = 0, kScalar = 1, kSequence = 2, kMap = 3 };
+// The tags a guarded document can hold: none, the plain "?" and the quoted "!".
+constexpr std::array<std::string_view, 3> kTags = {"", "?", "!"};
+
+void put_u64(std::string& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) {
+    out += static_cast<char>((v >> (8 * i)) & 0xffu);
+  }
+}
+
+std::uint64_t get_u64(std::string_view in, std::size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) {
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  }
+  return v;
+}
+
+void put_count(std::string& out, std::uint64_t v) {
+  while (v >= 0x80) {
+    out += static_cast<char>((v & 0x7fu) | 0x80u);
+    v >>= 7;
+  }
+  out += static_cast<char>(v);
+}
+
+class Encoder {
+ public:
+  std::string body;
+  std::size_t nodes = 0;
+
+  bool node(const YAML::Node& n) {
+    if (++nodes > kMaxYamlNodes) {
+      return false;
+    }
+    std::uint8_t kind = kNull;
+    switch (n.Type()) {
+      case YAML::NodeType::Scalar:
+        kind = kScalar;
+        break;
+      case YAML::NodeType::Sequence:
+        kind = kSequence;
+        break;
+      case YAML::NodeType::Map:
+        kind = kMap;
+        break;
+      case YAML::NodeType::Null:
+        break;
+      case YAML::NodeType::Undefined:
+        return false;
+    }
+    std::uint8_t tag = 0;
+    while (tag < kTags.size() && n.Tag() != kTags[tag]) {
+      ++tag;
+    }
+    if (tag == kTags.size()) {
+      return false;
+    }
+    const auto style = static_cast<std::uint8_t>(n.Style());
+    if (style > 3) {
+      return false;
+    }
+    body += static_cast<char>(kind | (tag << 2) | (style << 4));
+    if (kind == kScalar) {
+      put_count(body, n.Scalar().size());
+      body += n.Scalar();
+    } else if (kind == kSequence) {
+      put_count(body, n.size());
+      for (const YAML::Node& item : n) {
+        if (!node(item)) {
+          return false;
+        }
+      }
+    } else if (kind == kMap) {
+      put_count(body, n.size());
+      for (const auto& entry : n) {
+        if (!node(entry.first) || !node(entry.second)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+};
+
+// Rebuilds nodes from a body whose every count and length is checked against what is left
+// of it: a node takes at least one byte, a scalar its length more.
+class Decoder {
+ public:
+  Decoder(std::string_view body, std::uint64_t nodes)
+      : at_(body.data()), end_(at_ + body.size()), nodes_left_(nodes) {}
+
+  bool done() const { return ok_ && at_ == end_ && nodes_left_ == 0; }
+
+  // A whole node (keys of mappings, the root).
+  YAML::Node whole(int depth) {
+    std::uint8_t kind = kNull;
+    YAML::Node n = shell(kind);
+    if (ok_ && (kind == kSequence || kind == kMap)) {
+      fill(n, kind, depth);
+    }
+    return n;
+  }
+
+ private:
+  const char* at_;
+  const char* end_;
+  std::uint64_t nodes_left_;
+  bool ok_ = true;
+
+  std::uint64_t count() {
+    std::uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (at_ == end_) {
+        break;
+      }
+      const auto byte = static_cast<unsigned char>(*at_++);
+      v |= static_cast<std::uint64_t>(byte & 0x7fu) << shift;
+      if ((byte & 0x80u) == 0) {
+        return v;
+      }
+    }
+    ok_ = false;
+    return 0;
+  }
+
+  // The node itself: a scalar whole, a collection still empty.
+  YAML::Node shell(std::uint8_t& kind) {
+    if (at_ == end_ || nodes_left_ == 0) {
+      ok_ = false;
+      return YAML::Node();
+    }
+    --nodes_left_;
+    const auto head = static_cast<unsigned char>(*at_++);
+    kind = head & 3u;
+    const unsigned tag = (head >> 2) & 3u;
+    const unsigned style = (head >> 4) & 3u;
+    if (tag >= kTags.size() || (head >> 6) != 0 || style > 2) {
+      ok_ = false;
+      return YAML::Node();
+    }
+    YAML::Node n;
+    if (kind == kScalar) {
+      const std::uint64_t length = count();
+      if (!ok_ || length > static_cast<std::uint64_t>(end_ - at_)) {
+        ok_ = false;
+        return YAML::Node();
+      }
+      n = YAML::Node(std::string(at_, static_cast<std::size_t>(length)));
+      at_ += length;
+    } else {
+      n = YAML::Node(kind == kNull       ? YAML::NodeType::Null
+                     : kind == kSequence ? YAML::NodeType::Sequence
+                                         : YAML::NodeType::Map);
+    }
+    n.SetTag(std::string(kTags[tag]));
+    if (style != 0) {
+      n.SetStyle(static_cast<YAML::EmitterStyle::value>(style));
+    }
+    return n;
+  }
+
+  // The items of a collection. Each is added before it is filled, so that it joins the
+  // document's memory alone rather than with everything under it (yaml-cpp merges memory
+  // on every insertion).
+  void fill(YAML::Node& n, std::uint8_t kind, int depth) {
+    const std::uint64_t items = count();
+    const std::uint64_t per_item = kind == kMap ? 2 : 1;
+    if (!ok_ || depth > kMaxYamlDepth || items > nodes_left_ / per_item ||
+        items > static_cast<std::uint64_t>(end_ - at_) / per_item) {
+      ok_ = false;
+      return;
+    }
+    for (std::uint64_t i = 0; i < items && ok_; ++i) {
+      YAML::Node key;
+      if (kind == kMap) {
+        key = whole(depth + 1);
+        if (!ok_) {
+          return;
+        }
+      }
+      std::uint8_t item_kind = kNull;
+      YAML::Node item = shell(item_kind);
+      if (!ok_) {
+        return;
+      }
+      if (kind == kMap) {
+        n.force_insert(key, item);
+      } else {
+        n.push_back(item);
+      }
+      if (item_kind == kSequence || item_kind == kMap) {
+        fill(item, item_kind, depth + 1);
+      }
+    }
+  }
+};
+
+std::string hex(std::uint64_t v) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+std::filesystem::path forms_folder(const std::filesystem::path& record_folder) {
+  return record_folder / "forms";
+}
+
+}  // namespace
+
+std::uint64_t max_form_bytes(std::uint64_t text_size) {
+  // Each byte of text makes at most a few of form ("a," in a flow mapping is a key and a
+  // null, four bytes); aliases may make more, and such a document is parsed each time.
+  return kHeaderBytes + 4 * std::min<std::uint64_t>(text_size, kMaxFileBytes) + 64;
+}
+
+std::optional<std::string> encode_document(const YAML::Node& root, const FormKey& key) {
+  try {
+    Encoder encoder;
+    if (!encoder.node(root) || kHeaderBytes + encoder.body.size() > max_form_bytes(key.text_size)) {
+      return std::nullopt;
+    }
+    std::string form(kMark);
+    put_u64(form, key.program);
+    put_u64(form, key.text_hash);
+    put_u64(form, key.text_size);
+    put_u64(form, encoder.nodes);
+    put_u64(form, fnv1a(encoder.body));
+    form += encoder.body;
+    return form;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<YAML::Node> decode_document(std::string_view form, const FormKey& key) {
+  if (form.size() < kHeaderBytes || form.size() > max_form_bytes(key.text_size) ||
+      form.substr(0, kMark.size()) != kMark) {
+    return std::nullopt;
+  }
+  const std::size_t at = kMark.size();
+  const std::uint64_t nodes = get_u64(form, at + 24);
+  const std::string_view body = form.substr(kHeaderBytes);
+  if (get_u64(form, at) != key.program || get_u64(form, at + 8) != key.text_hash ||
+      get_u64(form, at + 16) != key.text_size || nodes == 0 || nodes > kMaxYamlNodes ||
+      nodes > body.size() || get_u64(form, at + 32) != fnv1a(body)) {
+    return std::nullopt;
+  }
+  try {
+    Decoder decoder(body, nodes);
+    YAML::Node root = decoder.whole(1);
+    if (!decoder.done()) {
+      return std::nullopt;
+    }
+    return root;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::filesystem::path form_path(const std::filesystem::path& record_folder,
+                                std::uint64_t text_hash) {
+  return forms_folder(record_folder) / (hex(text_hash) + std::string(kExtension));
+}
+
+std::optional<std::string> read_form(const std::filesystem::path& record_folder,
+                                     const FormKey& key) {
+  const std::filesystem::path path = form_path(record_folder, key.text_hash);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > max_form_bytes(key.text_size)) {
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string form(static_cast<std::size_t>(size), '\0');
+  if (!in.read(form.data(), static_cast<std::streamsize>(form.size())) ||
+      in.peek() != std::ifstream::traits_type::eof()) {
+    return std::nullopt;  // shorter or longer than it was a moment ago
+  }
+  return form;
+}
+
+bool write_form(const std::filesystem::path& record_folder, std::uint64_t text_hash,
+                std::string_view form) {
+  std::error_code error;
+  std::filesystem::create_directories(forms_folder(record_folder), error);
+  const std::filesystem::path target = form_path(record_folder, text_hash);
+  std::filesystem::path aside = target;
+  aside += ".part-" + std::to_string(::getpid());  // two starts at once write their own
+  {
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+    out.write(form.data(), static_cast<std::streamsize>(form.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(aside, error);
+      return false;
+    }
+  }
+  std::filesystem::rename(aside, target, error);
+  if (error) {
+    std::filesystem::remove(aside, error);
+    return false;
+  }
+  return true;
+}
+
+void remove_forms_except(const std::filesystem::path& record_folder,
+                         const std::set<std::uint64_t>& kept) {
+  std::set<std::string> names;
+  for (std::uint64_t hash : kept) {
+    names.insert(hex(hash) + std::string(kExtension));
+  }
+  std::error_code error;
+  std::vector<std::filesystem::path> old;
+  for (auto it = std::filesystem::directory_iterator(forms_folder(record_folder), error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // Only finished forms: a ".part-" file may be another start's, still being written.
+    if (name.size() == 16 + kExtension.size() && name.ends_with(kExtension) && !names.count(name)) {
+      old.push_back(it->path());
+    }
+  }
+  for (const std::filesystem::path& path : old) {
+    std::filesystem::remove(path, error);
+  }
+}
+
+}  // namespace wb

@@ -1,0 +1,255 @@
+// The compact form of a parsed document: it rebuilds the document the parser made (kinds,
+// scalars, order, tags, styles), and a form that is damaged, cut short, of another layout or
+// made for another text or program rebuilds nothing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "engine/data/checked_record.hpp"
+#include "engine/data/document_form.hpp"
+#include "engine/data/yaml_read.hpp"
+
+namespace wb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why two documents differ, or empty when they are the same to every reader.
+std::string difference(const YAML::Node& a, const YAML::Node& b, const std::string& at = "/") {
+  if (a.Type() != b.Type()) {
+    return at + ": kind " + std::to_string(a.Type()) + " against " + std::to_string(b.Type());
+  }
+  if (a.Tag() != b.Tag()) {
+    return at + ": tag '" + a.Tag() + "' against '" + b.Tag() + "'";
+  }
+  if (a.Style() != b.Style()) {
+    return at + ": style";
+  }
+  if (a.IsScalar() && a.Scalar() != b.Scalar()) {
+    return at + ": '" + a.Scalar() + "' against '" + b.Scalar() + "'";
+  }
+  if (a.size() != b.size()) {
+    return at + ": size " + std::to_string(a.size()) + " against " + std::to_string(b.size());
+  }
+  if (a.IsSequence()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (std::string d = difference(a[i], b[i], at + std::to_string(i) + "/"); !d.empty()) {
+        return d;
+      }
+    }
+  } else if (a.IsMap()) {
+    auto x = a.begin();
+    auto y = b.begin();
+    for (std::size_t i = 0; x != a.end(); ++x, ++y, ++i) {
+      const std::string here = at + "{" + std::to_string(i) + "}";
+      std::string d = difference(x->first, y->first, here + "key/");
+      if (d.empty()) {
+        d = difference(x->second, y->second, here + "/");
+      }
+      if (!d.empty()) {
+        return d;
+      }
+    }
+  }
+  return {};
+}
+
+YAML::Node parsed(const std::string& text) {
+  std::vector<LoadError> errors;
+  ErrorSink sink("t.yaml", errors);
+  std::optional<YAML::Node> root = parse_yaml(text, sink);
+  EXPECT_TRUE(root.has_value()) << (errors.empty() ? text : errors[0].text());
+  return root.value_or(YAML::Node());
+}
+
+FormKey key_of(const std::string& text) {
+  return {7, fnv1a(text), text.size()};
+}
+
+// The document of `text` through its form, or why it did not come back the same.
+std::string round_trip(const std::string& text) {
+  const YAML::Node root = parsed(text);
+  const std::optional<std::string> form = encode_document(root, key_of(text));
+  if (!form) {
+    return "no form";
+  }
+  const std::optional<YAML::Node> back = decode_document(*form, key_of(text));
+  if (!back) {
+    return "not decoded";
+  }
+  return difference(root, *back);
+}
+
+TEST(DocumentForm, EveryContentFileComesBackAsParsed) {
+  const char* source = std::getenv("WB_SOURCE_DIR");
+  const fs::path content = fs::path(source ? source : ".") / "content";
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(content)) {
+    if (entry.path().extension() != ".yaml") {
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(round_trip(text.str()), "") << entry.path().lexically_relative(content);
+    ++files;
+  }
+  EXPECT_GT(files, 100u) << "the game's content folder was not found";
+}
+
+TEST(DocumentForm, EveryKindOfValueComesBackAsParsed) {
+  for (const char* text : {
+           "",
+           "~",
+           "plain",
+           "'quoted'",
+           "\"a\\ttab \\u00e9\"",
+           "a: 1\nb: 'x'\nc: ~\nd:\n",
+           "[1, [2, [3, []]], {}, {k: v}]",
+           "- block\n- - nested\n  - items\n- {flow: map}\n",
+           "? [complex, key]\n: value\n3: three\n",
+           "text: |\n  line one\n  line two\nfolded: >\n  a\n  b\n",
+           "base: &b {x: 1}\nuse: *b\nlist: [*b, *b]\n",
+           "z: 1\na: 2\nm: 3\n",  // order as written, not sorted
+           "empty: ''\nspaces: '  '\nunicode: héllo wörld ✓\n",
+       }) {
+    EXPECT_EQ(round_trip(text), "") << text;
+  }
+}
+
+// Rewrites the body's checksum, so that only the form's own bounds stand in the way.
+std::string resealed(std::string form) {
+  constexpr std::size_t kHeader = 48;
+  const std::uint64_t sum = fnv1a(std::string_view(form).substr(kHeader));
+  for (int i = 0; i < 8; ++i) {
+    form[kHeader - 8 + i] = static_cast<char>((sum >> (8 * i)) & 0xffu);
+  }
+  return form;
+}
+
+// The form with one byte flipped by `mask`.
+std::string flipped(std::string form, std::size_t at, unsigned char mask) {
+  form.at(at) = static_cast<char>(static_cast<unsigned char>(form.at(at)) ^ mask);
+  return form;
+}
+
+struct Damage {
+  const char* name;
+  std::function<std::string(std::string)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class DamagedForm : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedForm, RebuildsNothing) {
+  const std::string text = "objects:\n  - name: Gate\n    position: [1, 2, 3]\n    tag: 'x'\n";
+  const std::optional<std::string> form = encode_document(parsed(text), key_of(text));
+  ASSERT_TRUE(form.has_value());
+  ASSERT_TRUE(decode_document(*form, key_of(text)).has_value());
+  EXPECT_FALSE(decode_document(GetParam().apply(*form), key_of(text)).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedForm,
+    ::
+        testing::
+            Values(
+                Damage{"Empty", [](std::string) { return std::string(); }},
+                Damage{"HeaderOnly", [](std::string f) { return f.substr(0, 48); }},
+                Damage{"CutShort", [](std::string f) { return f.substr(0, f.size() - 3); }},
+                Damage{"CutShortAndResealed",
+                       [](std::string f) { return resealed(f.substr(0, f.size() - 3)); }},
+                Damage{"AByteAdded", [](std::string f) { return f + "x"; }},
+                Damage{"AByteAddedAndResealed", [](std::string f) { return resealed(f + "\x01"); }},
+                Damage{"ABodyByteChanged",
+                       [](std::string f) { return flipped(f, f.size() - 2, 0x20); }},
+                Damage{"AnotherVersion",
+                       [](std::string f) { return flipped(f, 7, 0x03); }},  // version 1 → 2
+                Damage{"AnotherProgram", [](std::string f) { return flipped(f, 8, 1); }},
+                Damage{"AnotherText", [](std::string f) { return flipped(f, 16, 1); }},
+                Damage{"AnotherTextSize", [](std::string f) { return flipped(f, 24, 1); }},
+                Damage{"MoreNodesClaimed", [](std::string f) { return flipped(f, 32, 0x80); }},
+                Damage{"AHugeCountResealed",
+                       [](std::string f) {
+                         // The root mapping's entry count, just after its kind byte.
+                         f.replace(49, 1, "\xff\xff\xff\xff\x0f");
+                         return resealed(f);
+                       }},
+                Damage{"AnUnknownKindResealed",
+                       [](std::string f) { return resealed(flipped(f, 48, 0xc0)); }},
+                Damage{
+                    "Foreign",
+                    [](std::string) {
+                      const std::string other = "other: text\n";
+                      return encode_document(parsed(other), key_of(other)).value();
+                    }}),
+    [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+TEST(DocumentForm, AScalarLongerThanWhatIsLeftIsRefused) {
+  const std::string text = "abc";
+  std::string form = encode_document(parsed(text), key_of(text)).value();
+  ASSERT_EQ(form.size(), 48u + 1 + 1 + 3);
+  form[49] = 100;  // the scalar's length
+  EXPECT_FALSE(decode_document(resealed(form), key_of(text)).has_value());
+}
+
+TEST(DocumentForm, NestingDeeperThanTheParserAllowsIsRefused) {
+  // Forged: the parser refuses such a document, so no check could have made its form.
+  std::string body;
+  for (int i = 0; i < kMaxYamlDepth + 8; ++i) {
+    body += "\x06\x01";  // a flow-less sequence tagged "?" holding one item
+  }
+  body += "\x05\x01x";  // a plain scalar "x"
+  std::string form = encode_document(parsed("a"), key_of("a")).value().substr(0, 48);
+  const auto nodes = static_cast<std::uint64_t>(kMaxYamlDepth + 9);
+  for (int i = 0; i < 8; ++i) {
+    form[32 + i] = static_cast<char>((nodes >> (8 * i)) & 0xffu);
+  }
+  FormKey key = key_of("a");
+  key.text_size = 1000;  // room for the forged body
+  for (int i = 0; i < 8; ++i) {
+    form[24 + i] = static_cast<char>((key.text_size >> (8 * i)) & 0xffu);
+  }
+  EXPECT_FALSE(decode_document(resealed(form + body), key).has_value());
+}
+
+TEST(DocumentForm, ADocumentThatAliasesBlowUpKeepsNoForm) {
+  // Small text, but every alias is a copy in the form.
+  std::string text =
+      "a: &a [x, x, x, x, x, x, x, x, x, x]\nb: &b [*a, *a, *a, *a, *a, *a, *a, *a]\n"
+      "c: [*b, *b, *b, *b, *b, *b, *b, *b]\n";
+  EXPECT_FALSE(encode_document(parsed(text), key_of(text)).has_value());
+}
+
+TEST(DocumentFormStore, AStoredFormReadsBackAndOthersAreRemoved) {
+  std::string pattern = (fs::temp_directory_path() / "wb_forms_XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  const std::string a = "a: 1\n";
+  const std::string b = "b: 2\n";
+  ASSERT_TRUE(
+      write_form(folder, key_of(a).text_hash, encode_document(parsed(a), key_of(a)).value()));
+  ASSERT_TRUE(
+      write_form(folder, key_of(b).text_hash, encode_document(parsed(b), key_of(b)).value()));
+  std::optional<std::string> back = read_form(folder, key_of(a));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(round_trip(a), "");
+  EXPECT_EQ(difference(*decode_document(*back, key_of(a)), parsed(a)), "");
+  remove_forms_except(folder, {key_of(b).text_hash});
+  EXPECT_FALSE(read_form(folder, key_of(a)).has_value());
+  EXPECT_TRUE(read_form(folder, key_of(b)).has_value());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "forms"), fs::directory_iterator()), 1)
+      << "nothing is left aside";
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace wb::test
