@@ -77,9 +77,11 @@ class Content {
                                        const TypeRegistry& types, const AssetKinds& kinds);
   // Opens the folder as above, reading every file once and hashing it. When the hashes and
   // the program match the record of the last clean check, the folder is taken as checked:
-  // check() reads nothing more and each scene is parsed (and checked as it is) when first
-  // loaded, from the very text that was hashed. Any other start reads and checks as above,
-  // and a check() that finds no error writes the record.
+  // check() reads nothing more and each scene is read (and checked as it is) when first
+  // loaded, from the very text that was hashed: its document is rebuilt from the compact
+  // form the clean check kept (engine/data/document_form.hpp), or parsed when there is no
+  // usable one. Any other start reads and checks as above, and a check() that finds no
+  // error writes the record and the forms.
   static std::unique_ptr<Content> open(const std::filesystem::path& folder,
                                        const TypeRegistry& types, const AssetKinds& kinds,
                                        const CheckRecordSettings& record);
