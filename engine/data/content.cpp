@@ -285,14 +285,15 @@ class Content::Impl final : public data::AssetSource {
   }
 
   // A file's document: rebuilt from its stored form in a folder checked before (`rebuilt`
-  // says so), parsed otherwise. A document parsed while checking leaves its form to be
-  // stored with the record; one parsed in a folder checked before (its form was missing or
-  // damaged) is stored at once, as the record covers it.
+  // says so), parsed otherwise or when `read_stored` is false. A document parsed while
+  // checking leaves its form to be stored with the record; one parsed in a folder checked
+  // before (its form was missing, damaged or wrong) is stored at once, as the record
+  // covers it.
   std::optional<YAML::Node> document(const std::string& file, const std::string& text,
                                      ErrorSink& errors, bool* rebuilt = nullptr,
-                                     bool use_form = true) {
+                                     bool read_stored = true) {
     const std::optional<FormKey> key = form_key(file, text);
-    if (key && use_form && checked_before_) {
+    if (key && read_stored && checked_before_) {
       if (std::optional<std::string> form = read_form(record_folder_, *key)) {
         if (std::optional<YAML::Node> root = decode_document(*form, *key)) {
           ++rebuilt_;
@@ -304,7 +305,7 @@ class Content::Impl final : public data::AssetSource {
       }
     }
     std::optional<YAML::Node> root = parse_yaml(text, errors);
-    if (root && key && use_form) {
+    if (root && key) {
       if (std::optional<std::string> form = encode_document(*root, *key)) {
         if (!checked_before_) {
           new_forms_[key->text_hash] = std::move(*form);
@@ -335,6 +336,7 @@ class Content::Impl final : public data::AssetSource {
       }
     }
     file_errors_[file].resize(before);
+    --rebuilt_;  // used after all from its text
     ErrorSink errors = sink_for(file);
     if (std::optional<YAML::Node> root = document(file, text, errors, nullptr, false)) {
       use(*root, errors);

@@ -283,6 +283,10 @@ TEST_F(CheckedForms, ErrorsInARebuiltDocumentAreLookedForInItsText) {
   auto content = start();
   EXPECT_EQ(roots_of(*content, "Yard"), eager_roots()[1]);
   EXPECT_THAT(content->errors(), ::testing::IsEmpty());
+  EXPECT_EQ(content->rebuilt_documents(), 1u) << "build.yaml; the scene came from its text";
+  std::size_t rebuilt = 0;
+  EXPECT_EQ(start_and_build(&rebuilt)[1], eager_roots()[1]);
+  EXPECT_EQ(rebuilt, yaml_files()) << "the form was made again from the text";
 }
 
 struct FormDamage {
