@@ -30,15 +30,21 @@ class AgentClock {
   std::chrono::steady_clock::duration total_{};
 };
 
+// Argument: grid rows rasterized at a time (NavSettings::rows_per_pass; 0: the whole level
+// at once, as before strips). Both give the same mesh.
 void BM_BuildLevelMesh(benchmark::State& state) {
   Level level;
+  wb::NavSettings settings = level.nav.settings();
+  settings.rows_per_pass = static_cast<int>(state.range(0));
+  level.nav.set_settings(settings);
   for (auto _ : state) {
     level.nav.clear_cache();
     benchmark::DoNotOptimize(level.nav.rebuild());
   }
   state.counters["polygons"] = level.nav.last_build().polygons;
+  state.counters["strips"] = level.nav.last_build().strips;
 }
-BENCHMARK(BM_BuildLevelMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevelMesh)->Arg(0)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_LevelMeshFromCache(benchmark::State& state) {
   Level level;

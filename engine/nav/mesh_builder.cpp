@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,208 @@ BuiltMesh failure(std::string why) {
   return out;
 }
 
+// Rows of the grid rasterized beyond each side of a strip. The first row of a height field
+// may gather what lies before it; the ledge filter of a row reads the row beside it, and
+// the spans that filter leaves in the row beside a strip are those a strip's links point to.
+constexpr int kStripMargin = 3;
+
+// Rasterizes and filters the rows of `solid` (already made with its bounds) from the
+// triangles that reach into them.
+const char* fill_height_field(rcContext& ctx, const MeshInput& input, const rcConfig& cfg,
+                              rcHeightfield& solid) {
+  const auto& verts = input.vertices();
+  const auto& areas = input.areas();
+  std::vector<int> tris;
+  std::vector<unsigned char> kept_areas;
+  for (int t = 0; t < input.triangle_count(); ++t) {
+    const float* v = &verts[static_cast<std::size_t>(t) * 9];
+    if (std::max({v[2], v[5], v[8]}) < solid.bmin[2] ||
+        std::min({v[2], v[5], v[8]}) > solid.bmax[2]) {
+      continue;
+    }
+    tris.insert(tris.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+    kept_areas.push_back(areas[static_cast<std::size_t>(t)]);
+  }
+  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                            kept_areas.data(), static_cast<int>(kept_areas.size()), solid,
+                            cfg.walkableClimb)) {
+    return "could not rasterize the geometry";
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, solid);
+  return nullptr;
+}
+
+// The height field of grid rows [first, first + rows), its bounds on the level's grid.
+Owned<rcHeightfield> make_height_field(rcContext& ctx, const rcConfig& cfg, int first, int rows) {
+  Owned<rcHeightfield> solid(rcAllocHeightfield());
+  float bmin[3] = {cfg.bmin[0], cfg.bmin[1], cfg.bmin[2] + static_cast<float>(first) * cfg.cs};
+  float bmax[3] = {cfg.bmax[0], cfg.bmax[1],
+                   cfg.bmin[2] + static_cast<float>(first + rows) * cfg.cs};
+  if (first + rows >= cfg.height) {
+    bmax[2] = cfg.bmax[2];
+  }
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, rows, bmin, bmax, cfg.cs, cfg.ch)) {
+    return nullptr;
+  }
+  return solid;
+}
+
+// True when every row edge of every strip of `rows` rows (strips start at each row) lies
+// on exactly the float the whole grid puts it on, so that a strip rasterizes its rows as
+// the whole grid would. The rasterizer finds a row's edges as its height field's start
+// plus row times cell size.
+bool strips_match_whole(const rcConfig& cfg, int rows) {
+  const float start = cfg.bmin[2];
+  for (int first = 0; first < cfg.height; ++first) {
+    const float strip_start = start + static_cast<float>(first) * cfg.cs;
+    for (int row = 0; row <= rows && first + row <= cfg.height; ++row) {
+      const float whole = start + static_cast<float>(first + row) * cfg.cs;
+      const float strip = strip_start + static_cast<float>(row) * cfg.cs;
+      if (whole != strip) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+const char* compact_whole(rcContext& ctx, const MeshInput& input, const rcConfig& cfg,
+                          rcCompactHeightfield& open) {
+  Owned<rcHeightfield> solid = make_height_field(ctx, cfg, 0, cfg.height);
+  if (!solid) {
+    return "could not make the height field";
+  }
+  if (const char* error = fill_height_field(ctx, input, cfg, *solid)) {
+    return error;
+  }
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, open)) {
+    return "could not compact the height field";
+  }
+  return nullptr;
+}
+
+// The compact height field of the whole grid, made a strip of rows at a time so that only
+// one strip's height field lives at once (the whole grid's would cost more than the compact
+// field itself). Each strip is rasterized with kStripMargin rows beyond each side, so its own
+// rows see the neighbours the whole grid would give them; its rows' spans, and their links
+// to neighbours (indices within a neighbouring column), are then as the whole grid's. Two
+// passes: the first counts the spans, so that the compact field is allocated once.
+const char* compact_by_strips(rcContext& ctx, const MeshInput& input, const rcConfig& cfg,
+                              int rows_per_strip, rcCompactHeightfield& open) {
+  const int w = cfg.width;
+  const int h = cfg.height;
+  struct Strip {
+    Owned<rcHeightfield> solid;
+    Owned<rcCompactHeightfield> compact;
+    int first = 0;  // grid row of the strip's height field's row 0
+  };
+  const auto make_strip = [&](int r0, int r1, Strip& strip, bool compact) -> const char* {
+    strip.first = std::max(0, r0 - kStripMargin);
+    const int last = std::min(h, r1 + kStripMargin);
+    strip.solid = make_height_field(ctx, cfg, strip.first, last - strip.first);
+    if (!strip.solid) {
+      return "could not make the height field";
+    }
+    if (const char* error = fill_height_field(ctx, input, cfg, *strip.solid)) {
+      return error;
+    }
+    if (compact) {
+      strip.compact.reset(rcAllocCompactHeightfield());
+      if (!strip.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
+                                                       *strip.solid, *strip.compact)) {
+        return "could not compact the height field";
+      }
+      strip.solid.reset();
+    }
+    return nullptr;
+  };
+
+  // First pass: the walkable spans of each strip's own rows.
+  long long span_count = 0;
+  for (int r0 = 0; r0 < h; r0 += rows_per_strip) {
+    const int r1 = std::min(h, r0 + rows_per_strip);
+    Strip strip;
+    if (const char* error = make_strip(r0, r1, strip, false)) {
+      return error;
+    }
+    for (int i = (r0 - strip.first) * w; i < (r1 - strip.first) * w; ++i) {
+      for (const rcSpan* span = strip.solid->spans[i]; span; span = span->next) {
+        span_count += span->area != RC_NULL_AREA ? 1 : 0;
+      }
+    }
+  }
+  if (span_count >= (1 << 24)) {
+    return "too many spans for one mesh; raise cell_size";  // a cell's index has 24 bits
+  }
+
+  // The whole field as rcBuildCompactHeightfield lays it out.
+  open.width = w;
+  open.height = h;
+  open.spanCount = static_cast<int>(span_count);
+  open.walkableHeight = cfg.walkableHeight;
+  open.walkableClimb = cfg.walkableClimb;
+  open.maxRegions = 0;
+  rcVcopy(open.bmin, cfg.bmin);
+  rcVcopy(open.bmax, cfg.bmax);
+  open.bmax[1] += static_cast<float>(cfg.walkableHeight) * cfg.ch;
+  open.cs = cfg.cs;
+  open.ch = cfg.ch;
+  const auto cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  const auto spans = static_cast<std::size_t>(span_count);
+  open.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cells, RC_ALLOC_PERM));
+  open.spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
+  open.areas = static_cast<unsigned char*>(rcAlloc(spans, RC_ALLOC_PERM));
+  if (!open.cells || (spans > 0 && (!open.spans || !open.areas))) {
+    return "could not compact the height field";
+  }
+  std::memset(open.cells, 0, sizeof(rcCompactCell) * cells);
+
+  // Second pass: each strip's own rows, copied in.
+  unsigned int next = 0;
+  for (int r0 = 0; r0 < h; r0 += rows_per_strip) {
+    const int r1 = std::min(h, r0 + rows_per_strip);
+    Strip strip;
+    if (const char* error = make_strip(r0, r1, strip, true)) {
+      return error;
+    }
+    const rcCompactHeightfield& part = *strip.compact;
+    const int from = (r0 - strip.first) * w;
+    const int to = (r1 - strip.first) * w;
+    // Spans lie in cell order, so the strip's own rows hold those after the margin's.
+    unsigned int base = 0;
+    for (int i = 0; i < from; ++i) {
+      base += part.cells[i].count;
+    }
+    unsigned int end = base;
+    for (int i = from; i < to; ++i) {
+      end += part.cells[i].count;
+    }
+    if (end > static_cast<unsigned int>(part.spanCount) || next + (end - base) > spans) {
+      return "could not compact the height field";  // the passes disagree: never expected
+    }
+    unsigned int at = next;
+    for (int i = from; i < to; ++i) {
+      rcCompactCell cell = part.cells[i];
+      // A cell with nothing in it keeps index 0, as in a field compacted whole.
+      if (cell.count > 0 || cell.index != 0) {
+        cell.index = at;
+      }
+      at += cell.count;
+      open.cells[static_cast<std::size_t>(r0) * static_cast<std::size_t>(w) +
+                 static_cast<std::size_t>(i - from)] = cell;
+    }
+    std::memcpy(open.spans + next, part.spans + base, sizeof(rcCompactSpan) * (end - base));
+    std::memcpy(open.areas + next, part.areas + base, end - base);
+    next += end - base;
+  }
+  if (next != spans) {
+    return "could not compact the height field";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 BuiltMesh build_mesh(const MeshInput& input, const NavSettings& s) {
@@ -118,25 +321,16 @@ BuiltMesh build_mesh(const MeshInput& input, const NavSettings& s) {
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   rcContext ctx(false);
-  Owned<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                     cfg.cs, cfg.ch)) {
-    return failure("could not make the height field");
-  }
-  if (!rcRasterizeTriangles(&ctx, verts.data(), input.areas().data(), input.triangle_count(),
-                            *solid, cfg.walkableClimb)) {
-    return failure("could not rasterize the geometry");
-  }
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
   Owned<rcCompactHeightfield> open(rcAllocCompactHeightfield());
-  if (!open ||
-      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *open)) {
+  if (!open) {
     return failure("could not compact the height field");
   }
-  solid.reset();
+  const bool by_strips = s.rows_per_pass > 0 && cfg.height > s.rows_per_pass &&
+                         strips_match_whole(cfg, s.rows_per_pass + 2 * kStripMargin);
+  if (const char* error = by_strips ? compact_by_strips(ctx, input, cfg, s.rows_per_pass, *open)
+                                    : compact_whole(ctx, input, cfg, *open)) {
+    return failure(error);
+  }
   if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *open)) {
     return failure("could not erode the walkable area");
   }
@@ -153,6 +347,7 @@ BuiltMesh build_mesh(const MeshInput& input, const NavSettings& s) {
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
     return failure("could not build polygons");
   }
+  contours.reset();
   Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *open, cfg.detailSampleDist,
                                         cfg.detailSampleMaxError, *detail)) {
@@ -204,6 +399,7 @@ BuiltMesh build_mesh(const MeshInput& input, const NavSettings& s) {
   BuiltMesh out;
   out.data.assign(data, data + size);
   out.polygons = polys->npolys;
+  out.strips = by_strips ? (cfg.height + s.rows_per_pass - 1) / s.rows_per_pass : 1;
   dtFree(data);
   return out;
 }

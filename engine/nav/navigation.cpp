@@ -182,6 +182,7 @@ bool Navigation::rebuild() {
     return false;
   }
   last_build_.polygons = built.polygons;
+  last_build_.strips = built.strips;
   if (cache_.size() >= kCacheEntries) {
     cache_.erase(cache_.begin());
   }

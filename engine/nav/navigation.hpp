@@ -58,6 +58,10 @@ struct NavSettings {
   // The grid is never finer than this many cells along a side; larger levels use a
   // coarser cell size.
   int max_cells_per_side = 2048;
+  // The build rasterizes the level this many grid rows at a time, so that it never holds
+  // the whole level's height field beside its compact form; 0: all at once. The mesh comes
+  // out the same either way (it is not part of the cache key).
+  int rows_per_pass = 64;
 };
 
 // What the last build did (tests, the console, benchmarks).
@@ -66,6 +70,7 @@ struct NavBuildInfo {
   bool from_cache = false;       // the mesh was taken from memory or disk instead of built
   int polygons = 0;              // 0: no walkable mesh
   double build_ms = 0.0;         // time spent building (0 when from the cache)
+  int strips = 0;                // strips of grid rows rasterized one at a time (0: not built)
 };
 
 class Navigation : public System {

@@ -35,6 +35,7 @@ class MeshInput {
 struct BuiltMesh {
   std::vector<unsigned char> data;  // Detour single-tile mesh data; empty when nothing walkable
   int polygons = 0;
+  int strips = 0;     // strips of rows the level was rasterized in (1: all at once)
   std::string error;  // why the build failed, when it did
 };
 
