@@ -1,12 +1,11 @@
 #include "engine/data/checked_record.hpp"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 #include <vector>
+
+#include "engine/data/replace_file.hpp"
 
 namespace wb {
 namespace {
@@ -124,27 +123,8 @@ std::optional<CheckedRecord> read_checked_record(const std::filesystem::path& fo
 }
 
 bool write_checked_record(const std::filesystem::path& folder, const CheckedRecord& record) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const std::filesystem::path target = checked_record_path(folder);
-  std::filesystem::path aside = target;
-  aside += ".part-" + std::to_string(::getpid());  // two starts at once write their own
   const std::string body = body_of(record);
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    out << body << "sum " << hex(fnv1a(body)) << "\n";
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(aside, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(aside, target, error);
-  if (error) {
-    std::filesystem::remove(aside, error);
-    return false;
-  }
-  return true;
+  return replace_file(checked_record_path(folder), body + "sum " + hex(fnv1a(body)) + "\n");
 }
 
 }  // namespace wb

@@ -1,13 +1,12 @@
 #include "engine/data/document_form.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <exception>
 #include <fstream>
 #include <system_error>
 
 #include "engine/data/checked_record.hpp"
+#include "engine/data/replace_file.hpp"
 #include "engine/data/yaml_read.hpp"
 
 namespace wb {
@@ -303,26 +302,7 @@ std::optional<std::string> read_form(const std::filesystem::path& record_folder,
 
 bool write_form(const std::filesystem::path& record_folder, std::uint64_t text_hash,
                 std::string_view form) {
-  std::error_code error;
-  std::filesystem::create_directories(forms_folder(record_folder), error);
-  const std::filesystem::path target = form_path(record_folder, text_hash);
-  std::filesystem::path aside = target;
-  aside += ".part-" + std::to_string(::getpid());  // two starts at once write their own
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    out.write(form.data(), static_cast<std::streamsize>(form.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(aside, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(aside, target, error);
-  if (error) {
-    std::filesystem::remove(aside, error);
-    return false;
-  }
-  return true;
+  return replace_file(form_path(record_folder, text_hash), form);
 }
 
 void remove_forms_except(const std::filesystem::path& record_folder,
