@@ -3,7 +3,8 @@
 // window and no two shown buttons overlap, on the menu's panels, the skin screen and a
 // level's panels; on every shape, portrait as well as landscape, every button is at least
 // 48 px on its short side, a fingertip. The smallest button side on each shape is printed
-// as a figure.
+// as a figure. In a level in play, no control of any of the four layouts lies under a banner
+// that the ads put up along the screen's edge.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
+#include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/ad_view.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -160,6 +163,71 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
   for (std::size_t s = 0; s < std::size(kShapes); ++s) {
     std::printf("smallest button side at %dx%d: %.0f px, %s\n", kShapes[s].width, kShapes[s].height,
                 smallest[s].side, smallest[s].what.c_str());
+  }
+}
+
+TEST_F(ScreenShapes, LevelControlsOfEveryLayoutStayClearOfTheBanners) {
+  Options o = test::real_game_options(data_.path());
+  o.scene = "Level2";
+  Session session;
+  std::string reason;
+  ASSERT_TRUE(session.open(o, reason)) << reason;
+  wb::World& world = session.world();
+  world.frame(1.0 / 60.0);
+  ASSERT_TRUE(world.find_path("/LevelUI/Start/Box/Go")->get<wb::Button>()->click());
+  // Long enough for the ad networks to start and the level's banner to load and show.
+  for (int i = 0; i < 180; ++i) {
+    world.frame(1.0 / 60.0);
+  }
+  auto* ads = world.system<wb::AdSurface>();
+  auto* ui = world.system<wb::UiSystem>();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_NE(ui, nullptr);
+  std::vector<wb::BannerArea> shown;
+  for (const auto& [id, banner] : ads->banners()) {
+    if (banner.visible) {
+      shown.push_back(banner.area);
+    }
+  }
+  ASSERT_FALSE(shown.empty()) << "no banner shows in play";
+
+  // What a thumb presses in play: the stick, and the run, bite and fire controls of the
+  // layout shown.
+  const char* const kControls[] = {"Run", "Attack", "Fire"};
+  const wb::Object* stick = world.find_path("/LevelUI/Touch/Stick");
+  ASSERT_NE(stick, nullptr);
+  for (int layout = 1; layout <= 4; ++layout) {
+    std::vector<const wb::Object*> pressed = {stick};
+    for (const char* control : kControls) {
+      for (int k = 0; k <= 4; ++k) {
+        std::string path =
+            std::string("/LevelUI/Play/Controls/") + control + "/Layout" + std::to_string(k);
+        wb::Object* object = world.find_path(path);
+        ASSERT_NE(object, nullptr) << path;
+        object->set_active(k == layout);
+        if (k == layout) {
+          pressed.push_back(object);
+        }
+      }
+    }
+    world.frame(1.0 / 60.0);
+    for (const Shape& shape : kShapes) {
+      SCOPED_TRACE("layout " + std::to_string(layout) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      const float w = static_cast<float>(shape.width);
+      const float h = static_cast<float>(shape.height);
+      ui->set_screen_size(w, h);
+      for (const wb::BannerArea& area : shown) {
+        const wb::Vec2 size = wb::AdView::banner_pixels(area, w, h);
+        const wb::Vec2 at = wb::AdView::banner_corner(area.place, size, w, h);
+        const wb::Rect banner{at, at + size};
+        for (const wb::Object* object : pressed) {
+          ASSERT_TRUE(object->active_in_hierarchy()) << object->path() << " does not show in play";
+          EXPECT_FALSE(overlap(wb::screen_rect_of(*object), banner))
+              << object->path() << " lies under the banner \"" << area.label << "\"";
+        }
+      }
+    }
   }
 }
 
