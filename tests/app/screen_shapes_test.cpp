@@ -3,8 +3,8 @@
 // window and no two shown buttons overlap, on the menu's panels, the skin screen and a
 // level's panels; on every shape, portrait as well as landscape, every button is at least
 // 48 px on its short side, a fingertip. The smallest button side on each shape is printed
-// as a figure. In a level in play, no control of any of the four layouts lies under a banner
-// that the ads put up along the screen's edge.
+// as a figure. No shown button, and in a level in play no control of any of the four
+// layouts, lies under a banner that the ads put up.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,67 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
   }
 }
 
+// The banners the ads show in `world`, in pixels on a screen of that shape, with their labels.
+struct ShownBanner {
+  wb::Rect area;
+  std::string label;
+};
+std::vector<ShownBanner> banners_on(wb::World& world, const Shape& shape) {
+  std::vector<ShownBanner> shown;
+  const float w = static_cast<float>(shape.width);
+  const float h = static_cast<float>(shape.height);
+  for (const auto& [id, banner] : world.system<wb::AdSurface>()->banners()) {
+    if (banner.visible) {
+      const wb::Vec2 size = wb::AdView::banner_pixels(banner.area, w, h);
+      const wb::Vec2 at = wb::AdView::banner_corner(banner.area.place, size, w, h);
+      shown.push_back({{at, at + size}, banner.area.label});
+    }
+  }
+  return shown;
+}
+
+// Frames enough for the ad networks to start and a screen's banner to load and show.
+void run_until_banners_show(wb::World& world) {
+  for (int i = 0; i < 180; ++i) {
+    world.frame(1.0 / 60.0);
+  }
+}
+
+TEST_F(ScreenShapes, ShownButtonsStayClearOfTheBanners) {
+  for (const Screen& screen : kScreens) {
+    Options o = test::real_game_options(data_.path());
+    o.scene = screen.scene;
+    Session session;
+    std::string reason;
+    ASSERT_TRUE(session.open(o, reason)) << reason;
+    wb::World& world = session.world();
+    world.system<wb::Preferences>()->set_int("IntoCut", 3);
+    world.frame(1.0 / 60.0);
+    for (const char* path : screen.presses) {
+      wb::Object* object = world.find_path(path);
+      ASSERT_NE(object, nullptr) << path;
+      ASSERT_TRUE(object->get<wb::Button>()->click()) << path;
+      world.frame(1.0 / 60.0);
+    }
+    run_until_banners_show(world);
+    auto* ui = world.system<wb::UiSystem>();
+    for (const Shape& shape : kShapes) {
+      SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      ui->set_screen_size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+      for (const ShownBanner& banner : banners_on(world, shape)) {
+        for (const wb::Object* object : ui->draw_list()) {
+          const wb::Button* b = object->get<wb::Button>();
+          if (b && b->live() && !behind_a_panel(*ui, *object)) {
+            EXPECT_FALSE(overlap(wb::screen_rect_of(*object), banner.area))
+                << object->path() << " lies under the banner \"" << banner.label << "\"";
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ScreenShapes, LevelControlsOfEveryLayoutStayClearOfTheBanners) {
   Options o = test::real_game_options(data_.path());
   o.scene = "Level2";
@@ -175,24 +236,12 @@ TEST_F(ScreenShapes, LevelControlsOfEveryLayoutStayClearOfTheBanners) {
   wb::World& world = session.world();
   world.frame(1.0 / 60.0);
   ASSERT_TRUE(world.find_path("/LevelUI/Start/Box/Go")->get<wb::Button>()->click());
-  // Long enough for the ad networks to start and the level's banner to load and show.
-  for (int i = 0; i < 180; ++i) {
-    world.frame(1.0 / 60.0);
-  }
-  auto* ads = world.system<wb::AdSurface>();
+  run_until_banners_show(world);
   auto* ui = world.system<wb::UiSystem>();
-  ASSERT_NE(ads, nullptr);
-  ASSERT_NE(ui, nullptr);
-  std::vector<wb::BannerArea> shown;
-  for (const auto& [id, banner] : ads->banners()) {
-    if (banner.visible) {
-      shown.push_back(banner.area);
-    }
-  }
-  ASSERT_FALSE(shown.empty()) << "no banner shows in play";
+  ASSERT_FALSE(banners_on(world, kShapes[0]).empty()) << "no banner shows in play";
 
   // What a thumb presses in play: the stick, and the run, bite and fire controls of the
-  // layout shown.
+  // layout shown (the run control is held through pointer events, not a button).
   const char* const kControls[] = {"Run", "Attack", "Fire"};
   const wb::Object* stick = world.find_path("/LevelUI/Touch/Stick");
   ASSERT_NE(stick, nullptr);
@@ -214,17 +263,12 @@ TEST_F(ScreenShapes, LevelControlsOfEveryLayoutStayClearOfTheBanners) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE("layout " + std::to_string(layout) + " at " + std::to_string(shape.width) + "x" +
                    std::to_string(shape.height));
-      const float w = static_cast<float>(shape.width);
-      const float h = static_cast<float>(shape.height);
-      ui->set_screen_size(w, h);
-      for (const wb::BannerArea& area : shown) {
-        const wb::Vec2 size = wb::AdView::banner_pixels(area, w, h);
-        const wb::Vec2 at = wb::AdView::banner_corner(area.place, size, w, h);
-        const wb::Rect banner{at, at + size};
+      ui->set_screen_size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+      for (const ShownBanner& banner : banners_on(world, shape)) {
         for (const wb::Object* object : pressed) {
           ASSERT_TRUE(object->active_in_hierarchy()) << object->path() << " does not show in play";
-          EXPECT_FALSE(overlap(wb::screen_rect_of(*object), banner))
-              << object->path() << " lies under the banner \"" << area.label << "\"";
+          EXPECT_FALSE(overlap(wb::screen_rect_of(*object), banner.area))
+              << object->path() << " lies under the banner \"" << banner.label << "\"";
         }
       }
     }
