@@ -75,8 +75,13 @@ void AdView::draw(Painter& p, int width, int height) const {
     Vec2 at = banner_corner(banner.area.place, size, w, h);
     p.rect(at, at + size, {0.13f, 0.13f, 0.16f, 0.96f});
     p.rect(at, at + Vec2(size.x, 2.0f), {1.0f, 0.8f, 0.2f, 1.0f});
-    p.text_in(banner.area.label, at, at + size, std::min(size.y * 0.38f, 26.0f * dp),
-              {1.0f, 1.0f, 1.0f, 0.95f});
+    // One line across the banner: a label wider than the banner is drawn smaller to fit.
+    float label = std::min(size.y * 0.38f, 26.0f * dp);
+    const float room = size.x * 0.92f;
+    if (float wide = p.text_width(banner.area.label, label); wide > room) {
+      label *= room / wide;
+    }
+    p.text_in(banner.area.label, at, at + size, label, {1.0f, 1.0f, 1.0f, 0.95f});
     p.text_in("Ad", at + Vec2(4.0f, 4.0f), at + Vec2(size.y * 0.6f, size.y * 0.4f), size.y * 0.22f,
               {1.0f, 0.8f, 0.2f, 1.0f}, TextAlign::left, false);
   }
