@@ -25,6 +25,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/play/gameplay.hpp"
 #include "tests/app/real_game.hpp"
 
 namespace app {
@@ -36,11 +37,13 @@ struct Shape {
 constexpr float kFingertip = 48.0f;  // pixels
 constexpr Shape kShapes[] = {{1280, 720}, {800, 480}, {720, 1280}, {2400, 1080}};
 
-// A screen of the game: the scene, then the buttons pressed to reach it.
+// A screen of the game: the scene, then the buttons pressed to reach it, then the level's
+// end panel that opens (as a clear or a defeat opens it), if any.
 struct Screen {
   const char* name;
   const char* scene;
   std::vector<const char*> presses;
+  void (game::gameplay::*ends)() = nullptr;
 };
 
 const Screen kScreens[] = {
@@ -56,7 +59,40 @@ const Screen kScreens[] = {
     {"level start", "Level2", {}},
     {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}},
     {"level paused", "Level2", {"/LevelUI/Start/Box/Go", "/LevelUI/Play/PauseButton"}},
+    {"level clear", "Level2", {"/LevelUI/Start/Box/Go"}, &game::gameplay::clear_screen},
+    {"level failed", "Level2", {"/LevelUI/Start/Box/Go"}, &game::gameplay::Failed_screen},
 };
+
+// Frames enough for the ad networks to start and a screen's banner to load and show.
+void run_until_banners_show(wb::World& world) {
+  for (int i = 0; i < 180; ++i) {
+    world.frame(1.0 / 60.0);
+  }
+}
+
+// Opens `screen` in a fresh session of the real game.
+void open_screen(Session& session, const Options& options, const Screen& screen) {
+  std::string reason;
+  ASSERT_TRUE(session.open(options, reason)) << reason;
+  wb::World& world = session.world();
+  world.system<wb::Preferences>()->set_int("IntoCut", 3);
+  world.frame(1.0 / 60.0);
+  for (const char* path : screen.presses) {
+    wb::Object* object = world.find_path(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_TRUE(object->get<wb::Button>()->click()) << path;
+    world.frame(1.0 / 60.0);
+  }
+  if (screen.ends) {
+    // A level ends after a while of play: by then the ad networks have started, so the end
+    // panel's rectangle banner shows.
+    run_until_banners_show(world);
+    game::gameplay* play = world.find<game::gameplay>();
+    ASSERT_NE(play, nullptr);
+    (play->*screen.ends)();
+  }
+  world.frame(1.0 / 60.0);
+}
 
 bool inside(const wb::Rect& r, const Shape& s) {
   return r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.width + 0.5f &&
@@ -109,18 +145,8 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
     Options o = test::real_game_options(data_.path());
     o.scene = screen.scene;
     Session session;
-    std::string reason;
-    ASSERT_TRUE(session.open(o, reason)) << reason;
+    ASSERT_NO_FATAL_FAILURE(open_screen(session, o, screen));
     wb::World& world = session.world();
-    world.system<wb::Preferences>()->set_int("IntoCut", 3);
-    world.frame(1.0 / 60.0);
-    for (const char* path : screen.presses) {
-      wb::Object* object = world.find_path(path);
-      ASSERT_NE(object, nullptr) << path;
-      ASSERT_TRUE(object->get<wb::Button>()->click()) << path;
-      world.frame(1.0 / 60.0);
-    }
-    world.frame(1.0 / 60.0);
     auto* ui = world.system<wb::UiSystem>();
     ASSERT_NE(ui, nullptr);
 
@@ -185,30 +211,16 @@ std::vector<ShownBanner> banners_on(wb::World& world, const Shape& shape) {
   return shown;
 }
 
-// Frames enough for the ad networks to start and a screen's banner to load and show.
-void run_until_banners_show(wb::World& world) {
-  for (int i = 0; i < 180; ++i) {
-    world.frame(1.0 / 60.0);
-  }
-}
-
 TEST_F(ScreenShapes, ShownButtonsStayClearOfTheBanners) {
   for (const Screen& screen : kScreens) {
     Options o = test::real_game_options(data_.path());
     o.scene = screen.scene;
     Session session;
-    std::string reason;
-    ASSERT_TRUE(session.open(o, reason)) << reason;
+    ASSERT_NO_FATAL_FAILURE(open_screen(session, o, screen));
     wb::World& world = session.world();
-    world.system<wb::Preferences>()->set_int("IntoCut", 3);
-    world.frame(1.0 / 60.0);
-    for (const char* path : screen.presses) {
-      wb::Object* object = world.find_path(path);
-      ASSERT_NE(object, nullptr) << path;
-      ASSERT_TRUE(object->get<wb::Button>()->click()) << path;
-      world.frame(1.0 / 60.0);
-    }
     run_until_banners_show(world);
+    // The standard banner shows on every screen; a level's end panel adds the rectangle.
+    EXPECT_EQ(banners_on(world, kShapes[0]).size(), screen.ends ? 2u : 1u) << screen.name;
     auto* ui = world.system<wb::UiSystem>();
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" +
@@ -231,11 +243,9 @@ TEST_F(ScreenShapes, LevelControlsOfEveryLayoutStayClearOfTheBanners) {
   Options o = test::real_game_options(data_.path());
   o.scene = "Level2";
   Session session;
-  std::string reason;
-  ASSERT_TRUE(session.open(o, reason)) << reason;
+  ASSERT_NO_FATAL_FAILURE(
+      open_screen(session, o, {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}}));
   wb::World& world = session.world();
-  world.frame(1.0 / 60.0);
-  ASSERT_TRUE(world.find_path("/LevelUI/Start/Box/Go")->get<wb::Button>()->click());
   run_until_banners_show(world);
   auto* ui = world.system<wb::UiSystem>();
   ASSERT_FALSE(banners_on(world, kShapes[0]).empty()) << "no banner shows in play";
