@@ -56,9 +56,21 @@ const Screen kScreens[] = {
      {"/Canvas/Home/Skins", "/Canvas/Skins/Right", "/Canvas/Skins/Buy"}},
     {"settings", "Menu", {"/Canvas/Home/Settings"}},
     {"exit question", "Menu", {"/Canvas/Home/Exit"}},
+    {"how to play", "Menu", {"/Canvas/Home/Settings", "/Canvas/Settings/HowToPlay"}},
+    {"classic menu",
+     "Menu",
+     {"/Canvas/Home/Settings", "/Canvas/Settings/ClassicMenu", "/Canvas/Main/Places",
+      "/Canvas/Levels/Back"}},
+    {"classic levels",
+     "Menu",
+     {"/Canvas/Home/Settings", "/Canvas/Settings/ClassicMenu", "/Canvas/Main/Places"}},
+    {"classic settings",
+     "Menu",
+     {"/Canvas/Home/Settings", "/Canvas/Settings/ClassicMenu", "/Canvas/Main/Settings"}},
     {"level start", "Level2", {}},
     {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}},
     {"level paused", "Level2", {"/LevelUI/Start/Box/Go", "/LevelUI/Play/PauseButton"}},
+    {"ammunition shop", "Level2", {"/LevelUI/Start/Box/Go", "/LevelUI/Play/ShopButton"}},
     {"level clear", "Level2", {"/LevelUI/Start/Box/Go"}, &game::gameplay::clear_screen},
     {"level failed", "Level2", {"/LevelUI/Start/Box/Go"}, &game::gameplay::Failed_screen},
 };
@@ -78,7 +90,12 @@ void open_screen(Session& session, const Options& options, const Screen& screen)
   world.system<wb::Preferences>()->set_int("IntoCut", 3);
   world.frame(1.0 / 60.0);
   for (const char* path : screen.presses) {
+    // As a player does, wait for the button to show (a scene may load behind a loading bar).
     wb::Object* object = world.find_path(path);
+    for (int i = 0; i < 600 && !(object && object->active_in_hierarchy()); ++i) {
+      world.frame(1.0 / 60.0);
+      object = world.find_path(path);
+    }
     ASSERT_NE(object, nullptr) << path;
     ASSERT_TRUE(object->get<wb::Button>()->click()) << path;
     world.frame(1.0 / 60.0);
