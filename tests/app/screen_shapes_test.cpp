@@ -82,10 +82,12 @@ void run_until_banners_show(wb::World& world) {
   }
 }
 
-// Opens `screen` in a fresh session of the real game.
-void open_screen(Session& session, const Options& options, const Screen& screen) {
+// Opens `screen` in a session of the real game whose save lives in `data`.
+void open_screen(Session& session, const std::filesystem::path& data, const Screen& screen) {
+  Options o = test::real_game_options(data);
+  o.scene = screen.scene;
   std::string reason;
-  ASSERT_TRUE(session.open(options, reason)) << reason;
+  ASSERT_TRUE(session.open(o, reason)) << reason;
   wb::World& world = session.world();
   world.system<wb::Preferences>()->set_int("IntoCut", 3);
   world.frame(1.0 / 60.0);
@@ -159,10 +161,8 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
   };
   Smallest smallest[std::size(kShapes)];
   for (const Screen& screen : kScreens) {
-    Options o = test::real_game_options(data_.path());
-    o.scene = screen.scene;
     Session session;
-    ASSERT_NO_FATAL_FAILURE(open_screen(session, o, screen));
+    ASSERT_NO_FATAL_FAILURE(open_screen(session, data_.path(), screen));
     wb::World& world = session.world();
     auto* ui = world.system<wb::UiSystem>();
     ASSERT_NE(ui, nullptr);
@@ -230,10 +230,8 @@ std::vector<ShownBanner> banners_on(wb::World& world, const Shape& shape) {
 
 TEST_F(ScreenShapes, ShownButtonsStayClearOfTheBanners) {
   for (const Screen& screen : kScreens) {
-    Options o = test::real_game_options(data_.path());
-    o.scene = screen.scene;
     Session session;
-    ASSERT_NO_FATAL_FAILURE(open_screen(session, o, screen));
+    ASSERT_NO_FATAL_FAILURE(open_screen(session, data_.path(), screen));
     wb::World& world = session.world();
     run_until_banners_show(world);
     // The standard banner shows on every screen; a level's end panel adds the rectangle.
@@ -257,11 +255,9 @@ TEST_F(ScreenShapes, ShownButtonsStayClearOfTheBanners) {
 }
 
 TEST_F(ScreenShapes, LevelControlsOfEveryLayoutStayClearOfTheBanners) {
-  Options o = test::real_game_options(data_.path());
-  o.scene = "Level2";
   Session session;
   ASSERT_NO_FATAL_FAILURE(
-      open_screen(session, o, {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}}));
+      open_screen(session, data_.path(), {"level in play", "Level2", {"/LevelUI/Start/Box/Go"}}));
   wb::World& world = session.world();
   run_until_banners_show(world);
   auto* ui = world.system<wb::UiSystem>();
