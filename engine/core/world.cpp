@@ -76,7 +76,19 @@ void World::timed(FramePhase phase, Part&& part) {
   phase_times_->seconds[static_cast<std::size_t>(phase)] += thread_seconds() - start;
 }
 
+bool World::held_still() const {
+  return std::any_of(systems_.begin(), systems_.end(),
+                     [](const std::unique_ptr<System>& s) { return s->holds_still(); });
+}
+
 void World::frame(double real_seconds) {
+  if (held_still()) {
+    const double length = std::clamp(real_seconds, 0.0, Time::kMaxFrame);
+    for (auto& system : systems_) {
+      system->on_still_frame(*this, length);
+    }
+    return;
+  }
   ++time_.frame_count_;
   if (phase_times_) {
     ++phase_times_->frames;

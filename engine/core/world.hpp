@@ -15,7 +15,8 @@
 //      the order they became due;
 //   6. after-frame hooks; then the systems' after-frame update (animation is sampled here);
 //   7. removals requested this frame take effect; the main-thread queue is drained.
-// Rendering, where there is a window, follows.
+// Rendering, where there is a window, follows. While a system holds the world still, a
+// frame runs only the systems' still-frame work (System::holds_still).
 //
 // Main thread only, except main_thread_queue().post().
 
@@ -65,6 +66,13 @@ class System {
   virtual void on_scene_loaded(World& world) { (void)world; }
   // The phase its time counts in when the world measures phases.
   virtual FramePhase phase() const { return FramePhase::other; }
+  // While any system holds the world still (the app in the background, a full-screen ad
+  // over the game), a frame runs nothing but every system's on_still_frame: no scene
+  // load, no step, no hook, no delayed call; no time passes.
+  virtual bool holds_still() const { return false; }
+  virtual void on_still_frame(World& world, double real_seconds) {
+    (void)world, (void)real_seconds;
+  }
 };
 
 class World {
@@ -74,8 +82,10 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // Runs one frame whose real length was `real_seconds`.
+  // Runs one frame whose real length was `real_seconds` (a still frame while a system holds
+  // the world still, System::holds_still).
   void frame(double real_seconds);
+  bool held_still() const;
   // From now on each frame adds its time by phase to `times`; nullptr (the start) stops it.
   // The world does not own the tally.
   void measure_phases(FramePhaseTimes* times) { phase_times_ = times; }
