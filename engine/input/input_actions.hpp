@@ -49,6 +49,7 @@ inline constexpr float kDownThreshold = 16000.0f / 32767.0f;
 
 class InputActions : public System {
  public:
+  Stage stage() const override { return Stage::input; }
   explicit InputActions(World& world) : world_(world) {}
 
   // The actions to run from now on; `types` resolves the hold targets' type names (a name

@@ -16,6 +16,7 @@ namespace wb {
 
 class SimulatedAdNetwork : public System {
  public:
+  Stage stage() const override { return Stage::ads; }
   SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
   SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
 

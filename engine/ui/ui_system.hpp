@@ -25,6 +25,7 @@ namespace wb {
 
 class UiSystem : public System {
  public:
+  Stage stage() const override { return Stage::ui; }
   // The screen starts at 1920 × 1080 until the window, the runner (--screen) or a test says
   // otherwise.
   explicit UiSystem(World& world) : world_(world) {}
