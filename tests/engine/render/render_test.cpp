@@ -13,11 +13,11 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/platform/sdl/window.hpp"
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
-#include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/register.hpp"
@@ -346,6 +346,27 @@ TEST_F(RenderTest, ACanvasBelowASceneObjectFloatsAtItsPlaceInTheWorld) {
     }
   }
   EXPECT_EQ(left, 0);
+}
+
+// A health bar floating in the world never covers the screen's panels and controls, though
+// its canvas comes later in the scene: the pause panel hides it.
+TEST_F(RenderTest, AFloatingCanvasLiesUnderTheScreensPanels) {
+  wb::Object* canvas = world_.find_path("/Canvas");
+  wb::Object* sign = world_.find_path("/Sign");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(sign, nullptr);
+  wb::Object& pause = world_.create_object("Pause", canvas);
+  auto& rect = pause.add<wb::UiRect>();
+  rect.anchor_min = {0, 0};
+  rect.anchor_max = {1, 1};
+  rect.size = {0, 0};
+  pause.add<wb::Image>().color = wb::Color{0.1f, 0.2f, 0.9f, 1.0f};
+  world_.awaken(pause);
+  world_.frame(1.0 / 60.0);
+  Picture picture = draw();
+  wb::Vec2 at;
+  ASSERT_TRUE(renderer_->view().to_screen(sign->transform().position(), kWidth, kHeight, at));
+  EXPECT_TRUE(is_blue(picture.at(static_cast<int>(at.x), static_cast<int>(at.y))));
 }
 
 // A wall between the follow camera and the player it follows is drawn see-through, so the
