@@ -327,7 +327,8 @@ class WindowedGame {
       port_.record_into(&tape_);
     }
     if (options_.autoplay) {
-      autoplayer_ = std::make_unique<Autoplayer>(world_, port_, options_.autoplay_levels);
+      autoplayer_ = std::make_unique<Autoplayer>(world_, port_, options_.autoplay_levels,
+                                                 human_seed(options_));
       autoplayer_->set_output(print_to_stdout);
     }
     return true;

@@ -79,7 +79,7 @@ int run_autoplay_headless(const Options& given) {
   if (!options.record.empty()) {
     input.record_into(&tape);
   }
-  Autoplayer player(world, input, options.autoplay_levels);
+  Autoplayer player(world, input, options.autoplay_levels, human_seed(options));
   player.set_output(print_to_stdout);
   while (!player.done()) {
     player.step();

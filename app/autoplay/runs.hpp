@@ -7,6 +7,9 @@
 // Both run at the fixed frame time (the tape's on replay), print `digest = HEX` at the end,
 // and without --data-dir start from a fresh save in a temporary folder removed afterwards.
 
+#include <cstdint>
+#include <optional>
+
 #include "app/options.hpp"
 
 namespace app {
@@ -15,6 +18,11 @@ namespace app {
 int run_autoplay_headless(const Options& options);
 // Plays a tape back frame for frame; exit 1 when it cannot be read or does not fit.
 int run_replay_headless(const Options& options);
+
+// The seed of the autoplayer's handicaps with --human, else none.
+inline std::optional<std::uint64_t> human_seed(const Options& options) {
+  return options.human ? std::optional<std::uint64_t>(options.seed) : std::nullopt;
+}
 
 // A fresh data folder for a run that was given none: made under the system's temporary
 // folder and removed with the object.
