@@ -51,6 +51,9 @@ struct Options {
   bool human = false;       // the autoplayer plays with a person's handicaps
   std::filesystem::path record;
   std::filesystem::path replay;
+  // Headless: the monkey presses random things for this many seconds of real time
+  // (app/monkey.hpp).
+  std::optional<double> monkey_seconds;
 
   EngineOptions engine() const {
     EngineOptions e;
