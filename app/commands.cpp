@@ -17,6 +17,7 @@
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 namespace {
@@ -31,6 +32,10 @@ bool expect_args(const CommandLine& c, std::size_t min, std::size_t max, const c
   }
   return true;
 }
+
+// The pointer number of `tap`, apart from the mouse (0), touch fingers (1 and up), the
+// autoplayer's finger and the monkey's.
+constexpr int kTapPointer = 80;
 
 // The component a command starts from: the TYPE of TYPE.FIELD on the target's object. A
 // type: target that names the same type starts from the very instance it found.
@@ -189,7 +194,7 @@ bool CommandInterpreter::execute(const CommandLine& c, std::string& reason) {
       {"tree", &CommandInterpreter::cmd_tree},      {"log", &CommandInterpreter::cmd_log},
       {"net", &CommandInterpreter::cmd_net},        {"memory", &CommandInterpreter::cmd_memory},
       {"ads", &CommandInterpreter::cmd_ads},        {"digest", &CommandInterpreter::cmd_digest},
-      {"action", &CommandInterpreter::cmd_action},
+      {"action", &CommandInterpreter::cmd_action},  {"tap", &CommandInterpreter::cmd_tap},
   };
   auto it = kCommands.find(c.name);
   if (it == kCommands.end()) {
@@ -289,6 +294,38 @@ bool CommandInterpreter::cmd_pointer(const CommandLine& c, std::string& reason) 
           (object->active_in_hierarchy() ? "switched off" : "hidden") + ")");
   } else if (!(down ? events->press() : events->release())) {
     print(c.name + " " + c.args[0] + " = ignored (hidden)");
+  }
+  return true;
+}
+
+bool CommandInterpreter::cmd_tap(const CommandLine& c, std::string& reason) {
+  if (!expect_args(c, 2, 2, "tap X Y (screen pixels)", reason)) {
+    return false;
+  }
+  auto* ui = world_.system<wb::UiSystem>();
+  if (!ui) {
+    reason = "this world has no UI";
+    return false;
+  }
+  const wb::Vec2 screen = ui->screen_size();
+  double xy[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const double limit = i == 0 ? screen.x : screen.y;
+    if (!parse_real(c.args[i], xy[i]) || xy[i] < 0 || xy[i] > limit) {
+      reason = "expected a point on the " + format_real(screen.x) + "x" + format_real(screen.y) +
+               " screen, found " + quote_word(c.args[0]) + " " + quote_word(c.args[1]);
+      return false;
+    }
+  }
+  const wb::Vec2 point(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+  // Through the controls' input, as a finger: a full-screen ad, the stick and the UI's hit
+  // testing each see it where the window would.
+  if (auto* input = world_.system<wb::InputActions>()) {
+    input->pointer_down(point, kTapPointer);
+    input->pointer_up(point, kTapPointer);
+  } else {
+    ui->pointer_down(point, kTapPointer);
+    ui->pointer_up(point, kTapPointer);
   }
   return true;
 }

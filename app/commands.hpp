@@ -11,11 +11,16 @@
 //   click T                    press T's button as a pointer would; a hidden or
 //                              not-interactable button prints "click T = ignored (...)"
 //   down T / up T              pointer down / up on T's pointer events
+//   tap X Y                    a pointer down and up at a point of the screen (pixels of
+//                              the UiSystem's screen size), through the full-screen ad, the
+//                              stick and the UI's hit testing as a finger goes; prints
+//                              nothing
 //   axis NAME VALUE            hold a joystick axis ("Horizontal", "Vertical") at VALUE
 //   action NAME down|up|press  hold an action of the player's controls down, let it go, or
 //                              both (content/input/bindings.yaml); prints nothing
 //   call T TYPE.OP [INT]       call an operation of a component of T
-//   get T TYPE.FIELD           print "T TYPE.FIELD = VALUE"
+//   get T TYPE.FIELD           print "T TYPE.FIELD = VALUE" (UiRect.screen_rect: where a
+//                              UI object lies on the screen, "X Y W H")
 //   set T TYPE.FIELD VALUE     write it, then print the value read back like get
 //   move T X Y Z               place T at a world position
 //   face T X Y Z               turn T so that its forward points at a world point
@@ -114,6 +119,7 @@ class CommandInterpreter {
   bool cmd_wait(const CommandLine& c, std::string& reason);
   bool cmd_click(const CommandLine& c, std::string& reason);
   bool cmd_pointer(const CommandLine& c, std::string& reason);
+  bool cmd_tap(const CommandLine& c, std::string& reason);
   bool cmd_axis(const CommandLine& c, std::string& reason);
   bool cmd_action(const CommandLine& c, std::string& reason);
   bool cmd_call(const CommandLine& c, std::string& reason);

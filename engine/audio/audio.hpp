@@ -27,6 +27,7 @@ namespace wb {
 
 class Audio : public System {
  public:
+  Stage stage() const override { return Stage::services; }
   Audio();
   ~Audio() override;
 

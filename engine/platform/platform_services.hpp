@@ -55,6 +55,7 @@ bool address_may_be_opened(std::string_view address);
 
 class PlatformServices : public System {
  public:
+  Stage stage() const override { return Stage::services; }
   using VibrationHandler = std::function<void()>;
   using AddressHandler = std::function<void(std::string_view address)>;
 

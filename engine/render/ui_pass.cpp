@@ -470,19 +470,24 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     return;
   }
   const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-  // Sticks and maps that no canvas places get their corners, under the canvases.
-  for (Component* c : world.find_all<TouchJoystick>()) {
-    if (c && c->live() && !under_canvas(c->object())) {
-      const auto* stick = static_cast<const TouchJoystick*>(c);
-      draw_joystick(painter, *stick, joystick_rect(*stick, screen));
+  // Sticks and maps that no canvas places get their corners, over the world's canvases
+  // (drawn first) and under the screen's.
+  bool free_controls_drawn = false;
+  auto draw_free_controls = [&] {
+    free_controls_drawn = true;
+    for (Component* c : world.find_all<TouchJoystick>()) {
+      if (c && c->live() && !under_canvas(c->object())) {
+        const auto* stick = static_cast<const TouchJoystick*>(c);
+        draw_joystick(painter, *stick, joystick_rect(*stick, screen));
+      }
     }
-  }
-  for (Component* c : world.find_all<MapDisplay>()) {
-    if (c && c->live() && !under_canvas(c->object())) {
-      draw_map(painter, *static_cast<const MapDisplay*>(c),
-               corner_square(screen, false, true, 0.3f, 0.03f));
+    for (Component* c : world.find_all<MapDisplay>()) {
+      if (c && c->live() && !under_canvas(c->object())) {
+        draw_map(painter, *static_cast<const MapDisplay*>(c),
+                 corner_square(screen, false, true, 0.3f, 0.03f));
+      }
     }
-  }
+  };
   Placement placement;
   for (const Object* object : ui->draw_list()) {
     if (!object) {
@@ -491,6 +496,9 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     const Object* canvas = root_canvas(*object);
     if (canvas != placement.canvas) {
       placement = place_canvas(canvas, width, height, view);
+      if (!free_controls_drawn && !(canvas && canvas->parent())) {
+        draw_free_controls();
+      }
     }
     if (!placement.shown) {
       continue;
@@ -521,6 +529,9 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
       draw_text(painter, *text, rect, (own ? own->scale() : 1.0f) * placement.scale,
                 owner_locked ? kLockedCaption : 1.0f);
     }
+  }
+  if (!free_controls_drawn) {
+    draw_free_controls();
   }
 }
 

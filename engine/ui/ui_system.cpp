@@ -31,6 +31,22 @@ bool takes_pointer(const Object& o) {
   return image && image->live() && image->catch_pointer;
 }
 
+// The canvas whose tree an object is drawn in: the outermost canvas on it or above it.
+const Object* root_canvas(const Object& object) {
+  const Object* root = nullptr;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o->get<Canvas>()) {
+      root = o;
+    }
+  }
+  return root;
+}
+
+// A root canvas below a scene object is drawn in the world.
+bool placed_in_world(const Object& root) {
+  return root.parent() != nullptr;
+}
+
 bool receives_pointer(const Object& o) {
   const Button* b = o.get<Button>();
   const PointerEvents* p = o.get<PointerEvents>();
@@ -49,6 +65,11 @@ const std::vector<Object*>& UiSystem::draw_list() const {
     }
   }
   std::stable_sort(canvases_.begin(), canvases_.end(), [](Component* a, Component* b) {
+    const bool a_world = placed_in_world(a->object());
+    const bool b_world = placed_in_world(b->object());
+    if (a_world != b_world) {
+      return a_world;
+    }
     return static_cast<Canvas*>(a)->sort_order < static_cast<Canvas*>(b)->sort_order;
   });
   draw_list_.clear();
@@ -62,10 +83,30 @@ Object* UiSystem::top_element(const Vec2& point) const {
   const std::vector<Object*>& list = draw_list();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (takes_pointer(**it) && screen_rect_of(**it).contains(point)) {
-      return *it;
+      // The world's canvases are drawn first: from here down nothing is where it is laid out.
+      const Object* root = root_canvas(**it);
+      return root && placed_in_world(*root) ? nullptr : *it;
     }
   }
   return nullptr;
+}
+
+bool UiSystem::covered(const Object& below, const Vec2& point) const {
+  const Object* top = top_element(point);
+  if (!top) {
+    return false;
+  }
+  const std::vector<Object*>& list = draw_list();
+  const auto at_below = std::find(list.begin(), list.end(), &below);
+  if (at_below == list.end()) {
+    return true;
+  }
+  for (const Object* o = top; o; o = o->parent()) {
+    if (o == &below) {
+      return false;  // part of the control itself
+    }
+  }
+  return std::find(list.begin(), list.end(), top) > at_below;
 }
 
 Object* UiSystem::hit_test(const Vec2& point) const {

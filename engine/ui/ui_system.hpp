@@ -1,16 +1,19 @@
 #pragma once
 // The UI system of a world: the screen size, draw order, hit testing and pointer routing.
 //
-// Draw order: canvases by sort_order (then in the order they became active), each tree
-// depth first: a parent before its children, earlier siblings before later ones, so later
-// ones are drawn over earlier ones. Hidden objects (inactive) and their subtrees are not
-// drawn and take no input.
+// Draw order: first the canvases placed in the world (below a scene object, the way health
+// bars float over creatures), then the screen canvases, so no world-anchored UI ever covers
+// a panel or a control; within each group canvases by sort_order (then in the order they
+// became active), each tree depth first: a parent before its children, earlier siblings
+// before later ones, so later ones are drawn over earlier ones. Hidden objects (inactive)
+// and their subtrees are not drawn and take no input.
 //
-// Hit testing looks for the topmost object under a screen point that takes pointer input:
-// a live Button, a live PointerEvents, or a live Image with catch_pointer. The input goes to
-// the nearest object from there upwards (the object itself first) that has a live Button or
-// PointerEvents; an image over a button therefore blocks it unless it belongs to the
-// button's own tree (its label, its picture).
+// Hit testing looks for the topmost object of a screen canvas under a screen point that
+// takes pointer input: a live Button, a live PointerEvents, or a live Image with
+// catch_pointer. The input goes to the nearest object from there upwards (the object itself
+// first) that has a live Button or PointerEvents; an image over a button therefore blocks it
+// unless it belongs to the button's own tree (its label, its picture). Canvases placed in
+// the world take no pointer: they are not drawn where their layout puts them.
 //
 // Install one per world: world.add_system(std::make_unique<wb::UiSystem>(world)).
 // Main thread only.
@@ -25,6 +28,7 @@ namespace wb {
 
 class UiSystem : public System {
  public:
+  Stage stage() const override { return Stage::ui; }
   // The screen starts at 1920 × 1080 until the window, the runner (--screen) or a test says
   // otherwise.
   explicit UiSystem(World& world) : world_(world) {}
@@ -55,6 +59,10 @@ class UiSystem : public System {
   // The object that receives a pointer at `point` (it has a live Button or PointerEvents),
   // or nullptr when nothing does or an image blocks the point.
   Object* hit_test(const Vec2& point) const;
+  // True when something that takes pointer input is drawn over `below` at `point`: an
+  // element after it in draw order and outside its own tree (a panel opened over a stick),
+  // or any element when `below` is on no canvas (drawn under them all).
+  bool covered(const Object& below, const Vec2& point) const;
 
   // Pointer routing for the windowed game. Down: the receiver's PointerEvents are pressed
   // and its interactable Button is held. Up: the object that got the down is released (its

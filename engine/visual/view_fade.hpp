@@ -26,6 +26,7 @@ float view_opacity(const Model& model);
 
 class ViewFade : public System {
  public:
+  Stage stage() const override { return Stage::visuals; }
   void on_after_frame(World& world, float frame_time) override;
 };
 

@@ -348,6 +348,27 @@ TEST_F(RenderTest, ACanvasBelowASceneObjectFloatsAtItsPlaceInTheWorld) {
   EXPECT_EQ(left, 0);
 }
 
+// A health bar floating in the world never covers the screen's panels and controls, though
+// its canvas comes later in the scene: the pause panel hides it.
+TEST_F(RenderTest, AFloatingCanvasLiesUnderTheScreensPanels) {
+  wb::Object* canvas = world_.find_path("/Canvas");
+  wb::Object* sign = world_.find_path("/Sign");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(sign, nullptr);
+  wb::Object& pause = world_.create_object("Pause", canvas);
+  auto& rect = pause.add<wb::UiRect>();
+  rect.anchor_min = {0, 0};
+  rect.anchor_max = {1, 1};
+  rect.size = {0, 0};
+  pause.add<wb::Image>().color = wb::Color{0.1f, 0.2f, 0.9f, 1.0f};
+  world_.awaken(pause);
+  world_.frame(1.0 / 60.0);
+  Picture picture = draw();
+  wb::Vec2 at;
+  ASSERT_TRUE(renderer_->view().to_screen(sign->transform().position(), kWidth, kHeight, at));
+  EXPECT_TRUE(is_blue(picture.at(static_cast<int>(at.x), static_cast<int>(at.y))));
+}
+
 // A wall between the follow camera and the player it follows is drawn see-through, so the
 // player shows through it; with nobody followed the same wall hides what is behind it.
 TEST_F(RenderTest, AWallBetweenTheFollowCameraAndThePlayerIsSeeThrough) {

@@ -221,7 +221,7 @@ TEST_F(MenuAfterIntro, NothingMakesALevelButtonNonInteractable) {
   prefs.set_int("unlocklevel", 4);
   enter_menu();
   scene.buttons[6]->set_interactable(true);  // opened by the scene itself
-  prefs.set_int("unlocklevel", 1);           // a replayed early level lowers progress
+  prefs.set_int("unlocklevel", 1);           // a save written with less progress
   run(0.5);
   for (int k = 0; k < kLevelButtons; ++k) {
     EXPECT_EQ(scene.buttons[static_cast<std::size_t>(k)]->interactable(), k < 4 || k == 6) << k;

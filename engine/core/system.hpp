@@ -1,0 +1,36 @@
+#pragma once
+// An engine facility that takes part in the frame (input, physics, navigation, animation,
+// UI, the ad networks): the world runs its hooks in the order of its stage (stage.hpp).
+
+#include "engine/core/stage.hpp"
+
+namespace wb {
+
+class Component;
+class World;
+
+class System {
+ public:
+  virtual ~System() = default;
+  // Where the system runs among the others; fixed for its life.
+  virtual Stage stage() const = 0;
+  // Once, when the system joins its world (add_system); a system that keeps its own record
+  // of certain components asks for their lifetimes here (World::watch_lifetimes).
+  virtual void on_added(World& world) { (void)world; }
+  // A component of a watched type became live (enabled, on an object active in the
+  // hierarchy), before its own enable hook; and stopped being live (switched off, its
+  // object deactivated or removed), after its disable hook. A world that goes tells its
+  // watchers that every live component stops (without hooks) before its objects go.
+  virtual void on_component_live(Component& component) { (void)component; }
+  virtual void on_component_stopped(Component& component) { (void)component; }
+  // First in the frame, before a requested scene load and before the clock moves: input
+  // queued since the last frame is flushed here, so its presses run at one place.
+  virtual void on_frame_begin(World& world) { (void)world; }
+  virtual void on_physics_step(World& world, float step) { (void)world, (void)step; }
+  virtual void on_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
+  virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
+  // After a scene's objects have been created (navigation builds its walkable mesh here).
+  virtual void on_scene_loaded(World& world) { (void)world; }
+};
+
+}  // namespace wb
