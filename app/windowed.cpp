@@ -753,6 +753,8 @@ int run_windowed(const Options& given) {
   window_options.vsync = !(options.frames.has_value() || !options.screenshot.empty());
   if (const char* msaa = std::getenv("WB_MULTISAMPLE"); msaa && *msaa == '0') {
     window_options.multisample = false;
+  } else if (msaa && *msaa == '1') {
+    window_options.multisample_in_software = true;
   }
   std::string error;
   std::unique_ptr<wb::Window> window = wb::Window::open(window_options, error);

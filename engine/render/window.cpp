@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "engine/render/gpu.hpp"
 
 namespace wb {
 
@@ -89,10 +90,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     if (a[1] && !options.multisample) {
       continue;
     }
-    if (try_open(options, a[0], a[1], window, context)) {
-      es = a[0];
-      break;
+    if (!try_open(options, a[0], a[1], window, context)) {
+      continue;
     }
+    if (a[1] && !options.multisample_in_software && gpu::software_rasterizer()) {
+      // Four samples a pixel would cost about 2.5 times the frame: the next attempt of
+      // the same profile is the one without.
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      context = nullptr;
+      continue;
+    }
+    es = a[0];
+    break;
   }
   if (!window) {
     error = SDL_GetError();
