@@ -14,20 +14,6 @@ std::string with_version(std::string_view body, bool es, bool fragment) {
   return source;
 }
 
-bool software_rasterizer() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!name) {
-    return false;
-  }
-  const std::string_view renderer(name);
-  for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-    if (renderer.find(software) != std::string_view::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
 namespace {
 
 GLuint compile(GLenum kind, const std::string& source, std::string& error) {

@@ -15,10 +15,6 @@ namespace wb::gpu {
 GLuint build_program(std::string_view vertex, std::string_view fragment, bool es,
                      std::string& error);
 
-// True when the current context's GL_RENDERER names a software rasterizer (Mesa's llvmpipe,
-// softpipe or swrast, SwiftShader): every pixel, and every sample of it, costs processor time.
-bool software_rasterizer();
-
 // The source as the driver sees it: version line first.
 std::string with_version(std::string_view body, bool es, bool fragment);
 
