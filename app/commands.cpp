@@ -146,7 +146,7 @@ int CommandInterpreter::run_script(std::istream& in) {
   while ((read = read_line(in, line)) != LineRead::end) {
     ++number;
     if (read == LineRead::too_long) {
-      last_error_ = "line is longer than " + std::to_string(kMaxLineLength) + " bytes";
+      last_error_ = wb::too_long_reason();
       print("error: " + script_name_ + ":" + std::to_string(number) + ": " + last_error_);
       return 2;
     }
