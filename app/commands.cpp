@@ -133,41 +133,14 @@ bool CommandInterpreter::run_line(std::string_view line, int line_number) {
   std::string reason;
   bool ok = parse_command_line(line, command, reason) && execute(command, reason);
   if (!ok) {
-    last_error_ = reason;
-    print("error: " + script_name_ + ":" + std::to_string(line_number) + ": " + reason);
+    report_error(line_number, std::move(reason));
   }
   return ok;
 }
 
-int CommandInterpreter::run_script(std::istream& in) {
-  std::string line;
-  int number = 0;
-  LineRead read;
-  while ((read = read_line(in, line)) != LineRead::end) {
-    ++number;
-    if (read == LineRead::too_long) {
-      last_error_ = wb::too_long_reason();
-      print("error: " + script_name_ + ":" + std::to_string(number) + ": " + last_error_);
-      return 2;
-    }
-    if (!run_line(line, number)) {
-      return 2;
-    }
-    if (quit_requested()) {
-      break;
-    }
-  }
-  return 0;
-}
-
-void CommandInterpreter::run_frames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count && !quit_requested(); ++i) {
-    if (frame_runner_) {
-      frame_runner_(frame_time_);
-    } else {
-      world_.frame(frame_time_);
-    }
-  }
+void CommandInterpreter::report_error(int line_number, std::string reason) {
+  last_error_ = std::move(reason);
+  print("error: " + script_name_ + ":" + std::to_string(line_number) + ": " + last_error_);
 }
 
 bool CommandInterpreter::quit_requested() const {
@@ -227,7 +200,7 @@ bool CommandInterpreter::cmd_frames(const CommandLine& c, std::string& reason) {
              quote_word(c.args[0]);
     return false;
   }
-  run_frames(count);
+  frames_asked_ += count;
   return true;
 }
 
@@ -242,8 +215,7 @@ bool CommandInterpreter::cmd_wait(const CommandLine& c, std::string& reason) {
     return false;
   }
   // Whole frames until the real time covers the wait (forgiving the rounding of the sum).
-  const auto frames = wb::saturate_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
-  run_frames(frames);
+  frames_asked_ += wb::saturate_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
   return true;
 }
 

@@ -2,10 +2,10 @@
 // gamepad input, the in-game console and the full-screen ad view, over the same start-up as
 // the headless runner.
 //
-// One turn of the loop, one job each: poll the window's events into actions (and the
-// console, and the window itself), read the held input (gamepad axes), tick the world's
-// frame, present what it left. The frame is one-way: input goes in as actions
-// (engine/input), the world's frame does all the work, the draw only reads.
+// The window is one face of the run (app/driver/run.hpp): its devices are the first input
+// source of each turn (events into actions, the console and the window itself; the held
+// gamepad axes), and it presents what each frame left. The frame is one-way: input goes in
+// as actions (engine/input), the world's frame does all the work, the draw only reads.
 
 #include "app/windowed.hpp"
 
@@ -15,22 +15,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/autoplay/autoplayer.hpp"
 #include "app/autoplay/input_port.hpp"
-#include "app/autoplay/input_tape.hpp"
-#include "app/autoplay/runs.hpp"
 #include "app/commands.hpp"
 #include "app/console.hpp"
-#include "app/digest.hpp"
-#include "app/session.hpp"
+#include "app/driver/run.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/world.hpp"
@@ -38,7 +32,6 @@
 #include "engine/log/log.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
-#include "engine/platform/preferences.hpp"
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
@@ -177,29 +170,27 @@ void read_window_size(wb::WindowOptions& window_options) {
   }
 }
 
-// The game in its window: the loop and its jobs.
-class WindowedGame {
+// The game in its window: its devices feed the run, and it shows each frame.
+class WindowedGame final : public InputSource, public Presenter {
  public:
-  WindowedGame(const Options& options, Session& session, wb::Window& window, wb::Renderer& renderer,
-               wb::Painter& painter)
-      : options_(options),
-        session_(session),
-        world_(session.world()),
+  WindowedGame(Run& run, wb::Window& window, wb::Renderer& renderer, wb::Painter& painter)
+      : options_(run.options()),
+        driver_(run.driver()),
+        world_(run.world()),
         window_(window),
         renderer_(renderer),
         painter_(painter),
-        automated_(options.frames.has_value() || !options.screenshot.empty()),
+        automated_(options_.frames.has_value() || !options_.screenshot.empty()),
         ads_(static_cast<wb::AdView&>(
             world_.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())))),
         input_(*world_.system<wb::InputActions>()),
-        port_(world_),
-        commands_(session.commands("console", options)),
-        console_(*commands_) {
-    fixed_steps_ =
-        automated_ || options.autoplay || !options.record.empty() || !options.replay.empty();
-    // The console shares the runner's commands; `frames N` typed there keeps drawing.
+        port_(driver_.input()),
+        commands_(run.session().commands("console", options_)),
+        console_(*commands_),
+        report_frames_(automated_ || run.scripted()) {
+    // The console shares the runner's commands; the game runs on while its lines do, so
+    // what `frames` and `wait` ask for has passed by the time the next line is typed.
     commands_->set_output([this](std::string_view line) { console_.print(line); });
-    commands_->set_frame_runner([this](double seconds) { run_frame(seconds); });
     // The device services of a desktop player: vibration rumbles the gamepad, and allowed
     // addresses (the store page) open in the browser, except in automated runs.
     if (auto* services = world_.system<wb::PlatformServices>()) {
@@ -215,9 +206,12 @@ class WindowedGame {
     if (wb::Audio* audio = world_.system<wb::Audio>(); audio && !automated_) {
       sound_ = wb::AudioDevice::open(*audio);
     }
+    update_screen();
+    driver_.add_source(*this, Driver::Place::first);
+    driver_.set_presenter(this);
   }
 
-  ~WindowedGame() {
+  ~WindowedGame() override {
     // The vibration handler refers to this game, which goes before the world does.
     if (auto* services = world_.system<wb::PlatformServices>()) {
       services->set_vibration_handler({});
@@ -227,110 +221,32 @@ class WindowedGame {
     }
   }
 
-  // A script runs first, every frame of it drawn; with --screenshot the program then saves
-  // the picture and ends with the script's exit code. nullopt: go on to the loop.
-  std::optional<int> run_script() {
-    if (options_.script.empty()) {
-      return std::nullopt;
-    }
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (options_.script != "-") {
-      file.open(options_.script);
-      if (!file) {
-        std::fprintf(stderr, "wildbite: cannot read the script %s\n", options_.script.c_str());
-        return 1;
-      }
-      in = &file;
-    }
-    std::unique_ptr<CommandInterpreter> script =
-        session_.commands(options_.script == "-" ? "stdin" : options_.script, options_);
-    script->set_output(print_to_stdout);
-    script->set_frame_runner([this](double seconds) { run_frame(seconds); });
-    script->run_frames(1);
-    int code = script->run_script(*in);
-    // A scripted run ends with its frame-time line too (with --screenshot it ends here).
+  // The window's devices, before each frame: its events into actions (the console and the
+  // window itself first), then the held gamepad axes. False once the window is closed.
+  bool feed(Driver& driver) override {
+    (void)driver;
+    poll_events();
+    hold_input();
+    commands_->take_frames_asked();
+    return open_;
+  }
+
+  void present(const wb::World& world) override {
+    draw(world);
+    window_.swap();
+  }
+
+  // The last picture (--screenshot) and the frame-time line of automated and scripted runs.
+  bool finish(const wb::World& world, const RunStats& stats) override {
+    bool saved = true;
     if (!options_.screenshot.empty()) {
-      present();
-      const bool saved = save_screenshot();
-      report_frame_time(frames_run_, started_);
-      return saved ? code : 1;
+      draw(world);
+      saved = save_screenshot();
     }
-    if (code != 0) {
-      report_frame_time(frames_run_, started_);
-      return code;
+    if (report_frames_) {
+      report_frame_time(stats);
     }
-    return std::nullopt;
-  }
-
-  // Plays until the player quits (or for --frames frames). Returns the exit code.
-  int run_loop() {
-    const std::int64_t frame_limit =
-        options_.frames ? std::max<std::int64_t>(*options_.frames, 1) : (automated_ ? 2 : -1);
-    std::int64_t frame = 0;
-    auto last = Clock::now();
-    const auto started = last;
-    while (running_) {
-      poll_events();
-      hold_input();
-      auto now = Clock::now();
-      double real = std::chrono::duration<double>(now - last).count();
-      last = now;
-      if (just_resumed_) {
-        real = options_.dt;  // the time spent away is not a frame of the game
-        just_resumed_ = false;
-      }
-      if (!suspended_) {
-        feed_inputs();
-        tick(fixed_steps_ ? options_.dt : real);
-        port_.frame_done();
-        if ((autoplayer_ && autoplayer_->done()) || (replay_ && port_.frame() >= replay_->frames)) {
-          running_ = false;
-        }
-      }
-      present();
-      ++frame;
-      if (frame_limit > 0 && frame >= frame_limit) {
-        if (!options_.screenshot.empty() && !save_screenshot()) {
-          return 1;
-        }
-        running_ = false;
-      }
-      window_.swap();
-      if (auto* services = world_.system<wb::PlatformServices>();
-          services && services->quit_requested()) {
-        running_ = false;
-      }
-    }
-    if (!options_.script.empty()) {
-      report_frame_time(frames_run_, started_);  // the script's frames and the loop's
-    } else if (automated_ && frame > 0) {
-      report_frame_time(frame, started);
-    }
-    return finish_run();
-  }
-
-  // The autoplayer and a replay: set up before the loop. False with a line when the tape
-  // cannot be read.
-  bool start_run(const InputTape* replay) {
-    update_screen();
-    tape_.seed = options_.seed;
-    tape_.dt = options_.dt;
-    tape_.screen_width = width_;
-    tape_.screen_height = height_;
-    tape_.platform = options_.platform;
-    tape_.scene = options_.scene;
-    if (replay) {
-      replay_ = *replay;
-    }
-    if (!options_.record.empty()) {
-      port_.record_into(&tape_);
-    }
-    if (options_.autoplay) {
-      autoplayer_ = std::make_unique<Autoplayer>(world_, port_, options_.autoplay_levels);
-      autoplayer_->set_output(print_to_stdout);
-    }
-    return true;
+    return saved;
   }
 
  private:
@@ -338,19 +254,8 @@ class WindowedGame {
   // runs a frame, so the frame and the draw agree on the screen.
   void update_screen() {
     window_.drawable_size(width_, height_);
-    if (auto* ui = world_.system<wb::UiSystem>()) {
-      ui->set_screen_size(static_cast<float>(width_), static_cast<float>(height_));
-    }
+    driver_.set_screen(width_, height_);
   }
-
-  // One frame of a script or of the console's `frames`: tick, present, keep the window alive.
-  void run_frame(double seconds) {
-    tick(seconds);
-    present();
-    window_.swap();
-    SDL_PumpEvents();
-  }
-
   // --- event polling into actions ------------------------------------------------------
   void poll_events() {
     update_screen();
@@ -358,7 +263,7 @@ class WindowedGame {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
-          running_ = false;
+          open_ = false;
           break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -521,95 +426,34 @@ class WindowedGame {
     }
   }
 
-  // Focus and background: game time stands still and resumes where it was.
+  // Focus and background: game time stands still and resumes where it was. Runs on the
+  // fixed frame time (recorded, replayed, automated) go on, so that they play as recorded.
   void suspend() {
-    if (suspended_ || fixed_steps_) {
+    if (suspended_ || driver_.clock().is_fixed()) {
       return;
     }
     suspended_ = true;
-    saved_scale_ = world_.time().scale();
-    world_.time().set_scale(0.0f);
     input_.release_all();
-    wb::log_info("game paused: the window is in the background");
+    if (auto* services = world_.system<wb::PlatformServices>()) {
+      services->set_in_background(true);
+    }
   }
 
+  // A level in play opens its pause panel, so the player is not dropped into a fight.
   void resume() {
     if (!suspended_) {
       return;
     }
     suspended_ = false;
-    just_resumed_ = true;
-    world_.time().set_scale(saved_scale_);
-    // A level in play opens its pause panel, so the player is not dropped into a fight.
+    driver_.clock().restart();  // the time spent away is not a frame of the game
     if (auto* services = world_.system<wb::PlatformServices>()) {
-      services->returned_from_background();
+      services->set_in_background(false);
     }
-    wb::log_info("game resumed");
-  }
-
-  // The autoplayer's or the tape's inputs of the frame about to run.
-  void feed_inputs() {
-    if (autoplayer_) {
-      autoplayer_->step();
-    }
-    if (replay_) {
-      for (; next_event_ < replay_->events.size() &&
-             replay_->events[next_event_].frame == port_.frame();
-           ++next_event_) {
-        port_.apply(replay_->events[next_event_]);
-      }
-    }
-  }
-
-  // The end of a run: the autoplayer's summary, the digest, the recorded tape.
-  int finish_run() {
-    if (!autoplayer_ && !replay_ && options_.record.empty()) {
-      return 0;
-    }
-    int code = 0;
-    if (autoplayer_) {
-      print_to_stdout(autoplayer_->summary());
-      if (!autoplayer_->done() || !autoplayer_->failure().empty()) {
-        std::fprintf(stderr, "%s\n",
-                     autoplayer_->failure().empty() ? "autoplay: the window was closed"
-                                                    : autoplayer_->failure().c_str());
-        code = 1;
-      }
-    }
-    SavedKeys keys;
-    if (auto* prefs = world_.system<wb::Preferences>()) {
-      keys = prefs->listing();
-    }
-    print_to_stdout(digest_line(world_digest(world_, keys)));
-    if (!options_.record.empty()) {
-      tape_.frames = port_.frame();
-      std::string error;
-      if (!save_tape(options_.record, tape_, error)) {
-        std::fprintf(stderr, "wildbite: %s\n", error.c_str());
-        return 1;
-      }
-    }
-    return code;
-  }
-
-  // --- the tick ------------------------------------------------------------------------
-  void tick(double seconds) {
-    update_screen();
-    // The game stands still behind a full-screen ad; only the ad's countdown runs.
-    if (ads_.full_screen_showing()) {
-      ads_.advance(seconds);
-      return;
-    }
-    auto start = Clock::now();
-    world_.frame(seconds);
-    update_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
-    ++frames_run_;
   }
 
   // --- presenting ----------------------------------------------------------------------
   // Draws what the frame left, without changing it.
-  void present() {
-    const wb::World& world = world_;
+  void draw(const wb::World& world) {
     auto start = Clock::now();
     renderer_.draw_scene(world, width_, height_);
     painter_.begin(width_, height_);
@@ -637,12 +481,12 @@ class WindowedGame {
   // scene's and the UI's), the scene's mesh parts, how many of them went in batches (one
   // instanced draw call each), the shadows, the parts and shadows left out as out of view,
   // and the UI's shapes.
-  void report_frame_time(std::int64_t frames, Clock::time_point started) const {
-    if (frames <= 0) {
+  void report_frame_time(const RunStats& stats) const {
+    if (stats.frames <= 0) {
       return;
     }
-    double total = std::chrono::duration<double>(Clock::now() - started).count();
-    double n = static_cast<double>(frames);
+    double total = std::chrono::duration<double>(Clock::now() - stats.started).count();
+    double n = static_cast<double>(stats.frames);
     double p = static_cast<double>(std::max<std::int64_t>(drawn_.presented, 1));
     auto per_frame = [p](std::int64_t sum) { return static_cast<double>(sum) / p; };
     std::printf(
@@ -650,8 +494,8 @@ class WindowedGame {
         "%.1f draw calls per frame (scene %.1f: %.1f parts, %.1f of them in %.1f batches, "
         "%.1f shadows, %.1f left out of view; UI %.1f: %.1f shapes), "
         "%.0f triangles\n",
-        static_cast<long long>(frames), width_, height_, total * 1000.0 / n,
-        update_seconds_ * 1000.0 / n, draw_seconds_ * 1000.0 / n,
+        static_cast<long long>(stats.frames), width_, height_, total * 1000.0 / n,
+        stats.update_seconds * 1000.0 / n, draw_seconds_ * 1000.0 / n,
         per_frame(drawn_.scene_draw_calls + drawn_.ui_draw_calls),
         per_frame(drawn_.scene_draw_calls), per_frame(drawn_.parts),
         per_frame(drawn_.batched_parts), per_frame(drawn_.batches), per_frame(drawn_.shadows),
@@ -681,7 +525,7 @@ class WindowedGame {
   };
 
   const Options& options_;
-  Session& session_;
+  Driver& driver_;
   wb::World& world_;
   wb::Window& window_;
   wb::Renderer& renderer_;
@@ -690,63 +534,35 @@ class WindowedGame {
   wb::AdView& ads_;
   wb::InputActions& input_;
   // Device input goes through the port, so a run can be recorded (--record).
-  InputPort port_;
-  bool fixed_steps_ = false;  // --autoplay, --record, --replay: the runner's fixed frame time
-  InputTape tape_;
-  std::optional<InputTape> replay_;
-  std::size_t next_event_ = 0;
-  std::unique_ptr<Autoplayer> autoplayer_;
+  InputPort& port_;
   std::unique_ptr<CommandInterpreter> commands_;
   Console console_;
+  const bool report_frames_;
   SDL_GameController* pad_ = nullptr;
   FingerIds fingers_;
   int width_ = 0;
   int height_ = 0;
-  bool running_ = true;
+  bool open_ = true;
   bool suspended_ = false;
-  bool just_resumed_ = false;
-  float saved_scale_ = 1.0f;
-  double update_seconds_ = 0.0;
   double draw_seconds_ = 0.0;
   Drawn drawn_;
-  std::int64_t frames_run_ = 0;  // world frames, scripted ones included
-  const Clock::time_point started_ = Clock::now();
   // Last: the device stops mixing before anything else of the game goes.
   std::unique_ptr<wb::AudioDevice> sound_;
 };
 
 }  // namespace
 
-int run_windowed(const Options& given) {
-  // A replay runs with the tape's settings, in a window of the tape's screen size.
-  Options options = given;
-  std::optional<InputTape> replay;
-  if (!options.replay.empty()) {
-    std::string error;
-    replay = load_tape(options.replay, error);
-    if (!replay) {
-      std::fprintf(stderr, "wildbite: %s\n", error.c_str());
-      return 1;
-    }
-    options.seed = replay->seed;
-    options.dt = replay->dt;
-    options.platform = replay->platform;
-    options.scene = replay->scene;
-  }
-  // The autoplayer and a replay start from a fresh save unless given a data folder.
-  std::optional<FreshDataDir> fresh;
-  if (options.autoplay || replay) {
-    fresh.emplace(options);
-  }
-  Session session;
+int run_windowed(const Options& options) {
   std::string reason;
-  if (!session.open(options, reason)) {
+  std::unique_ptr<Run> run = Run::open(options, Face::window, reason);
+  if (!run) {
     std::fprintf(stderr, "wildbite: %s\n", reason.c_str());
     return 1;
   }
   wb::WindowOptions window_options;
   read_window_size(window_options);
-  if (replay) {
+  // A replay runs in a window of the tape's screen size.
+  if (const InputTape* replay = run->replay()) {
     window_options.width = replay->screen_width;
     window_options.height = replay->screen_height;
   }
@@ -772,12 +588,8 @@ int run_windowed(const Options& given) {
   if (const char* instancing = std::getenv("WB_INSTANCING"); instancing && *instancing == '0') {
     renderer->set_instancing(false);
   }
-  WindowedGame game(options, session, *window, *renderer, *painter);
-  if (std::optional<int> code = game.run_script()) {
-    return *code;
-  }
-  game.start_run(replay ? &*replay : nullptr);
-  return game.run_loop();
+  WindowedGame game(*run, *window, *renderer, *painter);
+  return run_to_end(run->driver());
 }
 
 }  // namespace app

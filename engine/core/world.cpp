@@ -83,8 +83,20 @@ void World::run_systems(void (System::*hook)(World&, Args...), Args... args) {
   }
 }
 
+bool World::held_still() const {
+  return std::any_of(systems_.begin(), systems_.end(),
+                     [](const std::unique_ptr<System>& s) { return s->holds_still(); });
+}
+
 void World::frame(double real_seconds) {
   run_systems(&System::on_frame_begin);
+  if (held_still()) {
+    const double length = std::clamp(real_seconds, 0.0, Time::kMaxFrame);
+    for (auto& system : systems_) {
+      system->on_still_frame(*this, length);
+    }
+    return;
+  }
   ++time_.frame_count_;
   if (phase_times_) {
     ++phase_times_->frames;

@@ -17,7 +17,8 @@
 //   6. after-frame hooks; then the systems' after-frame update (animation is sampled here);
 //   7. removals requested this frame take effect; the main-thread queue is drained.
 // Rendering, where there is a window, follows. In each pass the systems run by stage
-// (stage.hpp).
+// (stage.hpp). While a system holds the world still, a frame runs its frame-start pass
+// (input is flushed) and then only the systems' still-frame work (System::holds_still).
 //
 // Main thread only, except main_thread_queue().post().
 
@@ -56,8 +57,10 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // Runs one frame whose real length was `real_seconds`.
+  // Runs one frame whose real length was `real_seconds` (a still frame while a system holds
+  // the world still, System::holds_still).
   void frame(double real_seconds);
+  bool held_still() const;
   // From now on each frame adds its time by phase to `times`; nullptr (the start) stops it.
   // The world does not own the tally.
   void measure_phases(FramePhaseTimes* times) { phase_times_ = times; }

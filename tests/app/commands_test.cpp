@@ -539,9 +539,11 @@ TEST_F(Interpreter, PrefNeverAnswersAWriteThatDidNotReachTheFile) {
 
 TEST_F(Interpreter, StopsTheScriptWhenTheGameQuits) {
   auto& services = world.add_system(std::make_unique<wb::PlatformServices>());
+  EXPECT_EQ(run("scene\nframes 3\nscene\n"), 0);
+  EXPECT_THAT(out, ElementsAre("scene = none", "scene = none"));
   services.quit();
   EXPECT_EQ(run("scene\nscene\n"), 0);
-  EXPECT_THAT(out, ElementsAre("scene = none"));
+  EXPECT_THAT(out, IsEmpty()) << "a game that has quit runs no more lines";
 }
 
 TEST_F(Interpreter, PrintedAnswersCannotForgeALine) {

@@ -391,7 +391,8 @@ TEST_F(MenuAfterIntro, ComingBackFromTheBackgroundChangesNothingInTheMenu) {
   enter_menu();
   menu().onclickbuttons(2);
   world.frame(kDt);
-  world.system<wb::PlatformServices>()->returned_from_background();
+  world.system<wb::PlatformServices>()->set_in_background(true);
+  world.system<wb::PlatformServices>()->set_in_background(false);
   run(3.0);
   EXPECT_EQ(shown_panel(), 2);
   EXPECT_EQ(menu().menunumber, 2);
