@@ -23,7 +23,7 @@
 #include "app/driver/run.hpp"
 #include "app/modules.hpp"
 #include "app/options.hpp"
-#include "app/windowed.hpp"
+#include "app/windowed/windowed.hpp"
 #include "engine/data/content.hpp"
 
 namespace {
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     return run_headless(options);
   }
   // In a window, --script runs its commands with every frame drawn (and with --screenshot
-  // saves the last one); see windowed.cpp.
+  // saves the last one); see app/windowed/.
   if (*monkey_opt) {
     return fail("--monkey runs headless; add --headless");
   }

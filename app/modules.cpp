@@ -109,7 +109,7 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(std::make_unique<wb::vexa::Network>(world));
 
   // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
-  // windowed face installs its own surface, drawn over the game (app/windowed.cpp).
+  // windowed face installs its own surface, drawn over the game (app/windowed/windowed.cpp).
   if (options.headless) {
     world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::HeadlessAdSurface>()));
   }

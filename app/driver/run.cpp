@@ -83,8 +83,7 @@ bool Run::start(Face face, std::string& reason) {
 
   // Only a player's window runs on real time: every other run must give the same game for
   // the same inputs.
-  const bool automated = o.frames.has_value() || !o.screenshot.empty();
-  const bool fixed = face == Face::headless || automated || o.autoplay || replay_ ||
+  const bool fixed = face == Face::headless || automated() || o.autoplay || replay_ ||
                      !o.record.empty() || script_in_;
   driver_ = std::make_unique<Driver>(world(),
                                      fixed ? FrameClock::fixed(o.dt) : FrameClock::real_time(o.dt));
@@ -113,7 +112,7 @@ bool Run::start(Face face, std::string& reason) {
 
   if (face == Face::headless && !script_in_ && o.frames) {
     driver.set_frame_limit(*o.frames);
-  } else if (face == Face::window && !script_in_ && automated) {
+  } else if (face == Face::window && !script_in_ && automated()) {
     // A window may cut an autoplay or a replay short with --frames (to look at its start);
     // a screenshot alone is of the second frame.
     driver.set_frame_limit(o.frames ? std::max<std::int64_t>(*o.frames, 1) : 2);

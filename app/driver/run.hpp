@@ -66,6 +66,9 @@ class Run {
   const InputTape* replay() const { return replay_ ? &*replay_ : nullptr; }
   // A script leads the run.
   bool scripted() const { return script_ != nullptr; }
+  // A window's run that ends by itself and is looked at by a program, not a player
+  // (--frames, --screenshot): no vsync, no sound, nothing opened in the browser.
+  bool automated() const { return options_.frames.has_value() || !options_.screenshot.empty(); }
 
  private:
   Run() = default;

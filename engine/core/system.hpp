@@ -31,6 +31,13 @@ class System {
   virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
   // After a scene's objects have been created (navigation builds its walkable mesh here).
   virtual void on_scene_loaded(World& world) { (void)world; }
+  // While any system holds the world still (the app in the background, a full-screen ad
+  // over the game), a frame runs its frame-start pass and then nothing but every system's
+  // on_still_frame: no scene load, no step, no hook, no delayed call; no time passes.
+  virtual bool holds_still() const { return false; }
+  virtual void on_still_frame(World& world, double real_seconds) {
+    (void)world, (void)real_seconds;
+  }
 };
 
 }  // namespace wb

@@ -79,6 +79,7 @@ TEST_F(Time, FrameTimeIsTheCappedRealLengthTimesTheScale) {
 struct Holder : System {
   bool holding = false;
   double still_seconds = 0.0;
+  Stage stage() const override { return Stage::services; }
   bool holds_still() const override { return holding; }
   void on_still_frame(World&, double real_seconds) override { still_seconds += real_seconds; }
 };
