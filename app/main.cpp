@@ -53,7 +53,7 @@ int run_check(const std::filesystem::path& dir) {
   wb::TypeRegistry types;
   app::register_all_types(types);
   wb::AssetKinds kinds;
-  app::register_all_assets(kinds);
+  app::register_all_assets(kinds, types);
   auto content = wb::Content::open(dir, types, kinds);
   const std::vector<wb::LoadError> errors = content->check();
   for (const wb::LoadError& e : errors) {

@@ -23,7 +23,7 @@ expect_refusal("wildbite: cannot read the script ${WORK_DIR}/missing.script"
                ${WILDBITE} --headless --script ${WORK_DIR}/missing.script ${data})
 expect_refusal("wildbite: cannot read the script ${WORK_DIR}: it is a folder"
                ${WILDBITE} --headless --script ${WORK_DIR} ${data})
-expect_refusal("wildbite: the content folder ${CONTENT_DIR}/../tests/scenarios/bad_content has 7 errors"
+expect_refusal("wildbite: the content folder ${CONTENT_DIR}/../tests/scenarios/bad_content has 10 errors"
                ${WILDBITE} --headless --frames 5 --content ${CONTENT_DIR}/../tests/scenarios/bad_content ${data})
 expect_refusal("wildbite: no scene Nowhere in the build list"
                ${WILDBITE} --headless --frames 1 --scene Nowhere --content ${CONTENT_DIR} ${data})
