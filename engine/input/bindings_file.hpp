@@ -37,7 +37,7 @@ namespace wb {
 
 // Reads a binding file's root, looking its type and operation names up in `types`; nullptr
 // when it has errors (all reported).
-std::shared_ptr<const ActionMap> read_action_map(const YAML::Node& root, ErrorSink& errors,
+std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink& errors,
                                                  const TypeRegistry& types);
 
 // Adds the asset kind "bindings" (folder "input"), whose files name the types and operations
