@@ -27,6 +27,7 @@
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 
@@ -82,6 +83,11 @@ int run_windowed(const Options& options) {
   }
 
   wb::World& world = run->world();
+  // The frame lays the UI's text out with the font that draws it.
+  auto* ui = world.system<wb::UiSystem>();
+  if (ui) {
+    ui->set_text_measure(painter.get());
+  }
   auto& ads = static_cast<wb::AdView&>(
       world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   // The console shares the runner's commands; the game runs on while its lines do, so
@@ -114,6 +120,9 @@ int run_windowed(const Options& options) {
   const int code = run_to_end(run->driver());
   if (services) {
     services->set_vibration_handler({});
+  }
+  if (ui) {
+    ui->set_text_measure(nullptr);  // the painter goes before the world
   }
   return code;
 }
