@@ -5,7 +5,8 @@
 // frame does all the work, the draw only reads.
 //
 // The environment picks the window: WB_WINDOW_SIZE=WIDTHxHEIGHT its first size, WB_GLES=1
-// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing, WB_INSTANCING=0 one draw call per part.
+// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing (=1 anti-aliasing on a software rasterizer too),
+// WB_INSTANCING=0 one draw call per part.
 
 #include "app/windowed/windowed.hpp"
 
@@ -56,6 +57,8 @@ wb::sdl::WindowOptions window_options(const Run& run) {
   o.vsync = !run.automated();
   if (const char* msaa = std::getenv("WB_MULTISAMPLE"); msaa && *msaa == '0') {
     o.multisample = false;
+  } else if (msaa && *msaa == '1') {
+    o.multisample_in_software = true;
   }
   return o;
 }
