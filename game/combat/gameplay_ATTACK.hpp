@@ -3,7 +3,9 @@
 //
 // - Melee (onclickattack): the attack clip plays and a 3-unit ray from snakeattackpoint
 //   along its forward hurts the first thing it meets if that is tagged "Enemy" (one melee
-//   hit of its enemyhealth); anything else in front shields the enemy. No cost, no cooldown.
+//   hit of its enemyhealth); anything else in front shields the enemy. An animal touching
+//   the snake, whose collider holds the ray's start, is the first thing it meets. No cost,
+//   no cooldown.
 // - Fire (on_click_instantiate): with ammunition ("firecount") above 0, the attack clip
 //   plays, one unit is spent and the projectile is spawned at `point`; with none, the
 //   ammunition shop (panel 8) opens instead.

@@ -93,6 +93,49 @@ TEST_F(Attacks, MeleeHurtsTheFirstEnemyWithinThreeUnits) {
   }
 }
 
+// An animal pressed against the snake holds the ray's start, and a ray passes out of a
+// collider it starts in: the bite went through the animal that was biting back.
+TEST_F(Attacks, APointBlankBiteHitsTheAnimalTouchingTheSnake) {
+  struct Case {
+    const char* what;
+    const char* tag;  // the tag of the box that holds the attack point
+    bool rock_ahead;  // a rock between the point and an enemy further on
+    bool hurt;        // the box that holds the point loses health
+  };
+  const Case cases[] = {
+      {"an enemy holding the point is hit", "Enemy", false, true},
+      {"and one behind it is not", "Enemy", true, true},
+      {"a marked animal of level 1 is not hurt", "Enemy2", false, false},
+  };
+  for (const Case& c : cases) {
+    scenery = [c](wb::World& w) {
+      // The snake's own capsule holds the point too: it never counts.
+      w.find_path("/Player")->add<wb::CapsuleCollider>().set_radius(0.6f);
+      wb::Object& foe = enemy(w, -0.3f, c.tag);
+      foe.get<wb::BoxCollider>()->set_size({1.0f, 1.0f, 0.9f});  // z -0.3 .. 0.6
+      if (c.rock_ahead) {
+        wall(w, "Rock", {0.0f, 0.5f, 1.5f}, {1.0f, 1.0f, 0.2f});
+      }
+    };
+    start();
+    attacks().onclickattack();
+    EXPECT_EQ(foe_health(), c.hurt ? 0.85f : 1.0f) << c.what;
+    ASSERT_TRUE(attacks().Hitt) << c.what;
+    EXPECT_EQ(attacks().Hitt->object.get(), root("Foe")) << c.what;
+    EXPECT_EQ(attacks().Hitt->distance, 0.0f) << c.what;
+  }
+  // A rock that holds the point shields an enemy in front of it.
+  scenery = [](wb::World& w) {
+    enemy(w, 1.0f);
+    wall(w, "Rock", {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+  };
+  start();
+  attacks().onclickattack();
+  EXPECT_EQ(foe_health(), 1.0f);
+  ASSERT_TRUE(attacks().Hitt);
+  EXPECT_EQ(attacks().Hitt->object.get(), root("Rock"));
+}
+
 TEST_F(Attacks, SevenBitesEmptyTheBarAndAnEighthLeavesItAtZero) {
   scenery = [](wb::World& w) { enemy(w, 2.0f); };
   start();
