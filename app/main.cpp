@@ -3,7 +3,7 @@
 //   wildbite [options]                          play in a window (--script: scripted)
 //   wildbite --headless --frames N [options]    run the start scene for N frames
 //   wildbite --headless --script FILE|- [opts]  run a script of commands (commands.hpp)
-//   wildbite [--headless] --autoplay [opts]     the autoplayer plays levels 1 to 7
+//   wildbite [--headless] --autoplay [--human]  the autoplayer plays levels 1 to 7
 //   wildbite [--headless] --replay FILE         play a run's recorded inputs back
 //   wildbite check [--content DIR]              validate every content file
 //
@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
   cli.add_option("--autoplay-levels", options.autoplay_levels,
                  "With --autoplay: stop after this level")
       ->check(CLI::Range(1, app::kLevelCount))
+      ->needs(autoplay_opt);
+  cli.add_flag("--human", options.human,
+               "With --autoplay: play as a person would (250 ms late, by what the screen shows, "
+               "with a wandering aim and thumb), seeded by --seed")
       ->needs(autoplay_opt);
   auto* replay_opt = cli.add_option("--replay", options.replay,
                                     "Play back the inputs recorded in FILE, frame for frame");
