@@ -5,7 +5,8 @@
 // frame does all the work, the draw only reads.
 //
 // The environment picks the window: WB_WINDOW_SIZE=WIDTHxHEIGHT its first size, WB_GLES=1
-// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing, WB_INSTANCING=0 one draw call per part.
+// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing (=1 anti-aliasing on a software rasterizer too),
+// WB_INSTANCING=0 one draw call per part.
 
 #include "app/windowed/windowed.hpp"
 
@@ -27,6 +28,7 @@
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 
@@ -55,6 +57,8 @@ wb::sdl::WindowOptions window_options(const Run& run) {
   o.vsync = !run.automated();
   if (const char* msaa = std::getenv("WB_MULTISAMPLE"); msaa && *msaa == '0') {
     o.multisample = false;
+  } else if (msaa && *msaa == '1') {
+    o.multisample_in_software = true;
   }
   return o;
 }
@@ -82,6 +86,11 @@ int run_windowed(const Options& options) {
   }
 
   wb::World& world = run->world();
+  // The frame lays the UI's text out with the font that draws it.
+  auto* ui = world.system<wb::UiSystem>();
+  if (ui) {
+    ui->set_text_measure(painter.get());
+  }
   auto& ads = static_cast<wb::AdView&>(
       world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   // The console shares the runner's commands; the game runs on while its lines do, so
@@ -114,6 +123,9 @@ int run_windowed(const Options& options) {
   const int code = run_to_end(run->driver());
   if (services) {
     services->set_vibration_handler({});
+  }
+  if (ui) {
+    ui->set_text_measure(nullptr);  // the painter goes before the world
   }
   return code;
 }

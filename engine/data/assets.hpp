@@ -7,15 +7,13 @@
 // (folder "templates") is built in: its files are object trees read by this module.
 //
 //   kinds.add("material", "materials",
-//             [](const YAML::Node& root, const std::string& path, wb::ErrorSink& errors)
+//             [](const YamlNode& root, const std::string& path, wb::ErrorSink& errors)
 //                 -> wb::AssetPtr { ... });
 //
 // A loader reports every problem to the sink (wb::expected(), wb::read_real() and the
 // other helpers of yaml_read.hpp do) and returns nullptr when it cannot make the asset.
-// The asset's path is set after the loader returns. Loaders may throw yaml-cpp exceptions
-// (node.as<T>()); those become errors at the node's position.
-
-#include <yaml-cpp/yaml.h>
+// The asset's path is set after the loader returns. A loader that throws anyway has its
+// exception reported as an error at the start of the file.
 
 #include <functional>
 #include <string>
@@ -24,11 +22,12 @@
 
 #include "engine/core/value.hpp"
 #include "engine/data/errors.hpp"
+#include "engine/data/yaml_document.hpp"
 
 namespace wb {
 
 using AssetLoader =
-    std::function<AssetPtr(const YAML::Node& root, const std::string& path, ErrorSink& errors)>;
+    std::function<AssetPtr(const YamlNode& root, const std::string& path, ErrorSink& errors)>;
 
 class AssetKinds {
  public:

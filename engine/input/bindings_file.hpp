@@ -33,7 +33,7 @@
 namespace wb {
 
 // Reads a binding file's root; nullptr when it has errors (all reported).
-std::shared_ptr<const ActionMap> read_action_map(const YAML::Node& root, ErrorSink& errors);
+std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink& errors);
 
 // Adds the asset kind "bindings" (folder "input").
 void register_input_assets(AssetKinds& kinds);

@@ -91,11 +91,20 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
-    float radius = 0.0f;  // of the sphere round the part's origin that holds every corner
+    float radius = 0.0f;      // of the sphere round the part's origin that holds every corner
+    bool flat_faces = false;  // every face lies along one of the mesh's own axes (a box)
   };
   // What the object programs read of their matrices: the uniforms of the single draw, or
   // per-instance attributes of the batched one.
   enum class Matrices { uniform, per_instance };
+  // How a look reads its pattern (the object programs' PATTERN): not at all, along the one
+  // axis each flat face lies on, or blended over three.
+  enum class Pattern { none = 0, one_plane = 1, three_planes = 3 };
+  static Pattern pattern_for(const GpuMesh& mesh, const Material& material);
+  unsigned& object_program(Matrices matrices, Pattern pattern) {
+    return object_programs_[static_cast<std::size_t>(
+        matrices)][pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern)];
+  }
   struct MeshKey {
     int shape;
     int x, y, z;  // size in tenths of millimetres
@@ -109,8 +118,12 @@ class Renderer {
   const GpuMesh& mesh_for(const std::shared_ptr<const Mesh>& mesh, const MeshPart& part);
   unsigned pattern_texture(const std::string& name);
 
-  unsigned object_program_ = 0, batch_program_ = 0, sky_program_ = 0, shadow_program_ = 0,
-           shadow_batch_program_ = 0;
+  // By Matrices, then Pattern (none, one_plane, three_planes).
+  std::array<std::array<unsigned, 3>, 2> object_programs_{};
+  unsigned sky_program_ = 0, shadow_program_ = 0, shadow_batch_program_ = 0;
+  // The program bound now, and which object programs have this frame's view and light.
+  unsigned program_in_use_ = 0;
+  std::array<std::array<bool, 3>, 2> frame_uniforms_set_{};
   bool instancing_supported_ = false;
   bool instancing_ = false;
   // Per-instance data of the frame's batches and shadows, one buffer each, refilled per frame.
@@ -174,9 +187,9 @@ class Renderer {
   void opaque_pass(const Look& look);
   void shadow_pass(const Look& look);
   void see_through_pass(const Look& look);
-  void use_object_program(const Look& look, Matrices matrices);
+  void use_object_program(const Look& look, Matrices matrices, Pattern pattern);
   void set_material(const Material& material, float opacity);
-  void draw_part(const DrawPart& part);
+  void draw_part(const Look& look, const DrawPart& part);
   void draw_batches(const Look& look);
   void point_instances(std::size_t first_instance);
 

@@ -15,6 +15,12 @@
 // unless it belongs to the button's own tree (its label, its picture). Canvases placed in
 // the world take no pointer: they are not drawn where their layout puts them.
 //
+// Laying out for the draw happens in the frame: each frame's UI stage, after the behaviours,
+// fits the canvases to the screen and decides what the draw shows (laid_out()): each shown
+// object in draw order, each Text's lines (wrapped with the measure of the face that draws)
+// and how much of it shows, and whether each Image shows (a lock picture shows only on a
+// locked button). The draw reads that and changes nothing.
+//
 // Install one per world: world.add_system(std::make_unique<wb::UiSystem>(world)).
 // Main thread only.
 
@@ -23,6 +29,7 @@
 #include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/text_layout.hpp"
 
 namespace wb {
 
@@ -49,9 +56,20 @@ class UiSystem : public System {
   // update too, for canvases that showed up during the frame.
   void fit_canvases();
 
-  // Every shown object under a live canvas, in draw order (canvas objects included). The
-  // list is valid until the next call or the next change to the scene.
+  // Every shown object under a live canvas, in draw order (canvas objects included), as
+  // the scene stands now: what input and tests look through. The list is valid until the
+  // next call or the next change to the scene.
   const std::vector<Object*>& draw_list() const;
+
+  // The sprite name of a lock picture: on a child of a Button it shows only while the
+  // button is locked.
+  static constexpr std::string_view kLockSprite = "lock";
+  // The font the face that draws measures text with (its renderer's); nullptr, the start,
+  // lays text out in lines split at '\n' only. It must outlive the frames it is used in.
+  void set_text_measure(const TextMeasure* measure) { measure_ = measure; }
+  // What the last frame laid out for the draw: the shown objects in draw order. An object
+  // removed since reads as gone.
+  const std::vector<ObjectRef>& laid_out() const { return laid_out_; }
 
   // The topmost object under `point` that takes pointer input, whether or not it can
   // receive it; nullptr when there is none.
@@ -75,6 +93,9 @@ class UiSystem : public System {
   void on_after_frame(World& world, float frame_time) override;
 
  private:
+  // Decides what the draw shows from the scene as the frame left it.
+  void lay_out();
+
   struct Press {
     int pointer;
     ObjectRef object;
@@ -85,6 +106,8 @@ class UiSystem : public System {
   mutable std::vector<Object*> draw_list_;
   mutable std::vector<Component*> canvases_;
   std::vector<Press> presses_;
+  const TextMeasure* measure_ = nullptr;
+  std::vector<ObjectRef> laid_out_;
 };
 
 }  // namespace wb

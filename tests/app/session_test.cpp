@@ -78,8 +78,8 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
        "objects:\n  - name: A\n    components:\n      - type: No\n",
        "scenes/menu.yaml:4:15: expected a component type, found unknown type 'No'"},
       {"later level", "scenes/level.yaml", "objects:\n  - name: [\n",
-       "scenes/level.yaml:3:1: expected valid YAML, found a syntax error: end of sequence flow "
-       "not found"},
+       "scenes/level.yaml:3:1: expected valid YAML, found a syntax error: did not find expected "
+       "node content"},
       {"unused asset", "templates/spare.yaml", "object:\n  name: X\n  tag: 5.5.5\n  childs: 1\n",
        "templates/spare.yaml:4:3: expected a key of an object (name, tag, active, position, "
        "rotation, scale, components, children), found 'childs'"},

@@ -28,6 +28,19 @@ void quit_sdl() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// The current context's GL_RENDERER names a software rasterizer (Mesa's llvmpipe, softpipe
+// or swrast, SwiftShader): every pixel, and every sample of it, costs processor time.
+bool software_rasterizer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (renderer.find(software) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // One attempt at a window and context of the given profile.
 bool try_open(const WindowOptions& options, bool es, bool multisample, SDL_Window*& window,
               SDL_GLContext& context) {
@@ -83,10 +96,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     if (a[1] && !options.multisample) {
       continue;
     }
-    if (try_open(options, a[0], a[1], window, context)) {
-      es = a[0];
-      break;
+    if (!try_open(options, a[0], a[1], window, context)) {
+      continue;
     }
+    if (a[1] && !options.multisample_in_software && software_rasterizer()) {
+      // Four samples a pixel would cost about 2.5 times the frame: the next attempt of
+      // the same profile is the one without.
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      context = nullptr;
+      continue;
+    }
+    es = a[0];
+    break;
   }
   if (!window) {
     error = SDL_GetError();

@@ -3,9 +3,9 @@
 // its replays and digests drift.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <set>
-#include <vector>
 
 #include "engine/core/random.hpp"
 
@@ -13,12 +13,14 @@ namespace wb {
 namespace {
 
 TEST(Random, TheFirstDrawsOfASeedAreTheSameInEveryBuild) {
+  // A fixed array, not a vector: a std::vector<int> grown here would be the one the
+  // sanitizer build's GoogleTest (built without vector annotations) links against.
   Random ints(1);
-  std::vector<int> drawn;
-  for (int i = 0; i < 8; ++i) {
-    drawn.push_back(ints.range_int(0, 10));
+  std::array<int, 8> drawn{};
+  for (int& n : drawn) {
+    n = ints.range_int(0, 10);
   }
-  EXPECT_EQ(drawn, (std::vector<int>{8, 2, 0, 6, 4, 9, 8, 5}));
+  EXPECT_EQ(drawn, (std::array<int, 8>{8, 2, 0, 6, 4, 9, 8, 5}));
 
   Random wide(1);
   EXPECT_EQ(wide.range_int(INT_MIN, INT_MAX), 1571695815);

@@ -119,6 +119,7 @@ TEST_P(ShapePictures, ButtonsLieInsideApartAndLargeEnoughAndAreDrawnWhereTheyAre
   world.system<wb::Preferences>()->set_int("IntoCut", 1);
   auto* ui = world.system<wb::UiSystem>();
   ASSERT_NE(ui, nullptr);
+  ui->set_text_measure(painter_.get());  // as the window does
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) {
       ui->set_screen_size(static_cast<float>(width), static_cast<float>(height));

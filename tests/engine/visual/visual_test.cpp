@@ -38,14 +38,14 @@ Loaded load(const std::string& file, const std::string& text) {
     auto it = g_files.find(path);
     return it == g_files.end() ? std::nullopt : std::optional<std::string>(it->second);
   });
-  auto root = wb::parse_yaml(text, sink);
-  if (!root) {
+  auto document = wb::parse_yaml(text, sink);
+  if (!document) {
     return out;
   }
   if (file.rfind("materials/", 0) == 0) {
-    out.material = wb::load_material(*root, sink);
+    out.material = wb::load_material(document->root(), sink);
   } else {
-    out.mesh = wb::load_mesh(*root, sink);
+    out.mesh = wb::load_mesh(document->root(), sink);
   }
   return out;
 }
