@@ -24,6 +24,7 @@
 #include "engine/core/handles.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 #include "engine/sdk/admob/requests.hpp"
 
 namespace wb::admob {
@@ -67,8 +68,6 @@ class GoogleAdMobController : public wb::Component {
     BottomLeft,
     Custom
   };
-
-  ~GoogleAdMobController() override;
 
   // --- configuration -----------------------------------------------------------------
   // Use the published test units; also the Vexa network's test mode.
@@ -152,8 +151,13 @@ class GoogleAdMobController : public wb::Component {
   bool duplicate() const { return duplicate_; }
 
  private:
-  // The stored controller; cleared when that controller goes.
-  static inline wb::ComponentRef<GoogleAdMobController> _instance;
+  // The stored controller, one per world; it reads as none once that controller goes.
+  struct ClassWide {
+    wb::ComponentRef<GoogleAdMobController> _instance;
+  };
+  static wb::ComponentRef<GoogleAdMobController>& stored(wb::World& world) {
+    return world.common<ClassWide>()._instance;
+  }
 
   void HandleInitCompleteAction(const wb::admob::InitStatus& status);
   wb::admob::AdRequest CreateAdRequest() const;

@@ -35,6 +35,7 @@ const wb::TypeInfo& menufeedback::static_type() {
           .field("skin_name", &menufeedback::skin_name)
           .field("skin_names", &menufeedback::skin_names)
           .field("in_use", &menufeedback::in_use)
+          .field("owned", &menufeedback::owned)
           .field("buy_confirm", &menufeedback::buy_confirm)
           .field("buy_confirm_text", &menufeedback::buy_confirm_text)
           .op("onclicklockedlevel", &menufeedback::onclicklockedlevel)
@@ -72,7 +73,10 @@ void menufeedback::on_frame() {
       label->text() != skin_names[static_cast<std::size_t>(previewed)]) {
     label->set_text(skin_names[static_cast<std::size_t>(previewed)]);
   }
-  show(in_use, read_int(world(), keys::skin) == previewed && menu->owns_skin(previewed));
+  const bool mine = menu->owns_skin(previewed);
+  const bool used = mine && read_int(world(), keys::skin) == previewed;
+  show(in_use, used);
+  show(owned, mine && !used);
 }
 
 void menufeedback::onclicklockedlevel(std::int32_t level_number) {

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/modules.hpp"
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
+#include "engine/data/content.hpp"
+#include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/ui/layout.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
@@ -131,6 +134,26 @@ TEST_F(BoundControl, TheRunnerRefusesAnUnknownActionOrPhase) {
     EXPECT_EQ(printed_[0], c.error);
   }
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 0") << "nothing was pressed";
+}
+
+// The game's own binding file, read with every type of the program: each control is bound,
+// and every name it uses is alive (`wildbite check` would name the one that is not).
+TEST(GameBindings, BindEveryControlOfTheGame) {
+  const char* source = std::getenv("WB_SOURCE_DIR");
+  if (!source) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  wb::TypeRegistry types;
+  register_all_types(types);
+  wb::AssetKinds kinds;
+  register_all_assets(kinds, types);
+  auto content = wb::Content::open(std::filesystem::path(source) / "content", types, kinds);
+  auto map = std::dynamic_pointer_cast<const wb::ActionMap>(content->asset(wb::kBindingsAsset));
+  ASSERT_NE(map, nullptr);
+  for (const char* name : {"steer_left", "steer_right", "steer_forward", "steer_back", "run",
+                           "attack", "fire", "back"}) {
+    EXPECT_TRUE(map->find(name)) << name;
+  }
 }
 
 }  // namespace

@@ -162,6 +162,25 @@ TEST_F(Scenes, InstanceFindsAControllerWhenTheStoredOneIsGone) {
   EXPECT_TRUE(second.object().kept_across_loads());
 }
 
+// The stored controller is one per world: another world's controller is neither found
+// nor taken for a copy.
+TEST_F(Scenes, EachWorldKeepsItsOwnController) {
+  struct OtherWorld : AdWorld {
+    using AdWorld::add_controller, AdWorld::world;
+    void TestBody() override {}
+  } other;
+  world.load_scene(0);
+  world.frame(kDt);
+  GoogleAdMobController& theirs = other.add_controller(false);
+  other.world.frame(kDt);
+  EXPECT_FALSE(theirs.duplicate());
+  EXPECT_EQ(GoogleAdMobController::Instance(other.world), &theirs);
+  GoogleAdMobController* ours = GoogleAdMobController::Instance(world);
+  ASSERT_NE(ours, nullptr);
+  EXPECT_NE(ours, &theirs);
+  EXPECT_FALSE(ours->duplicate());
+}
+
 TEST_F(AdWorld, RewardsPayTheirCoinsAndPutUpOneNoticeAtATime) {
   open();
   settle();
