@@ -68,6 +68,14 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     print_all(all);
     return true;
   }
+  if (words.size() == 1 && words[0] == "banners") {
+    if (admob) {
+      for (const std::string& banner : admob->banner_views()) {
+        printed.push_back("ads banner = " + banner);
+      }
+    }
+    return true;
+  }
   if (words.size() == 1 && words[0] == "shown") {
     auto list = [](std::vector<std::string> shown) {
       std::string text;
@@ -91,7 +99,7 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     }
   }
   if (chosen.empty()) {
-    reason = "expected admob, vexa, all or shown, found '" + words[0] + "'";
+    reason = "expected admob, vexa, all, shown or banners, found '" + words[0] + "'";
     return false;
   }
   if (words.size() != 3) {

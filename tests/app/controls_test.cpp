@@ -72,6 +72,8 @@ class BoundControl : public ::testing::Test {
     input_ = session_.world().system<wb::InputActions>();
     ASSERT_NE(input_, nullptr);
   }
+  // Inputs run at the start of the next frame.
+  void frame() { session_.world().frame(1.0 / 60.0); }
   std::string total() {
     printed_.clear();
     EXPECT_TRUE(commands_->run_line("get /Counter SampleCounter.total", 1));
@@ -88,6 +90,7 @@ class BoundControl : public ::testing::Test {
 TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
   input_->key(wb::letter_key('Q'), true);
   input_->key(wb::letter_key('Q'), false);
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 2") << "the key";
 
   const wb::Object* button = session_.world().find_path("/Canvas/DashButton");
@@ -95,11 +98,13 @@ TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
   const wb::Vec2 at = wb::screen_rect_of(*button).center();
   input_->pointer_down(at, 1);
   input_->pointer_up(at, 1);
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 4") << "a finger on the button";
 
   printed_.clear();
   EXPECT_TRUE(commands_->run_line("action dash press", 3));
   EXPECT_TRUE(printed_.empty()) << "action prints nothing on success";
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 6") << "the runner";
 
   // Held down, the action presses once; letting go and pressing again presses again.
@@ -107,6 +112,7 @@ TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
   EXPECT_TRUE(commands_->run_line("action dash down", 5));
   input_->pad_button(wb::PadButton::y, true);
   EXPECT_TRUE(commands_->run_line("action dash up", 6));
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 8");
 }
 

@@ -238,12 +238,16 @@ TEST_F(ScreenShapes, AFingerOnAShownButtonsCentrePressesIt) {
       }
       for (wb::Object* object : buttons) {
         const wb::Vec2 centre = wb::screen_rect_of(*object).center();
+        // The finger lands at the frame's start; the rest of the frame would move the screen
+        // on (panels open, time runs) under the list of buttons.
         input->pointer_down(centre, 1);
+        input->on_frame_begin(world);
         EXPECT_TRUE(object->get<wb::Button>()->pressed()) << object->path() << " did not take it";
         if (stick) {
           EXPECT_EQ(stick->stick(), wb::Vec2(0.0f)) << "the stick took " << object->path();
         }
         input->pointer_up({-10.0f, -10.0f}, 1);  // slid off: nothing is clicked
+        input->on_frame_begin(world);
       }
     }
   }
