@@ -513,7 +513,9 @@ void World::object_activity_changed(Object& o) {
 }
 
 void World::tag_changed(Object& o, const std::string& old_tag) {
-  if (o.tag_slot_ == UINT32_MAX) {
+  // The index holds the active objects with a tag; an active object that had none joins it
+  // now, one that is inactive joins when it becomes active.
+  if (!o.active_in_hierarchy_) {
     return;
   }
   std::string current = std::move(o.tag_);

@@ -40,6 +40,25 @@ TEST(Find, ByTypeAndTagSeeOnlyActiveObjects) {
   EXPECT_EQ(world.find_all<Marker>().size(), 1u);
 }
 
+// A tag given to an object that is already active (the runner's `set T Object.tag`) is found
+// at once, and one taken away is not; an inactive object's new tag waits for it.
+TEST(Find, ATagSetOnAnActiveObjectIsFoundAndOneClearedIsNot) {
+  World world;
+  Object& a = world.create_object("a");
+  world.awaken(a);
+  a.set_tag("Marked");
+  EXPECT_EQ(world.find_with_tag("Marked"), &a);
+  a.set_tag("");
+  EXPECT_EQ(world.find_with_tag("Marked"), nullptr);
+  EXPECT_TRUE(world.find_all_with_tag("").empty());
+  a.set_active(false);
+  a.set_tag("Marked");
+  EXPECT_EQ(world.find_with_tag("Marked"), nullptr);
+  a.set_active(true);
+  EXPECT_EQ(world.find_with_tag("Marked"), &a);
+  EXPECT_EQ(world.find_all_with_tag("Marked").size(), 1u);
+}
+
 // Finds by tag remember the tag found last; each answer must still be that tag's own.
 TEST(Find, TagsAskedInTurnOrBeforeAnyObjectHasThemAnswerForThemselves) {
   World world;
