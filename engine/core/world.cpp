@@ -351,7 +351,7 @@ void World::keep_across_loads(Object& object) {
   object.root().kept_across_loads_ = true;
 }
 
-Object* World::resolve(ObjectId id) const {
+Object* World::resolve(ObjectId id) {
   if (id.index >= slots_.size()) {
     return nullptr;
   }
@@ -359,7 +359,7 @@ Object* World::resolve(ObjectId id) const {
   return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
-Object* World::find_path(std::string_view path) const {
+Object* World::find_path(std::string_view path) {
   while (!path.empty() && path.front() == '/') {
     path.remove_prefix(1);
   }
@@ -626,21 +626,17 @@ FindList* World::find_list(const TypeInfo& type) const {
   return it == find_index_.end() ? nullptr : &it->second;
 }
 
-Component* World::find(const TypeInfo& type) const {
+Component* World::find(const TypeInfo& type) {
   const FindList* list = find_list(type);
   return list ? list->first() : nullptr;
 }
 
-FoundComponents<Component> World::find_all(const TypeInfo& type) const {
-  return FoundComponents<Component>(find_list(type));
-}
-
-Object* World::find_with_tag(std::string_view tag) const {
+Object* World::find_with_tag(std::string_view tag) {
   const auto& all = find_all_with_tag(tag);
   return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) const {
+const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) {
   if (last_tag_ && last_tag_->first == tag) {
     return last_tag_->second;
   }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "recorder.hpp"
 
 namespace wb::test {
@@ -178,6 +180,36 @@ TEST(Objects, SlotsAreReusedWithoutRevivingOldHandles) {
   EXPECT_EQ(b.id().index, old.id().index);
   EXPECT_FALSE(old.get());
   EXPECT_TRUE(b.ref().get());
+}
+
+// Readers of a const World (the draw) get the same objects and components as everyone
+// else, read-only: nothing found through a const World can change it.
+TEST(Objects, AConstWorldFindsTheSameThingsReadOnly) {
+  World world;
+  Journal j;
+  Recorder& r = add_recorder(world, j, "a");
+  r.object().set_tag("Marked");
+  const World& reader = world;
+
+  static_assert(std::is_same_v<decltype(reader.find_path("/a")), const Object*>);
+  static_assert(std::is_same_v<decltype(reader.resolve(ObjectId{})), const Object*>);
+  static_assert(std::is_same_v<decltype(reader.find_with_tag("Marked")), const Object*>);
+  static_assert(std::is_same_v<decltype(reader.find<Recorder>()), const Recorder*>);
+  static_assert(std::is_same_v<decltype(reader.find(Recorder::static_type())), const Component*>);
+  static_assert(std::is_same_v<decltype(*reader.find_all<Recorder>().begin()), const Recorder*>);
+  static_assert(std::is_same_v<decltype(reader.roots()[0]), const Object* const&>);
+  static_assert(
+      std::is_same_v<decltype(reader.find_all_with_tag("Marked")[0]), const Object* const&>);
+  static_assert(std::is_same_v<decltype(reader.system<System>()), const System*>);
+
+  EXPECT_EQ(reader.find_path("/a"), &r.object());
+  EXPECT_EQ(reader.resolve(r.object().id()), &r.object());
+  EXPECT_EQ(reader.find_with_tag("Marked"), &r.object());
+  EXPECT_EQ(reader.find<Recorder>(), &r);
+  EXPECT_EQ(*reader.find_all<Recorder>().begin(), &r);
+  ASSERT_EQ(reader.roots().size(), 1u);
+  EXPECT_EQ(reader.roots()[0], &r.object());
+  EXPECT_EQ(reader.find_all_with_tag("Marked").size(), 1u);
 }
 
 }  // namespace
