@@ -144,6 +144,9 @@ TEST(Preferences, AKeyReadAsTheOtherKindReadsZero) {
 }
 
 TEST(Preferences, AWriteSurvivesAKillRightAfterItReturns) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program starts no processes to kill";
+#endif
   TempDir dir;
   pid_t child = ::fork();
   ASSERT_NE(child, -1);

@@ -1,0 +1,39 @@
+// In a browser the page owns the loop: the driver takes one turn per display frame, called
+// back by the browser after run_windowed has given up its stack (hence everything on the
+// heap), until the run ends.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <utility>
+
+#include "app/windowed/host_loop.hpp"
+
+namespace app {
+
+namespace {
+
+struct Turns {
+  Driver* driver;
+  std::shared_ptr<void> owner;
+};
+
+void take_turn(void* arg) {
+  auto* turns = static_cast<Turns*>(arg);
+  if (turns->driver->turn()) {
+    return;
+  }
+  emscripten_cancel_main_loop();
+  const int code = turns->driver->exit_code();
+  delete turns;
+  emscripten_force_exit(code);
+}
+
+}  // namespace
+
+int run_host_loop(Driver& driver, std::shared_ptr<void> owner) {
+  // At the display's pace (0); the call does not come back (1).
+  emscripten_set_main_loop_arg(&take_turn, new Turns{&driver, std::move(owner)}, 0, 1);
+  return 0;
+}
+
+}  // namespace app
