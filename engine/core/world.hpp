@@ -35,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/common_values.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/find_index.hpp"
 #include "engine/core/frame_phases.hpp"
@@ -131,6 +132,11 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // The world's one T, shared by every instance of a type in this world (common_values.hpp).
+  template <typename T>
+  T& common() {
+    return common_.get<T>();
+  }
   MainThreadQueue& main_thread_queue() { return queue_; }
 
   // Delayed calls of an operation by name, on a component; they keep waiting while the
@@ -321,6 +327,7 @@ class World {
   Time time_;
   FramePhaseTimes* phase_times_ = nullptr;
   Random random_;
+  CommonValues common_;
   MainThreadQueue queue_;
 
   std::multimap<std::pair<double, std::uint64_t>, DelayedCall> calls_;

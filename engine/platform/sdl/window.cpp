@@ -1,6 +1,5 @@
 #include "engine/platform/sdl/window.hpp"
 
-#include <SDL.h>
 // The context's few calls here (its version and name); in the browser, WebGL 2 declared as
 // OpenGL ES 3.0.
 #if defined(__EMSCRIPTEN__)
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "sdl_calls.hpp"
 
 namespace wb::sdl {
 
@@ -20,6 +20,9 @@ namespace {
 
 // SDL counts the starts of each of its parts: the window's video part goes with it.
 bool init_sdl(std::string& error) {
+  if (!open_library(error)) {
+    return false;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
