@@ -14,6 +14,10 @@ add_compile_options(-fexceptions -sUSE_SDL=0)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
 
+if(WB_WEB_HOST STREQUAL "browser")
+  # The program is a page: its canvas is the display.
+  add_compile_definitions(WB_PAGE)
+endif()
 if(WB_WEB_HOST STREQUAL "node")
   # Programs run by node see the real file system and the environment, as native ones do,
   # and exit with their own code once main returns.

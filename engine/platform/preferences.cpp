@@ -569,6 +569,9 @@ bool Preferences::write_through(const std::string& key, Entry& entry) {
   }
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
+  if (entry.stored && written_hook_) {
+    written_hook_();
+  }
   return entry.stored;
 }
 
@@ -720,6 +723,9 @@ bool Preferences::save() {
   if (dir_fd >= 0) {
     ::fsync(dir_fd);
     ::close(dir_fd);
+  }
+  if (done && written_hook_) {
+    written_hook_();
   }
   return done;
 }

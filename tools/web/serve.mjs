@@ -51,8 +51,8 @@ const server = http.createServer((request, response) => {
     response.writeHead(400).end();
     return;
   }
-  if (name.endsWith('/')) {
-    name += 'index.html';
+  if (name === '/') {
+    name = '/wildbite.html';
   }
   const file = path.resolve(root, '.' + name);
   if (file !== root && !file.startsWith(root + path.sep)) {
