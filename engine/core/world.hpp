@@ -35,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/common_values.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/find_index.hpp"
@@ -353,22 +354,20 @@ class World {
 };
 
 // Component::call_later by member pointer needs the World, so it is defined here.
-// A member of another type than this component's is refused (with an error line) rather
-// than called on the wrong object.
+// A member of another type than this component's is broken wiring: refused rather than
+// called on the wrong object.
 template <typename T>
 void Component::call_later(void (T::*operation)(), double delay) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 template <typename T>
 void Component::call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay, arg);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 
