@@ -357,7 +357,7 @@ void World::keep_across_loads(Object& object) {
   object.root().kept_across_loads_ = true;
 }
 
-Object* World::resolve(ObjectId id) const {
+Object* World::resolve(ObjectId id) {
   if (id.index >= slots_.size()) {
     return nullptr;
   }
@@ -365,7 +365,7 @@ Object* World::resolve(ObjectId id) const {
   return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
-Object* World::find_path(std::string_view path) const {
+Object* World::find_path(std::string_view path) {
   while (!path.empty() && path.front() == '/') {
     path.remove_prefix(1);
   }
@@ -519,7 +519,9 @@ void World::object_activity_changed(Object& o) {
 }
 
 void World::tag_changed(Object& o, const std::string& old_tag) {
-  if (o.tag_slot_ == UINT32_MAX) {
+  // The index holds the active objects with a tag; an active object that had none joins it
+  // now, one that is inactive joins when it becomes active.
+  if (!o.active_in_hierarchy_) {
     return;
   }
   std::string current = std::move(o.tag_);
@@ -630,21 +632,17 @@ FindList* World::find_list(const TypeInfo& type) const {
   return it == find_index_.end() ? nullptr : &it->second;
 }
 
-Component* World::find(const TypeInfo& type) const {
+Component* World::find(const TypeInfo& type) {
   const FindList* list = find_list(type);
   return list ? list->first() : nullptr;
 }
 
-FoundComponents<Component> World::find_all(const TypeInfo& type) const {
-  return FoundComponents<Component>(find_list(type));
-}
-
-Object* World::find_with_tag(std::string_view tag) const {
+Object* World::find_with_tag(std::string_view tag) {
   const auto& all = find_all_with_tag(tag);
   return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) const {
+const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) {
   if (last_tag_ && last_tag_->first == tag) {
     return last_tag_->second;
   }
