@@ -4,6 +4,13 @@
 #   bash tools/web.sh              builds build/web/, then serves it on http://127.0.0.1:8080/
 #   bash tools/web.sh build        only builds
 #   bash tools/web.sh node         builds the runner and the tests for node (build/web-node/)
+#   bash tools/web.sh test [--pictures DIR]
+#                                  builds, then plays the page in headless Chromium
+#                                  (tools/web/browser-test/browser_test.mjs); --pictures keeps
+#                                  the phone's screenshots in DIR (docs for the README's)
+#   bash tools/web.sh bench [ROUNDS]
+#                                  builds, then measures the page against its budgets
+#                                  (bench/web/budgets.mjs: sizes, first frame, memory)
 #   bash tools/web.sh --lan        serves on this machine's addresses too (a phone on the
 #                                  same network); never without the flag
 #   bash tools/web.sh --port N     serves on port N
@@ -12,22 +19,37 @@
 # browser test, and the deb-src lines that `apt-get source` reads), builds the libraries
 # once from Debian's source packages into build/web-deps/ (a second run builds none of
 # them again), then the game with the `web` (or `web-node`) CMake preset. Nothing is
-# downloaded from anywhere but the package archive.
+# downloaded from anywhere but the package archive, and for the test and the benchmark
+# the driver that the committed package-lock.json pins, from the npm registry (npm ci).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 what=serve
 serve_args=()
+test_args=()
+rounds=5
 while [ $# -gt 0 ]; do
   case "$1" in
-    build | node) what=$1 ;;
+    build | node | test | bench) what=$1 ;;
     --lan) serve_args+=(--lan) ;;
     --port)
       serve_args+=(--port "$2")
       shift
       ;;
+    --pictures)
+      test_args+=(--pictures "$2")
+      shift
+      ;;
+    [0-9]*)
+      if [ "$what" != bench ]; then
+        echo "web.sh: a number of rounds goes after bench" >&2
+        exit 2
+      fi
+      rounds=$1
+      ;;
     *)
-      echo "web.sh: unknown argument $1 (build, node, --lan, --port N)" >&2
+      echo "web.sh: unknown argument $1 (build, node, test [--pictures DIR], bench [ROUNDS]," \
+        "--lan, --port N)" >&2
       exit 2
       ;;
   esac
@@ -91,6 +113,20 @@ fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --parallel "${WB_WEB_JOBS:-6}"
 
-if [ "$what" = serve ]; then
-  exec node tools/web/serve.mjs build/web/app "${serve_args[@]}"
-fi
+case "$what" in
+  serve)
+    exec node tools/web/serve.mjs build/web/app "${serve_args[@]}"
+    ;;
+  test | bench)
+    # The driver (playwright-core, which drives the chromium on PATH and downloads no
+    # browser), installed again only when the lock has changed since.
+    driver=tools/web/browser-test
+    if [ ! "$driver/node_modules/.package-lock.json" -nt "$driver/package-lock.json" ]; then
+      (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+    if [ "$what" = test ]; then
+      exec node "$driver/browser_test.mjs" "${test_args[@]}"
+    fi
+    exec node bench/web/budgets.mjs --rounds "$rounds"
+    ;;
+esac

@@ -4,6 +4,7 @@
 // write the preference store acknowledged, which it copies back into IndexedDB.
 #include <emscripten/emscripten.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -17,14 +18,20 @@ namespace {
 struct Turns {
   Driver* driver;
   std::shared_ptr<void> owner;
-  bool shown = false;
+  std::function<void()> shown;  // called once the first frame is on screen
+  bool drawn = false;           // the first frame has been drawn
 };
 
 void take_turn(void* arg) {
   auto* turns = static_cast<Turns*>(arg);
+  // The browser shows what a callback drew once it returns: what waits for the first frame
+  // runs at the start of the next one.
+  if (turns->drawn && turns->shown) {
+    std::exchange(turns->shown, nullptr)();
+  }
   if (turns->driver->turn()) {
-    if (!turns->shown) {
-      turns->shown = true;
+    if (!turns->drawn) {
+      turns->drawn = true;
       EM_ASM({
         if (Module['wbFirstFrame'])
           Module['wbFirstFrame']();
@@ -47,12 +54,13 @@ void data_written() {
 
 }  // namespace
 
-int run_host_loop(Driver& driver, std::shared_ptr<void> owner) {
+int run_host_loop(Driver& driver, std::shared_ptr<void> owner, std::function<void()> shown) {
   if (auto* preferences = driver.world().system<wb::Preferences>()) {
     preferences->set_written_hook(&data_written);
   }
   // At the display's pace (0); the call does not come back (1).
-  emscripten_set_main_loop_arg(&take_turn, new Turns{&driver, std::move(owner)}, 0, 1);
+  emscripten_set_main_loop_arg(&take_turn, new Turns{&driver, std::move(owner), std::move(shown)},
+                               0, 1);
   return 0;
 }
 

@@ -3,7 +3,10 @@
 
 namespace app {
 
-int run_host_loop(Driver& driver, std::shared_ptr<void> owner) {
+int run_host_loop(Driver& driver, std::shared_ptr<void> owner, std::function<void()> shown) {
+  if (driver.turn()) {
+    shown();
+  }
   const int code = run_to_end(driver);
   owner.reset();
   return code;

@@ -19,6 +19,9 @@
 #include "app/console.hpp"
 #include "app/driver/run.hpp"
 #include "app/windowed/host_loop.hpp"
+#if defined(WB_PAGE)
+#include "app/windowed/page_commands.hpp"
+#endif
 #include "app/windowed/window_input.hpp"
 #include "app/windowed/window_presenter.hpp"
 #include "engine/audio/audio.hpp"
@@ -96,6 +99,9 @@ struct WindowedGame {
   std::unique_ptr<wb::Painter> painter;
   std::unique_ptr<CommandInterpreter> commands;
   std::unique_ptr<Console> console;
+#if defined(WB_PAGE)
+  std::unique_ptr<PageCommands> page_commands;
+#endif
   wb::sdl::Devices devices;
   std::unique_ptr<WindowInput> input;
   std::unique_ptr<WindowPresenter> presenter;
@@ -150,6 +156,11 @@ std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string&
   game->console = std::make_unique<Console>(*game->commands);
   game->commands->set_output(
       [console = game->console.get()](std::string_view line) { console->print(line); });
+#if defined(WB_PAGE)
+  // The page's hook runs the same commands from the browser's side (Module.wbCommand).
+  game->page_commands =
+      std::make_unique<PageCommands>(run.session().commands("page", run.options()));
+#endif
 
   game->input =
       std::make_unique<WindowInput>(run.driver(), *game->window, game->devices, *game->console);
@@ -166,12 +177,17 @@ std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string&
     game->services->set_vibration_handler([devices = &game->devices]() { devices->rumble(); });
     game->services->set_system_opener_enabled(!run.automated());
   }
-  // Sound plays in the window; automated runs (tests, screenshots) stay silent and log
-  // their sounds as the runner does.
-  if (wb::Audio* audio = world.system<wb::Audio>(); audio && !run.automated()) {
-    game->sound = wb::sdl::AudioDevice::open(*audio);
-  }
   return game;
+}
+
+// Sound plays in the window; automated runs (tests, screenshots) stay silent and log their
+// sounds as the runner does. The device opens once the first frame is on screen: opening
+// the audio system and making the music loop take a tenth of a second or more in a browser,
+// where nothing plays before the player's first touch anyway.
+void open_sound(WindowedGame& game) {
+  if (wb::Audio* audio = game.run->world().system<wb::Audio>(); audio && !game.run->automated()) {
+    game.sound = wb::sdl::AudioDevice::open(*audio);
+  }
 }
 
 }  // namespace
@@ -183,7 +199,9 @@ int run_windowed(const Options& options) {
     return fail(reason);
   }
   Driver& driver = game->run->driver();
-  return run_host_loop(driver, std::shared_ptr<void>(std::move(game)));
+  WindowedGame* held = game.get();
+  return run_host_loop(driver, std::shared_ptr<void>(std::move(game)),
+                       [held] { open_sound(*held); });
 }
 
 }  // namespace app

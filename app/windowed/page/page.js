@@ -1,42 +1,49 @@
 // The page around the game (linked before the program's JavaScript): the loading bar until
-// the first frame, a clear message where WebGL 2 is missing, the saved progress in
-// IndexedDB, full screen and sound on the first touch.
-//
-// Saved progress: /data is an IndexedDB file system, read back before main() runs (so
-// before the game opens its store) and written back after each write the store
-// acknowledged (Module.wbDataWritten, called by the program) and whenever the page is
-// hidden or left. Caches live in /cache, in memory only.
+// the first frame, a clear message where WebGL 2 is missing or the game has ended, the
+// game's log on the page's console, full screen on the first touch. The saved progress is
+// saved_progress.js; the command hook, app/windowed/page_commands.hpp.
 
 var wbPage = {
   cover: document.getElementById('cover'),
   fill: document.getElementById('fill'),
   message: document.getElementById('message'),
-  started: performance.now(),
-  // Writing back: one sync at a time; a write during one asks for another after it.
-  syncing: false,
-  again: false,
+  failure: '',  // the program's last "wildbite: ..." line
 };
 
 function wbShow(text) {
+  wbPage.fill.parentNode.style.display = 'none';
   wbPage.message.textContent = text;
   wbPage.cover.style.display = 'flex';
 }
 
-(function checkWebGL2() {
-  var probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
-    wbPage.fill.parentNode.style.display = 'none';
-    wbShow('This browser cannot run wildbite: it needs WebGL 2, which is off or missing here. ' +
-           'Try a current Chrome, Firefox or Safari, with hardware acceleration on.');
-    Module['noInitialRun'] = true;
-    wbPage.blocked = true;
-  }
-})();
+var wbNoWebGL2 = 'This browser cannot run wildbite: it needs WebGL 2, which is off or missing ' +
+                 'here. Try a current Chrome, Firefox or Safari, with hardware acceleration on.';
+
+// A browser without WebGL 2 at all is told at once; one that has it but cannot make a
+// context (a refused graphics driver) is found out when the game cannot open its window,
+// so a working browser does not pay for a trial context at every start.
+if (typeof WebGL2RenderingContext === 'undefined') {
+  wbShow(wbNoWebGL2);
+  Module['noInitialRun'] = true;
+}
 
 Module['canvas'] = document.getElementById('canvas');
 Module['arguments'] = ['--data-dir', '/data'];
 Module['print'] = function (text) { console.log(text); };
-Module['printErr'] = function (text) { console.warn(text); };
+// The game's log on standard error: its errors and warnings say so at the start
+// ("error: ..."), and show as such on the page's console.
+Module['printErr'] = function (text) {
+  if (/^wildbite: /.test(text)) {
+    wbPage.failure = text.slice('wildbite: '.length);
+  }
+  if (/^error: /.test(text) || /^wildbite: /.test(text)) {
+    console.error(text);
+  } else if (/^warning: /.test(text)) {
+    console.warn(text);
+  } else {
+    console.log(text);
+  }
+};
 Module['setStatus'] = function (text) {
   // "Downloading data... (12/34)" while the content arrives.
   var m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text);
@@ -47,57 +54,28 @@ Module['setStatus'] = function (text) {
 Module['onAbort'] = function (what) {
   wbShow('wildbite stopped: ' + what);
 };
+// The game ends (its EXIT button) or could not start.
+Module['onExit'] = function (code) {
+  if (code === 0) {
+    wbShow('wildbite has ended. Reload the page to play again.');
+  } else if (!document.createElement('canvas').getContext('webgl2')) {
+    wbShow(wbNoWebGL2);
+  } else {
+    wbShow('wildbite could not start: ' + (wbPage.failure || 'exit code ' + code));
+  }
+};
 
-// The first frame is on screen: the cover goes, and the time is kept for the benchmark.
+// The way to the first frame, on the page's performance timeline (bench/web/budgets.mjs
+// reads it): the code compiled, the content unpacked and the progress read, then main().
+Module['onRuntimeInitialized'] = function () {
+  performance.mark('wildbite: ready');
+};
+// The first frame is drawn: the cover goes.
 Module['wbFirstFrame'] = function () {
-  window.wbFirstFrameAt = performance.now();
+  var mark = performance.mark('wildbite: first frame');
   wbPage.cover.style.display = 'none';
-  console.log('first frame after ' + Math.round(window.wbFirstFrameAt) + ' ms');
+  console.log('first frame after ' + Math.round(mark.startTime) + ' ms');
 };
-
-Module['wbDataWritten'] = function () {
-  if (wbPage.syncing) {
-    wbPage.again = true;
-    return;
-  }
-  wbPage.syncing = true;
-  FS.syncfs(false, function (error) {
-    wbPage.syncing = false;
-    if (error) {
-      console.warn('saved progress: cannot write IndexedDB: ' + error);
-    }
-    if (wbPage.again) {
-      wbPage.again = false;
-      Module['wbDataWritten']();
-    }
-  });
-};
-
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
-  FS.mkdir('/data');
-  FS.mkdir('/cache');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('saved progress');
-  FS.syncfs(true, function (error) {
-    if (error) {
-      console.warn('saved progress: cannot read IndexedDB: ' + error);
-    }
-    removeRunDependency('saved progress');
-  });
-});
-
-// Leaving or hiding the page writes back whatever is not yet in IndexedDB.
-document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden' && typeof FS !== 'undefined') {
-    Module['wbDataWritten']();
-  }
-});
-window.addEventListener('pagehide', function () {
-  if (typeof FS !== 'undefined') {
-    Module['wbDataWritten']();
-  }
-});
 
 // The first touch asks for full screen where the browser allows it (a gesture is needed);
 // SDL resumes the sound on the same gesture.
