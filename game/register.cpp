@@ -12,6 +12,7 @@
 #include "game/combat/DamageManager.hpp"
 #include "game/combat/PatrolBehavior.hpp"
 #include "game/combat/ProjectileFlight.hpp"
+#include "game/combat/SteeringChoice.hpp"
 #include "game/combat/StoredNumberLabel.hpp"
 #include "game/combat/TimedRemoval.hpp"
 #include "game/combat/attack.hpp"
@@ -54,6 +55,7 @@ void register_game_types(wb::TypeRegistry& registry) {
   // Player and combat.
   registry.add(CharacterAnimation::static_type());
   registry.add(runbutton::static_type());
+  registry.add(SteeringChoice::static_type());
   registry.add(attack::static_type());
   registry.add(gameplay_ATTACK::static_type());
   registry.add(enemyhealth::static_type());

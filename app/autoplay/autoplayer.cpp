@@ -284,10 +284,7 @@ void Autoplayer::step_playing() {
       return;
     }
     const bool at_animal = goal->animal && !plan->by_prompt;
-    StickHold stick = steer(pose, goal->at.x, goal->at.z, at_animal, reach_);
-    if (human_) {
-      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen->time));
-    }
+    StickHold stick = steer_to(*seen, goal->at, at_animal);
     if (plan->by_prompt && goal->animal && ground_distance(pose, goal->at.x, goal->at.z) < 1.0f) {
       stick.vertical = 0.0f;  // by the animal: wait for its prompt
     }
@@ -310,10 +307,7 @@ void Autoplayer::step_playing() {
       x = aim.x;
       z = aim.z;
     }
-    StickHold stick = steer(pose, x, z, false);
-    if (human_) {
-      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen->time));
-    }
+    const StickHold stick = steer_to(*seen, wb::Vec3(x, 0.0f, z), false);
     hold(stick.horizontal, stick.vertical);
     // A long straight way is run, as a player holds the run button once it is there.
     hold_run(ground_distance(pose, x, z) > kRunFrom && std::abs(bearing(pose, x, z)) < 20.0f);
@@ -321,6 +315,29 @@ void Autoplayer::step_playing() {
   }
   hold_run(false);
   hold(0.0f, 0.0f);  // all done: wait for the clear panel
+}
+
+StickHold Autoplayer::steer_to(const Sight& seen, const wb::Vec3& at, bool at_animal) {
+  const Pose& pose = *seen.player;
+  const Reach reach = at_animal ? reach_ : Reach{};
+  if (seen.steering == wb::Steering::turn) {
+    StickHold stick = steer(pose, at.x, at.z, at_animal, reach);
+    if (human_) {
+      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen.time));
+    }
+    return stick;
+  }
+  StickHold stick = steer_direct(pose, seen.camera_yaw, at.x, at.z, at_animal, reach);
+  if (human_ && (stick.horizontal != 0.0f || stick.vertical != 0.0f)) {
+    // The thumb slips round the rim and in and out of it.
+    const float length = std::hypot(stick.horizontal, stick.vertical);
+    const float degrees = std::atan2(stick.horizontal, stick.vertical) * 180.0f / float(M_PI);
+    const bool bite = stick.bite;
+    stick = stick_towards(degrees + human_->thumb_degrees(seen.time),
+                          std::clamp(length + human_->thumb_travel(seen.time), 0.1f, 1.0f));
+    stick.bite = bite;
+  }
+  return stick;
 }
 
 std::optional<Autoplayer::Goal> Autoplayer::animal_goal(const Sight& seen, const Pose& pose) {

@@ -123,6 +123,9 @@ Sight ScreenReader::look(const std::vector<std::string>& animals, double time) c
   if (const wb::Camera* camera = live_camera(world_)) {
     sight.camera_yaw = yaw_of(camera->object().transform().forward());
   }
+  if (const auto* stick = world_.find<wb::TouchJoystick>()) {
+    sight.steering = stick->steering;
+  }
   const wb::MapDisplay* map = nullptr;
   for (const wb::Component* c : world_.find_all<wb::MapDisplay>()) {
     if (c && c->live()) {

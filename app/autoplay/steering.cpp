@@ -37,4 +37,37 @@ StickHold steer(const Pose& pose, float target_x, float target_z, bool at_animal
   return hold;
 }
 
+StickHold stick_towards(float degrees, float length) {
+  // Hundredths: a direction true to half a degree, and still a short tape.
+  const auto hundredths = [](double v) {
+    return static_cast<float>(std::round(std::clamp(v, -1.0, 1.0) * 100.0) / 100.0) + 0.0f;
+  };
+  const double rad = degrees * M_PI / 180.0;
+  StickHold hold;
+  hold.horizontal = hundredths(std::sin(rad) * length);
+  hold.vertical = hundredths(std::cos(rad) * length);
+  return hold;
+}
+
+StickHold steer_direct(const Pose& pose, float camera_yaw, float target_x, float target_z,
+                       bool at_animal, const Reach& reach) {
+  const float off = bearing(pose, target_x, target_z);
+  const float distance = ground_distance(pose, target_x, target_z);
+  Pose seen_from_camera = pose;
+  seen_from_camera.yaw_degrees = camera_yaw;
+  const float on_screen = bearing(seen_from_camera, target_x, target_z);
+  const bool facing = std::abs(off) < kFaceTolerance;
+  StickHold hold;
+  if (at_animal && distance < reach.stop) {
+    // A nudge turns the snake to it (it creeps a little); facing it, let go and bite.
+    if (!facing) {
+      hold = stick_towards(on_screen, 0.3f);
+    }
+  } else {
+    hold = stick_towards(on_screen, 1.0f);
+  }
+  hold.bite = at_animal && distance < kMeleeReach && facing;
+  return hold;
+}
+
 }  // namespace app
