@@ -53,7 +53,7 @@ int run_check(const std::filesystem::path& dir) {
   wb::TypeRegistry types;
   app::register_all_types(types);
   wb::AssetKinds kinds;
-  app::register_all_assets(kinds);
+  app::register_all_assets(kinds, types);
   auto content = wb::Content::open(dir, types, kinds);
   const std::vector<wb::LoadError> errors = content->check();
   for (const wb::LoadError& e : errors) {
@@ -91,10 +91,21 @@ int main(int argc, char** argv) {
       cli.add_option("--script", options.script, "Run the commands of FILE (- for stdin)");
   script_opt->excludes(frames_opt);
   double monkey_seconds = 0;
+  // As for --dt below: "nan" passes a range check, so the value must read as finite first.
+  constexpr double kLongestMonkey = 7.0 * 24 * 3600;
+  const CLI::Validator sane_monkey_time(
+      [](std::string& text) -> std::string {
+        double seconds = 0;
+        if (!app::parse_real(text, seconds) || seconds < 0.0 || seconds > kLongestMonkey) {
+          return "expected a number of seconds from 0 to 604800, found " + app::quote_word(text);
+        }
+        return {};
+      },
+      "SECONDS");
   auto* monkey_opt =
       cli.add_option("--monkey", monkey_seconds,
                      "Headless: press random buttons, axes and scenes for SECONDS of real time")
-          ->check(CLI::Range(0.0, 7.0 * 24 * 3600));
+          ->check(sane_monkey_time);
   monkey_opt->excludes(script_opt)->excludes(frames_opt);
   auto* autoplay_opt = cli.add_flag(
       "--autoplay", options.autoplay,

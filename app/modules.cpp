@@ -52,7 +52,7 @@ void register_all_types(wb::TypeRegistry& registry) {
   game::register_game_types(registry);
 }
 
-void register_all_assets(wb::AssetKinds& kinds) {
+void register_all_assets(wb::AssetKinds& kinds, const wb::TypeRegistry& types) {
   // Templates come with wb::AssetKinds; each module adds its asset kinds below.
   (void)kinds;
   // Materials (content/materials) and model files (content/models).
@@ -60,7 +60,7 @@ void register_all_assets(wb::AssetKinds& kinds) {
   // Animation clips (content/clips).
   wb::register_anim_assets(kinds);
   // The player's controls as actions (content/input/bindings.yaml).
-  wb::register_input_assets(kinds);
+  wb::register_input_assets(kinds, types);
 }
 
 // Each system runs at the stage it names (engine/core/stage.hpp), not in the order below.

@@ -43,7 +43,7 @@ Session::~Session() = default;
 
 bool Session::open(const Options& options, std::string& reason) {
   register_all_types(types_);
-  register_all_assets(kinds_);
+  register_all_assets(kinds_, types_);
   world_ = std::make_unique<wb::World>();
   install_engine_systems(*world_, options.engine());
   if (auto* ui = world_->system<wb::UiSystem>()) {

@@ -14,12 +14,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/console.hpp"
 #include "app/driver/run.hpp"
 #include "app/windowed/window_input.hpp"
 #include "app/windowed/window_presenter.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/sdl/audio_device.hpp"
@@ -63,6 +65,26 @@ wb::sdl::WindowOptions window_options(const Run& run) {
   return o;
 }
 
+// The scene's resolution: following the frame time in play, fixed at the full size in
+// automated runs (screenshots and tests are the same on every machine) unless
+// WB_RESOLUTION_SCALE says otherwise: a share of the window (0.5 to 1), or "follow".
+wb::ResolutionScale resolution_scale(const Run& run) {
+  const char* asked = std::getenv("WB_RESOLUTION_SCALE");
+  if (asked && std::string_view(asked) == "follow") {
+    return wb::ResolutionScale::following();
+  }
+  if (asked && *asked) {
+    char* end = nullptr;
+    const float share = std::strtof(asked, &end);
+    if (end && *end == '\0' && share >= wb::ResolutionScale::kLowest && share <= 1.0f) {
+      return wb::ResolutionScale::fixed(share);
+    }
+    wb::log_warning("WB_RESOLUTION_SCALE: expected a share from 0.5 to 1 or 'follow', found '{}'",
+                    asked);
+  }
+  return run.automated() ? wb::ResolutionScale::fixed(1.0f) : wb::ResolutionScale::following();
+}
+
 }  // namespace
 
 int run_windowed(const Options& options) {
@@ -84,6 +106,7 @@ int run_windowed(const Options& options) {
   if (const char* instancing = std::getenv("WB_INSTANCING"); instancing && *instancing == '0') {
     renderer->set_instancing(false);
   }
+  renderer->set_resolution(resolution_scale(*run));
 
   wb::World& world = run->world();
   // The frame lays the UI's text out with the font that draws it.

@@ -35,6 +35,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/assert.hpp"
+#include "engine/core/common_values.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/find_index.hpp"
 #include "engine/core/frame_phases.hpp"
@@ -131,6 +133,11 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // The world's one T, shared by every instance of a type in this world (common_values.hpp).
+  template <typename T>
+  T& common() {
+    return common_.get<T>();
+  }
   MainThreadQueue& main_thread_queue() { return queue_; }
 
   // Delayed calls of an operation by name, on a component; they keep waiting while the
@@ -321,6 +328,7 @@ class World {
   Time time_;
   FramePhaseTimes* phase_times_ = nullptr;
   Random random_;
+  CommonValues common_;
   MainThreadQueue queue_;
 
   std::multimap<std::pair<double, std::uint64_t>, DelayedCall> calls_;
@@ -346,22 +354,20 @@ class World {
 };
 
 // Component::call_later by member pointer needs the World, so it is defined here.
-// A member of another type than this component's is refused (with an error line) rather
-// than called on the wrong object.
+// A member of another type than this component's is broken wiring: refused rather than
+// called on the wrong object.
 template <typename T>
 void Component::call_later(void (T::*operation)(), double delay) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 template <typename T>
 void Component::call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay, arg);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 

@@ -41,12 +41,17 @@ class AssetKinds {
 
   // Adds a kind; false (and nothing added) when the kind or the folder is taken.
   bool add(std::string kind, std::string folder, AssetLoader loader);
+  // An asset every content folder must hold ("input/bindings"): a check of a folder
+  // without its file reports it missing.
+  void require(std::string path) { required_.push_back(std::move(path)); }
+  const std::vector<std::string>& required() const { return required_; }
   const Kind* find_kind(std::string_view kind) const;
   const Kind* find_folder(std::string_view folder) const;
   const std::vector<Kind>& all() const { return kinds_; }
 
  private:
   std::vector<Kind> kinds_;
+  std::vector<std::string> required_;
 };
 
 }  // namespace wb

@@ -602,7 +602,8 @@ class Content::Impl final : public data::AssetSource {
   }
 
   void check_all() {
-    for (const std::string& file : files_->list()) {
+    const std::vector<std::string> listed = files_->list();  // sorted
+    for (const std::string& file : listed) {
       if (file == kBuildFile || !ends_with(file, ".yaml")) {
         continue;
       }
@@ -628,6 +629,13 @@ class Content::Impl final : public data::AssetSource {
         if (std::optional<std::string> text = read_text(file, errors)) {
           document(file, *text, errors);
         }
+      }
+    }
+    // A required file that is not there at all (one that is there was checked above).
+    for (const std::string& path : kinds_.required()) {
+      const std::string file = path + ".yaml";
+      if (!std::binary_search(listed.begin(), listed.end(), file)) {
+        sink_for(file).error(1, 1, "expected a file " + file + ", found no such file");
       }
     }
   }

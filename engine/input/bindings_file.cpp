@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/data/yaml_read.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
 
 namespace wb {
 
@@ -69,7 +70,28 @@ std::optional<std::string> read_name(const YamlNode& node, ErrorSink& errors,
   return std::string(node.text());
 }
 
-std::optional<PressStep> read_press_step(const YamlNode& node, ErrorSink& errors) {
+// The operation a press names, on any registered type: one that takes an integer when the
+// press gives an `arg` (a button's argument is compared with it), any one otherwise.
+bool operation_exists(const TypeRegistry& types, const std::string& name, bool with_arg) {
+  for (const TypeInfo* type : types.all()) {
+    const OperationInfo* op = type->find_operation(name);
+    if (op && (op->takes_int || !with_arg)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string joystick_axes() {
+  std::string out;
+  for (std::string_view name : TouchJoystick::kAxisNames) {
+    out += (out.empty() ? "" : ", ") + std::string(name);
+  }
+  return out;
+}
+
+std::optional<PressStep> read_press_step(const YamlNode& node, ErrorSink& errors,
+                                         const TypeRegistry& types) {
   constexpr std::string_view kWhat =
       "a press (leave_ad, {operation: NAME, arg: INTEGER} or {button_named: [WORDS]})";
   if (node.is_scalar()) {
@@ -105,6 +127,11 @@ std::optional<PressStep> read_press_step(const YamlNode& node, ErrorSink& errors
       }
       step.arg = static_cast<std::int32_t>(*value);
     }
+    if (!operation_exists(types, step.name, arg != nullptr)) {
+      expected(errors, *operation,
+               arg ? "an operation that takes an integer argument" : "an operation of a behaviour");
+      return std::nullopt;
+    }
     return step;
   }
   if (arg) {
@@ -133,7 +160,7 @@ std::optional<PressStep> read_press_step(const YamlNode& node, ErrorSink& errors
 }
 
 bool read_target(const MapReader& map, const YamlNode& node, ErrorSink& errors,
-                 ActionTarget& target) {
+                 const TypeRegistry& types, ActionTarget& target) {
   const YamlNode* axis = map.get("axis");
   const YamlNode* hold = map.get("hold");
   const YamlNode* press = map.get("press");
@@ -149,6 +176,11 @@ bool read_target(const MapReader& map, const YamlNode& node, ErrorSink& errors,
   if (axis) {
     std::optional<std::string> name = read_name(*axis, errors, "a joystick axis name");
     if (!name) {
+      return false;
+    }
+    const auto& axes = TouchJoystick::kAxisNames;
+    if (std::find(axes.begin(), axes.end(), *name) == axes.end()) {
+      expected(errors, *axis, "a joystick axis (" + joystick_axes() + ")");
       return false;
     }
     target.kind = ActionTarget::Kind::axis;
@@ -171,6 +203,10 @@ bool read_target(const MapReader& map, const YamlNode& node, ErrorSink& errors,
     if (!name) {
       return false;
     }
+    if (!types.find(*name)) {
+      expected(errors, *hold, "a behaviour type");
+      return false;
+    }
     target.kind = ActionTarget::Kind::hold;
     target.hold_type = *name;
     return true;
@@ -182,7 +218,7 @@ bool read_target(const MapReader& map, const YamlNode& node, ErrorSink& errors,
   }
   bool ok = true;
   for (const YamlNode item : press->items()) {
-    std::optional<PressStep> step = read_press_step(item, errors);
+    std::optional<PressStep> step = read_press_step(item, errors, types);
     if (step) {
       target.presses.push_back(std::move(*step));
     }
@@ -191,7 +227,8 @@ bool read_target(const MapReader& map, const YamlNode& node, ErrorSink& errors,
   return ok;
 }
 
-std::optional<Action> read_action(const YamlNode& node, ErrorSink& errors) {
+std::optional<Action> read_action(const YamlNode& node, ErrorSink& errors,
+                                  const TypeRegistry& types) {
   MapReader map(node, errors, {"name", "keys", "pad", "axis", "direction", "hold", "press"},
                 "an action");
   if (!map.valid()) {
@@ -212,7 +249,7 @@ std::optional<Action> read_action(const YamlNode& node, ErrorSink& errors) {
   if (const YamlNode* pad = map.get("pad")) {
     read_pad(*pad, errors, action);
   }
-  read_target(map, node, errors, action.target);
+  read_target(map, node, errors, types, action.target);
   if (errors.count() != before) {
     return std::nullopt;
   }
@@ -221,7 +258,8 @@ std::optional<Action> read_action(const YamlNode& node, ErrorSink& errors) {
 
 }  // namespace
 
-std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink& errors) {
+std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink& errors,
+                                                 const TypeRegistry& types) {
   MapReader map(root, errors, {"actions"}, "a binding file");
   if (!map.valid()) {
     return nullptr;
@@ -234,7 +272,7 @@ std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink
   const std::size_t before = errors.count();
   std::vector<Action> actions;
   for (const YamlNode item : list->items()) {
-    std::optional<Action> action = read_action(item, errors);
+    std::optional<Action> action = read_action(item, errors, types);
     if (!action) {
       continue;
     }
@@ -253,11 +291,13 @@ std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink
   return std::make_shared<const ActionMap>(std::move(actions));
 }
 
-void register_input_assets(AssetKinds& kinds) {
+void register_input_assets(AssetKinds& kinds, const TypeRegistry& types) {
+  auto known = std::make_shared<const TypeRegistry>(types);
   kinds.add("bindings", "input",
-            [](const YamlNode& root, const std::string&, ErrorSink& errors) -> AssetPtr {
-              return read_action_map(root, errors);
+            [known](const YamlNode& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+              return read_action_map(root, errors, *known);
             });
+  kinds.require(std::string(kBindingsAsset));
 }
 
 }  // namespace wb

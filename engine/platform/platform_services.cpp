@@ -319,10 +319,14 @@ void PlatformServices::set_vibration_handler(VibrationHandler handler) {
 }
 
 bool PlatformServices::open_address(std::string_view address) {
+  return open_address_outcome(address) == AddressOutcome::opened;
+}
+
+PlatformServices::AddressOutcome PlatformServices::open_address_outcome(std::string_view address) {
   if (!address_may_be_opened(address)) {
     log_warning("open address refused: \"{}\" is not an https or app store address",
                 printable(address));
-    return false;
+    return AddressOutcome::refused;
   }
   // A button pressed over and over (or a script calling in a loop) must not start a browser
   // per press: one open a second is what a player can mean.
@@ -331,15 +335,16 @@ bool PlatformServices::open_address(std::string_view address) {
   if (last_open_ && now - *last_open_ < kOpenInterval) {
     log_warning("open address dropped: {} came less than a second after the last one",
                 printable(address));
-    return false;
+    return AddressOutcome::repeated;
   }
   last_open_ = now;
   if (address_handler_) {
     address_handler_(address);
-    return true;
+    return AddressOutcome::opened;
   }
   log_info("open address: {}", address);
-  return !system_opener_enabled_ || open_with_system(address);
+  return !system_opener_enabled_ || open_with_system(address) ? AddressOutcome::opened
+                                                              : AddressOutcome::failed;
 }
 
 void PlatformServices::set_address_handler(AddressHandler handler) {

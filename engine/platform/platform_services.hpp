@@ -89,6 +89,11 @@ class PlatformServices : public System {
   // descriptor of the game: its standard input, output and error are /dev/null and every
   // other descriptor is closed.
   bool open_address(std::string_view address);
+  // The same, telling why an address was not opened: refused (not an address of the kind
+  // above), repeated (within kOpenInterval of the last one opened) or failed (xdg-open
+  // could not start).
+  enum class AddressOutcome { opened, refused, repeated, failed };
+  AddressOutcome open_address_outcome(std::string_view address);
   static constexpr std::chrono::milliseconds kOpenInterval{1000};
   // The clock open_address measures the interval with (tests); default: the steady clock.
   using Clock = std::function<std::chrono::steady_clock::time_point()>;

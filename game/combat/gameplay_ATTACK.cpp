@@ -88,8 +88,7 @@ const wb::TypeInfo& gameplay_ATTACK::static_type() {
 
 void gameplay_ATTACK::on_start() {
   show(not_enough_cash, false);
-  snakeattack = 0;
-  RewardShow = false;
+  class_wide(world()) = {};
   wb::Object* body = player.get();
   if (auto* clips = body ? body->get<wb::ClipAnimation>() : nullptr) {
     if (Attack) {
@@ -106,6 +105,7 @@ void gameplay_ATTACK::on_start() {
 }
 
 void gameplay_ATTACK::on_frame() {
+  std::int32_t& snakeattack = class_wide(world()).snakeattack;
   const bool bitten = snakeattack == 1;
   if (bitten && !bitten_last_frame_) {
     play_sound(world(), sounds::bite);
@@ -212,7 +212,7 @@ void gameplay_ATTACK::on_click_shopback() {
 void gameplay_ATTACK::RewardVideo() {}
 
 void gameplay_ATTACK::OnCLickvedio_button() {
-  RewardShow = false;
+  class_wide(world()).RewardShow = false;
 }
 
 }  // namespace game

@@ -61,7 +61,7 @@ bool bite(const wb::ObjectRef& firepoint, const BiteRay& ray, std::optional<wb::
     }
   }
   if (ray.report) {
-    gameplay_ATTACK::snakeattack = 1;
+    gameplay_ATTACK::class_wide(world).snakeattack = 1;
   }
   return true;
 }

@@ -23,6 +23,7 @@ namespace {
 
 using test::FreshGame;
 using test::source_dir;
+using test::TempDir;
 
 constexpr double kDt = 1.0 / 60.0;
 
@@ -171,17 +172,35 @@ TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
        "t:4: expected 'end FRAMES' (the tape was "
        "cut short), found the end of the file"},
       {"wildbite-input 1\n5 axis Vertical 1\n3 axis Vertical 0\nend 9\n",
-       "t:3: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, found '3 "
-       "axis Vertical 0'"},
+       "t:3: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, frames at "
+       "most 10000000, found '3 axis Vertical 0'"},
       {"wildbite-input 1\n2 action attack twice\nend 9\n",
        "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
-       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE, found '2 action "
-       "attack twice'"},
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values finite), "
+       "found '2 action attack twice'"},
+      // Numbers within the runner's own ranges: --dt, frames, finite values.
       {"wildbite-input 1\ndt 0\nend 1\n",
-       "t:2: expected 'dt SECONDS' between 0 and 1/3, found "
-       "'dt 0'"},
+       "t:2: expected 'dt SECONDS' from 0.0001 to 0.333333, found 'dt 0'"},
+      {"wildbite-input 1\ndt 1e-300\nend 1\n",
+       "t:2: expected 'dt SECONDS' from 0.0001 to 0.333333, found 'dt 1e-300'"},
+      {"wildbite-input 1\ndt nan\nend 1\n",
+       "t:2: expected 'dt SECONDS' from 0.0001 to 0.333333, found 'dt nan'"},
+      {"wildbite-input 1\nend 9223372036854775807\n",
+       "t:2: expected 'end FRAMES' past the last event's frame, at most 10000000, found 'end "
+       "9223372036854775807'"},
+      {"wildbite-input 1\n10000001 up 1 2 0\nend 10000001\n",
+       "t:2: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, frames at "
+       "most 10000000, found '10000001 up 1 2 0'"},
+      {"wildbite-input 1\n1 axis Vertical nan\nend 3\n",
+       "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values finite), "
+       "found '1 axis Vertical nan'"},
+      {"wildbite-input 1\n1 move inf 2 0\nend 3\n",
+       "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values finite), "
+       "found '1 move inf 2 0'"},
       {"wildbite-input 1\n7 up 1 2 0\nend 5\n",
-       "t:3: expected 'end FRAMES' past the last event's frame, found 'end 5'"},
+       "t:3: expected 'end FRAMES' past the last event's frame, at most 10000000, found 'end 5'"},
       {"wildbite-input 1\nend 5\nseed 2\n", "t:3: expected nothing after 'end', found 'seed 2'"},
   };
   for (const auto& c : cases) {
@@ -189,6 +208,28 @@ TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
     EXPECT_FALSE(read_tape(c.text, "t", error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(InputTape, IsReadWithinBoundsWhateverItHolds) {
+  std::string error;
+  // An endless line (a tape of zero bytes): refused at its line, never buffered whole.
+  EXPECT_FALSE(read_tape(std::string(3 * wb::kMaxLineLength, '\0'), "t", error));
+  EXPECT_EQ(error, "t:1: line is longer than 65536 bytes");
+  // One event past the most a tape holds.
+  std::string many = "wildbite-input 1\n";
+  for (std::size_t i = 0; i <= kMaxTapeEvents; ++i) {
+    many += "1 action attack press\n";
+  }
+  many += "end 2\n";
+  EXPECT_FALSE(read_tape(many, "t", error));
+  EXPECT_EQ(error, "t:" + std::to_string(kMaxTapeEvents + 2) + ": expected at most " +
+                       std::to_string(kMaxTapeEvents) + " events, found '1 action attack press'");
+  // Neither a folder nor a device is read as a tape.
+  EXPECT_FALSE(load_tape("/dev/zero", error));
+  EXPECT_EQ(error, "cannot read the input tape /dev/zero: it is a device, not a file");
+  TempDir dir;
+  EXPECT_FALSE(load_tape(dir.path(), error));
+  EXPECT_EQ(error, "cannot read the input tape " + dir.path().string() + ": it is a folder");
 }
 
 TEST(InputTape, EveryKindOfEventComesBackAsWritten) {

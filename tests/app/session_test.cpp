@@ -49,8 +49,9 @@ TEST(Session, RefusesAMissingFolderOrStartScene) {
   EXPECT_FALSE(missing_folder.open(options_for(data.path() / "nowhere", data), reason));
   EXPECT_NE(reason.find("no content folder at"), std::string::npos) << reason;
 
-  std::filesystem::create_directories(data.path() / "content");
+  std::filesystem::create_directories(data.path() / "content" / "input");
   std::ofstream(data.path() / "content" / "build.yaml") << "scenes: []\n";
+  std::ofstream(data.path() / "content" / "input" / "bindings.yaml") << "actions: []\n";
   Options o = options_for(data.path() / "content", data);
   o.scene = "7";
   Session unknown_scene;
@@ -89,6 +90,8 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
     const std::filesystem::path content = data.path() / "content";
     std::filesystem::create_directories(content / "scenes");
     std::filesystem::create_directories(content / "templates");
+    std::filesystem::create_directories(content / "input");
+    std::ofstream(content / "input" / "bindings.yaml") << "actions: []\n";
     std::ofstream(content / "build.yaml")
         << "scenes:\n  - {build: 0, name: Menu, file: scenes/menu.yaml}\n"
         << "  - {build: 2, name: Level1, file: scenes/level.yaml}\n";

@@ -11,10 +11,10 @@ namespace wb {
 
 namespace {
 
-constexpr std::string_view kHorizontal = "Horizontal";
-constexpr std::string_view kVertical = "Vertical";
-constexpr std::string_view kTurn = "Turn";
-constexpr std::string_view kWalk = "Walk";
+constexpr std::string_view kHorizontal = TouchJoystick::kAxisNames[0];
+constexpr std::string_view kVertical = TouchJoystick::kAxisNames[1];
+constexpr std::string_view kTurn = TouchJoystick::kAxisNames[2];
+constexpr std::string_view kWalk = TouchJoystick::kAxisNames[3];
 
 float clamp_unit(float v) {
   return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;

@@ -36,6 +36,7 @@
 // "vertical_speed" (3 units per second), "horizontal_speed" (120 degrees per second),
 // "face_speed" (720 degrees per second), "gravity" (9.81 units per second squared).
 
+#include <array>
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -59,8 +60,11 @@ class TouchJoystick : public Component {
   float face_speed = 720.0f;
   float gravity = 9.81f;
 
-  // The current value of an axis ("Horizontal", "Vertical", "Turn", "Walk"), -1..1; 0 for
-  // any other name.
+  // The names of the axes: the stick's two and the keys' two; any other name is no axis.
+  static constexpr std::array<std::string_view, 4> kAxisNames = {"Horizontal", "Vertical",
+                                                                 "Turn", "Walk"};
+
+  // The current value of an axis, -1..1; 0 for any other name.
   float axis(std::string_view name) const;
   // Holds an axis at `value` (clamped to -1..1) until the next call. False for an unknown
   // axis name, which changes nothing.

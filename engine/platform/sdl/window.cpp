@@ -1,12 +1,12 @@
 #include "engine/platform/sdl/window.hpp"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "sdl_calls.hpp"
 
 namespace wb::sdl {
 
@@ -14,6 +14,9 @@ namespace {
 
 // SDL counts the starts of each of its parts: the window's video part goes with it.
 bool init_sdl(std::string& error) {
+  if (!open_library(error)) {
+    return false;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -167,6 +167,30 @@ TEST_F(RenderTest, SkyAboveGroundBelowAndTheUiInItsPlaces) {
   EXPECT_FALSE(is_yellow(picture.at(kWidth - 40, kHeight - 25)));
 }
 
+// Below scale 1 the scene is drawn smaller and stretched over the window: the same places
+// hold sky and ground, the scene's colours come through, and the UI keeps its full size.
+TEST_F(RenderTest, ASceneDrawnAtHalfTheSizeFillsTheWindowUnderAFullSizeUi) {
+  const Picture full = draw();
+  EXPECT_EQ(renderer_->stats().scale, 1.0f);
+  renderer_->set_resolution(wb::ResolutionScale::fixed(0.5f));
+  const Picture half = draw();
+  EXPECT_EQ(renderer_->stats().scale, 0.5f);
+  renderer_->set_resolution(wb::ResolutionScale::fixed(1.0f));
+  EXPECT_FALSE(half == full);
+  EXPECT_GT(half.colour_count(), 20);
+  for (int x : {2, 40, kWidth / 2, kWidth - 40, kWidth - 2}) {
+    EXPECT_TRUE(is_sky(half.at(x, 100))) << x;
+    EXPECT_TRUE(is_ground(half.at(x, kHeight - 80))) << x;
+    EXPECT_TRUE(is_ground(half.at(x, kHeight - 2))) << x << ": stretched to the bottom edge";
+  }
+  EXPECT_TRUE(is_red(half.at(60, 35)));
+  EXPECT_TRUE(is_yellow(half.at(kWidth - 200, kHeight - 25)));
+  // The UI's edges are as sharp as at full size: the panel's are the same pixels.
+  for (int x = 15; x < 260; ++x) {
+    ASSERT_EQ(is_red(half.at(x, 35)), is_red(full.at(x, 35))) << x;
+  }
+}
+
 TEST_F(RenderTest, SwappingTheModelsMaterialRepaintsItsSkinPartsOnly) {
   Picture before = draw();
   // The block's face, right under the screen centre, wears the blue skin.

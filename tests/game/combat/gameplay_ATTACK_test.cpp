@@ -273,7 +273,7 @@ TEST_F(Attacks, VideoButtonsOfTheShopGrantNothing) {
   attacks().OnCLickvedio_button();
   EXPECT_EQ(prefs.get_int("coins"), 0);
   EXPECT_EQ(prefs.get_int("firecount"), 0);
-  EXPECT_FALSE(gameplay_ATTACK::RewardShow);
+  EXPECT_FALSE(gameplay_ATTACK::class_wide(world).RewardShow);
 }
 
 // --- bitten ---------------------------------------------------------------------------------
@@ -281,19 +281,36 @@ TEST_F(Attacks, VideoButtonsOfTheShopGrantNothing) {
 TEST_F(Attacks, ABiteReportGivesOneHitEffectAndTheBittenClipAndIsConsumed) {
   start();
   root("Player")->transform().set_position({3.0f, 0.0f, 4.0f});
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   frame();
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
   ASSERT_EQ(count("HitFlash"), 1);
   EXPECT_EQ(root("HitFlash")->transform().position(), wb::Vec3(3.0f, 0.0f, 4.0f));
   EXPECT_TRUE(playing("attacksnake"));
   frame();
-  EXPECT_EQ(count("HitFlash"), 1);   // no report, no effect
-  gameplay_ATTACK::snakeattack = 1;  // a bite that goes on reports every frame
+  EXPECT_EQ(count("HitFlash"), 1);                     // no report, no effect
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;  // a bite that goes on reports every frame
   frame();
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   frame();
   EXPECT_EQ(count("HitFlash"), 3);
+}
+
+// The bite report is one for the class within a world: a bite in another world of the same
+// process (another fuzz input, another test) never reaches this world's snake.
+TEST_F(Attacks, ABiteReportedInAnotherWorldIsNotHeardInThisOne) {
+  struct OtherWorld : Attacks {
+    using Attacks::count, Attacks::frame, Attacks::start, Attacks::world;
+    void TestBody() override {}
+  } other;
+  start();
+  other.start();
+  gameplay_ATTACK::class_wide(other.world).snakeattack = 1;
+  frame();
+  other.frame();
+  EXPECT_EQ(count("HitFlash"), 0);
+  EXPECT_FALSE(playing("attacksnake"));
+  EXPECT_EQ(other.count("HitFlash"), 1);
 }
 
 TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
@@ -303,11 +320,11 @@ TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
   start();
   wb::LogCapture log;
   for (int i = 0; i < 3; ++i) {
-    gameplay_ATTACK::snakeattack = 1;
+    gameplay_ATTACK::class_wide(world).snakeattack = 1;
     frame();
   }
   frame();
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   frame();
   EXPECT_EQ(log.count("sound: bite"), 2);
   attacks().onclickattack();
@@ -318,10 +335,10 @@ TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
 }
 
 TEST_F(Attacks, SceneStartClearsAStaleBiteReportAndSetsTheClipLayers) {
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   start();
   EXPECT_EQ(count("HitFlash"), 0);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
   const auto* clips = root("Player")->get<wb::ClipAnimation>();
   EXPECT_EQ(clips->layer("Attack"), 11);
   EXPECT_EQ(clips->layer("attacksnake"), 12);

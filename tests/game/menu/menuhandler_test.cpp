@@ -407,12 +407,12 @@ TEST_F(MenuAfterIntro, ExitQuitsTheGame) {
 
 TEST_F(MenuAfterIntro, VideoUnavailableNoticeShowsForTwoSeconds) {
   enter_menu();
-  menuhandler::RewardShow = true;
+  menuhandler::class_wide(world).RewardShow = true;
   world.frame(kDt);
   EXPECT_TRUE(shown(menu().no_vedio_availbe));
   run(2.05);
   EXPECT_FALSE(shown(menu().no_vedio_availbe));
-  EXPECT_FALSE(menuhandler::RewardShow);
+  EXPECT_FALSE(menuhandler::class_wide(world).RewardShow);
 }
 
 // A stand-in for the ad controller: found by its type name, asked by operation name.
