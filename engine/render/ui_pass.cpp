@@ -118,6 +118,12 @@ void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 c
            {c + Vec2(-d * r * 0.25f, -r * 0.6f), c + Vec2(d * r * 0.35f, 0.0f),
             c + Vec2(-d * r * 0.25f, r * 0.6f)},
            r * 0.28f, colour);
+  } else if (sprite == "up" || sprite == "down") {
+    float d = sprite == "up" ? -1.0f : 1.0f;
+    stroke(p,
+           {c + Vec2(-r * 0.6f, -d * r * 0.25f), c + Vec2(0.0f, d * r * 0.35f),
+            c + Vec2(r * 0.6f, -d * r * 0.25f)},
+           r * 0.28f, colour);
   } else if (sprite == "close") {
     stroke(p, {c + Vec2(-r * 0.55f, -r * 0.55f), c + Vec2(r * 0.55f, r * 0.55f)}, r * 0.26f,
            colour);

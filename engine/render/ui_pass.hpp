@@ -7,7 +7,7 @@
 //   `sprite` picks a drawn shape: "" a button plate on a Button, a rounded box when it is
 //   smaller than the screen, a plain rectangle when it covers it; "rounded", "panel", "button",
 //   "circle", "ring", "bar" (a rounded track); the icons "heart", "coin", "star", "play",
-//   "pause", "back", "next", "close", "lock", "check", "fire", "bite", "run", "home",
+//   "pause", "back", "next", "up", "down", "close", "lock", "check", "fire", "bite", "run", "home",
 //   "restart", "skull", "trophy", "video", "cart". An unknown name draws a rounded rectangle.
 // - Text: its string at its size (reference pixels times the canvas scale), aligned in its
 //   rectangle, lines split at '\n'.
