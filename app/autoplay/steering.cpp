@@ -20,6 +20,15 @@ float ground_distance(const Pose& pose, float target_x, float target_z) {
   return std::hypot(target_x - pose.position.x, target_z - pose.position.z);
 }
 
+namespace {
+
+bool aimed(float off, float distance, const Reach& reach) {
+  const float body = distance > 1e-3f ? std::atan2(reach.body_width * 0.5f, distance) : 1.6f;
+  return std::abs(off) < std::max(kFaceTolerance, static_cast<float>(body * 180.0 / M_PI));
+}
+
+}  // namespace
+
 StickHold steer(const Pose& pose, float target_x, float target_z, bool at_animal,
                 const Reach& reach) {
   const float off = bearing(pose, target_x, target_z);
@@ -29,10 +38,10 @@ StickHold steer(const Pose& pose, float target_x, float target_z, bool at_animal
   hold.horizontal = stick_tenths(off / 12.0f);
   if (at_animal && distance < reach.stop) {
     hold.vertical = distance < reach.back_off ? -0.4f : 0.0f;
-    hold.bite = std::abs(off) < kFaceTolerance;
+    hold.bite = aimed(off, distance, reach);
   } else {
     hold.vertical = std::abs(off) < 50.0f ? 1.0f : 0.3f;
-    hold.bite = at_animal && distance < kMeleeReach && std::abs(off) < kFaceTolerance;
+    hold.bite = at_animal && distance < kMeleeReach && aimed(off, distance, reach);
   }
   return hold;
 }
@@ -56,7 +65,7 @@ StickHold steer_direct(const Pose& pose, float camera_yaw, float target_x, float
   Pose seen_from_camera = pose;
   seen_from_camera.yaw_degrees = camera_yaw;
   const float on_screen = bearing(seen_from_camera, target_x, target_z);
-  const bool facing = std::abs(off) < kFaceTolerance;
+  const bool facing = aimed(off, distance, reach);
   StickHold hold;
   if (at_animal && distance < reach.stop) {
     // A nudge turns the snake to it (it creeps a little); facing it, let go and bite.

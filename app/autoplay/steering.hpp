@@ -26,9 +26,12 @@ inline constexpr float kArrived = 0.8f;
 
 // How near an animal the player walks before it stands and bites: within `stop` it stands,
 // and closer than `back_off` it steps back (the bite's ray starts past an animal it touches).
+// With `body_width`, it bites once the snake points anywhere at an animal's body that wide
+// (seen from nearby it spans more than kFaceTolerance), as a person's eye judges it.
 struct Reach {
   float stop = kMeleeReach;
   float back_off = 1.6f;
+  float body_width = 0.0f;
 };
 
 // `at_animal`: the target is an animal to bite (stand off at reach), else a point to reach
