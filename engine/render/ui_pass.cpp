@@ -451,13 +451,13 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
   bool free_controls_drawn = false;
   auto draw_free_controls = [&] {
     free_controls_drawn = true;
-    for (Component* c : world.find_all<TouchJoystick>()) {
+    for (const Component* c : world.find_all<TouchJoystick>()) {
       if (c && c->live() && !under_canvas(c->object())) {
         const auto* stick = static_cast<const TouchJoystick*>(c);
         draw_joystick(painter, *stick, joystick_rect(*stick, screen));
       }
     }
-    for (Component* c : world.find_all<MapDisplay>()) {
+    for (const Component* c : world.find_all<MapDisplay>()) {
       if (c && c->live() && !under_canvas(c->object())) {
         draw_map(painter, *static_cast<const MapDisplay*>(c),
                  corner_square(screen, false, true, 0.3f, 0.03f));
