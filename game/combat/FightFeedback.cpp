@@ -214,10 +214,15 @@ void FightFeedback::show_hits(double now) {
     }
     const float fill = bar->fill();
     if (fill < w.fill - kDrop && !shown_.empty()) {
-      // The slot shown longest ago takes the new hit.
-      auto slot =
-          std::min_element(shown_.begin(), shown_.end(),
-                           [](const Shown& a, const Shown& b) { return a.since < b.since; });
+      // A hit on an enemy whose mark still shows takes its place; else the slot shown
+      // longest ago takes it.
+      auto slot = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& a) {
+        return a.enemy == w.enemy && fade(a.since, now, kHitSeconds) > 0.0;
+      });
+      if (slot == shown_.end()) {
+        slot = std::min_element(shown_.begin(), shown_.end(),
+                                [](const Shown& a, const Shown& b) { return a.since < b.since; });
+      }
       *slot = Shown{w.enemy, now, w.fill - fill};
     }
     w.fill = fill;

@@ -97,11 +97,11 @@ Vec2 TouchJoystick::stick_travel() const {
   return length > 1.0f ? travel / length : travel;
 }
 
-Vec3 TouchJoystick::up_the_stick(const Transform& own) const {
+Vec3 TouchJoystick::up_the_stick() const {
   const Object* eye = view.get();
-  const Vec3 up = flat(eye ? eye->transform().forward() : own.forward());
-  // A view looking straight down says nothing of a heading: keep the target's.
-  return up == Vec3(0.0f) ? flat(own.forward()) : up;
+  const Vec3 up = eye ? flat(eye->transform().forward()) : kForward;
+  // A view looking straight down says nothing of a heading: the world's forward then.
+  return up == Vec3(0.0f) ? kForward : up;
 }
 
 void TouchJoystick::on_frame() {
@@ -120,7 +120,7 @@ void TouchJoystick::on_frame() {
     walk_axis = clamp_unit(walk_axis + held_vertical_ + stick_.y);
   } else if (glm::length(stick) > 1e-4f) {
     // Up the stick is the camera's way on the ground, right its right (Y up, +Z forward).
-    const Vec3 up = up_the_stick(transform);
+    const Vec3 up = up_the_stick();
     const Vec3 right = glm::cross(kWorldUp, up);
     const Vec3 way = up * stick.y + right * stick.x;
     const Vec3 facing = flat(transform.forward());

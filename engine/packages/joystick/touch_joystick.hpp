@@ -21,8 +21,8 @@
 //     up the stick is the way `view` (the camera) looks, flattened onto the ground, right the
 //     camera's right. The target turns to face that way at `face_speed` degrees per second
 //     and moves that way by the stick's travel (its length, at most 1) × vertical speed × dt
-//     units, so "Vertical"'s axis speed is the walking speed. Without a view the target's own
-//     facing is up the stick.
+//     units, so "Vertical"'s axis speed is the walking speed. Without a view up the stick is
+//     the world's forward (+Z).
 //   - turn: "Horizontal" turns the target about the world Y axis by value × horizontal
 //     speed × dt degrees (positive turns right, from +Z towards +X); "Vertical" then moves
 //     it along its forward direction, flattened onto the ground, by value × vertical speed
@@ -47,8 +47,6 @@ namespace wb {
 
 enum class Steering { direct, turn };
 
-class Transform;
-
 class TouchJoystick : public Component {
   WB_TYPE(TouchJoystick)
  public:
@@ -61,8 +59,8 @@ class TouchJoystick : public Component {
   float gravity = 9.81f;
 
   // The names of the axes: the stick's two and the keys' two; any other name is no axis.
-  static constexpr std::array<std::string_view, 4> kAxisNames = {"Horizontal", "Vertical",
-                                                                 "Turn", "Walk"};
+  static constexpr std::array<std::string_view, 4> kAxisNames = {"Horizontal", "Vertical", "Turn",
+                                                                 "Walk"};
 
   // The current value of an axis, -1..1; 0 for any other name.
   float axis(std::string_view name) const;
@@ -92,7 +90,7 @@ class TouchJoystick : public Component {
   // The stick's own axes (held and on screen), clamped, and the length no more than 1.
   Vec2 stick_travel() const;
   // The world's way on the ground that the stick's up points to.
-  Vec3 up_the_stick(const Transform& target) const;
+  Vec3 up_the_stick() const;
 
   float held_horizontal_ = 0.0f;
   float held_vertical_ = 0.0f;
