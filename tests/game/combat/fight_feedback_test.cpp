@@ -168,5 +168,26 @@ TEST_F(Warnings, AHurtEnemyShowsTheDamageOverItAndItFades) {
   EXPECT_EQ(image("/HUD/Hit").color.a, 0.0f);
 }
 
+TEST_F(Warnings, ASecondHitOnAnEnemyTakesThePlaceOfItsFirstMark) {
+  wb::Image* second = nullptr;
+  build = [inner = build, &second](wb::World& w) {
+    inner(w);
+    wb::Object& hud = *w.find_path("/HUD");
+    wb::Object& o = w.create_object("Hit2", &hud);
+    o.add<wb::UiRect>();
+    second = &o.add<wb::Image>();
+    w.create_object("Damage", &o).add<wb::Text>();
+    hud.get<FightFeedback>()->hits.push_back(second);
+  };
+  start();
+  find("/Goat").get<enemyhealth>()->enemyhealthloose();
+  run(0.2);
+  find("/Goat").get<enemyhealth>()->enemyhealthloose();
+  frame();
+  const int shown = (image("/HUD/Hit").color.a > 0.9f) + (second->color.a > 0.9f);
+  EXPECT_EQ(shown, 1) << "one mark over the goat, shown afresh";
+  EXPECT_EQ(image("/HUD/Hit").color.a + second->color.a, 1.0f);
+}
+
 }  // namespace
 }  // namespace game

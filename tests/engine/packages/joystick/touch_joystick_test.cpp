@@ -121,6 +121,15 @@ TEST(TouchJoystick, DirectSteeringGoesWhereTheStickPointsAsTheCameraSeesIt) {
   }
 }
 
+TEST(TouchJoystick, DirectSteeringWithoutACameraTakesTheWorldsForwardAsUp) {
+  Controlled p(Steering::direct);
+  p.stick->hold_axis("Horizontal", 1.0f);
+  p.t.frames(90, kFrame);  // a turn, then a second and more along +X: no circling
+  EXPECT_NEAR(p.heading(), 90.0f, 0.01f);
+  EXPECT_NEAR(p.body().position().z, 0.0f, 0.05f);
+  EXPECT_GT(p.body().position().x, 4.0f);
+}
+
 TEST(TouchJoystick, DirectSteeringTurnsAtItsFaceSpeedAndWalksAtTheVerticalAxisSpeed) {
   Controlled p(Steering::direct);
   p.stick->view = p.camera->ref();
