@@ -24,6 +24,15 @@ const TypeInfo& Camera::static_type() {
   return info;
 }
 
+const Camera* live_camera(const World& world) {
+  for (const Component* c : world.find_all<Camera>()) {
+    if (c && c->live()) {
+      return static_cast<const Camera*>(c);
+    }
+  }
+  return nullptr;
+}
+
 std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 screen) {
   if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) {
     return std::nullopt;

@@ -26,6 +26,11 @@ class Camera : public Component {
   float fog_end = 110.0f;                // ... and where it hides everything
 };
 
+class World;
+
+// The camera the renderer draws from: the world's first live one, or nullptr.
+const Camera* live_camera(const World& world);
+
 // Where a world point shows on a screen of `screen` pixels (origin top left, y down) seen
 // through `camera` from its object, as the renderer draws it: the field of view spans the
 // shorter side. nullopt when the point lies behind the eye. A point off the screen gives

@@ -85,13 +85,7 @@ void FightFeedback::on_start() {
 }
 
 void FightFeedback::on_frame() {
-  camera_ = nullptr;
-  for (const wb::Component* c : world().find_all<wb::Camera>()) {
-    if (c && c->live()) {
-      camera_ = static_cast<const wb::Camera*>(c);
-      break;
-    }
-  }
+  camera_ = wb::live_camera(world());
   const double now = world().time().scaled_time();
   warn_of_bites(now);
   mark_threats(now);
