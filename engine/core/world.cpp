@@ -24,15 +24,21 @@ const std::vector<Object*> kNoObjects;
 std::vector<Object*> g_removal_subtree;
 std::vector<std::unique_ptr<Object>> g_removal_doomed;
 
+}  // namespace
+
 // The main thread's own processor time: measured phases leave out the time the thread
-// waited for a core, which on a busy machine would swamp them.
-double thread_seconds() {
+// waited for a core, which on a busy machine would swamp them. WebAssembly has no
+// processor clock; the wall time of its one thread stands in.
+double frame_phase_clock() {
+#if defined(__EMSCRIPTEN__)
+  constexpr clockid_t kClock = CLOCK_MONOTONIC;
+#else
+  constexpr clockid_t kClock = CLOCK_THREAD_CPUTIME_ID;
+#endif
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(kClock, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
-
-}  // namespace
 
 World::World() = default;
 
@@ -71,9 +77,9 @@ void World::timed(FramePhase phase, Part&& part) {
     part();
     return;
   }
-  const double start = thread_seconds();
+  const double start = frame_phase_clock();
   part();
-  phase_times_->seconds[static_cast<std::size_t>(phase)] += thread_seconds() - start;
+  phase_times_->seconds[static_cast<std::size_t>(phase)] += frame_phase_clock() - start;
 }
 
 template <typename... Args>

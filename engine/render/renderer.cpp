@@ -325,7 +325,7 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
   // Instanced arrays are core in both dialects the window opens (OpenGL 3.3, OpenGL ES
   // 3.0); an older context, or batch shaders the driver refuses, draws part by part.
-  r->instancing_supported_ = epoxy_gl_version() >= (es ? 30 : 33);
+  r->instancing_supported_ = gpu::context_version() >= (es ? 30 : 33);
   std::string batch_error;
   for (Pattern pattern : {Pattern::none, Pattern::one_plane, Pattern::three_planes}) {
     const std::string defines =

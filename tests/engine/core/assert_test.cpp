@@ -126,8 +126,12 @@ TEST(Assert, AHoldingConditionIsNotHeardAndYieldsTrue) {
 
 TEST(AssertDeathTest, TheDefaultHandlerEndsTheProcessOrLogs) {
   if (asserts_are_fatal()) {
+#if GTEST_HAS_DEATH_TEST
     EXPECT_DEATH(WB_ASSERT(false, "the test breaks the wiring"),
                  "assert_test.cpp:[0-9]+: broken wiring: the test breaks the wiring \\(false\\)");
+#else
+    GTEST_SKIP() << "this build cannot start a process to watch it end (WebAssembly)";
+#endif
   } else {
     LogCapture log;
     WB_ASSERT(false, "the test breaks the wiring");

@@ -258,6 +258,9 @@ TEST_F(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
 }
 
 TEST_F(Time, MainThreadQueueRunsPostedWorkAtTheEndOfAFrameInOrder) {
+#if defined(WB_NO_THREADS)
+  GTEST_SKIP() << "this build has no threads";
+#endif
   std::vector<int> seen;
   std::thread worker([&] {
     for (int i = 0; i < 100; ++i) {

@@ -20,6 +20,7 @@
 #include "engine/render/ui_pass.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
+#include "engine/ui/icon_book.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/visual/camera.hpp"
@@ -527,6 +528,45 @@ TEST_F(RenderTest, ALockedButtonShowsItsPadlockAndAnOpenOneDoesNot) {
   world_.frame(1.0 / 60.0);
   Picture open = draw();
   EXPECT_FALSE(is_yellow(open.at(x, y)));
+}
+
+// The game's icons are the UI's book: an image whose sprite names one draws its shapes in
+// the image's colour and shades; a name of nothing draws a plain rounded box.
+TEST_F(RenderTest, AnIconOfTheBookIsDrawnByItsName) {
+  auto* ui = world_.system<wb::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  // A yellow disc with a dark dot to its right, in the icon's square.
+  ui->icons().add("target",
+                  {wb::icon::disc({0.0f, 0.0f}, 0.4f), wb::icon::disc({0.7f, 0.0f}, 0.2f, -0.8f)});
+  wb::Object* canvas = world_.find_path("/Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto picture_of = [&](const char* name, wb::Vec2 at) {
+    wb::Object& o = world_.create_object(name, canvas);
+    auto& rect = o.add<wb::UiRect>();
+    rect.position = at;
+    rect.size = {200, 200};
+    auto& image = o.add<wb::Image>();
+    image.sprite = name;
+    image.color = wb::Color{1.0f, 0.9f, 0.0f, 1.0f};
+    world_.awaken(o);
+    return &o;
+  };
+  wb::Object* target = picture_of("target", {-300, 0});
+  wb::Object* nothing = picture_of("no_such_icon", {300, 0});
+  world_.frame(1.0 / 60.0);
+  Picture picture = draw();
+  const wb::Rect t = wb::screen_rect_of(*target);
+  const wb::Vec2 c = t.center();
+  const float r = t.width() * 0.5f;
+  EXPECT_TRUE(is_yellow(picture.at(static_cast<int>(c.x), static_cast<int>(c.y))));
+  const Pixel dot = picture.at(static_cast<int>(c.x + 0.7f * r), static_cast<int>(c.y));
+  EXPECT_LT(dot.r + dot.g + dot.b, 200) << "the shaded dot is dark";
+  EXPECT_FALSE(is_yellow(picture.at(static_cast<int>(t.min.x + 3), static_cast<int>(t.min.y + 3))))
+      << "outside its shapes the icon leaves the picture alone";
+  const wb::Rect n = wb::screen_rect_of(*nothing);
+  EXPECT_TRUE(
+      is_yellow(picture.at(static_cast<int>(n.min.x + r * 0.5f), static_cast<int>(n.center().y))))
+      << "an unknown name fills its box";
 }
 
 // Repeated props are what levels are made of: each part of them is drawn in one instanced
