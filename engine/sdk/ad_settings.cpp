@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/real_text.hpp"
 #include "engine/files/text_lines.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
@@ -37,9 +38,7 @@ std::string describe(const SimulatedNetworkSettings& s) {
 }
 
 bool parse_real(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return read_real(text, out);
 }
 
 }  // namespace
@@ -68,6 +67,14 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     print_all(all);
     return true;
   }
+  if (words.size() == 1 && words[0] == "banners") {
+    if (admob) {
+      for (const std::string& banner : admob->banner_views()) {
+        printed.push_back("ads banner = " + banner);
+      }
+    }
+    return true;
+  }
   if (words.size() == 1 && words[0] == "shown") {
     auto list = [](std::vector<std::string> shown) {
       std::string text;
@@ -91,7 +98,7 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     }
   }
   if (chosen.empty()) {
-    reason = "expected admob, vexa, all or shown, found '" + words[0] + "'";
+    reason = "expected admob, vexa, all, shown or banners, found '" + words[0] + "'";
     return false;
   }
   if (words.size() != 3) {

@@ -91,6 +91,14 @@ class GoogleAdMobController : public wb::Component {
   std::shared_ptr<wb::admob::InterstitialAd> interstitialAd;
   std::shared_ptr<wb::admob::RewardedAd> rewardedAd;
   std::shared_ptr<wb::admob::RewardedInterstitialAd> rewardedInterstitialAd;
+  // A handle as the runner reads it (`get` of the field): "none", or the ad's kind, unit id,
+  // loaded state and, for a banner, its size, position and shown or hidden
+  // (wb::admob::detail::AdHandle::describe).
+  template <auto Handle>
+  std::string handle_text() const {
+    const auto& handle = this->*Handle;
+    return handle ? handle->describe() : std::string("none");
+  }
 
   // --- event lists raised on AdMob events (on the game thread) -----------------------
   wb::EventList OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent,

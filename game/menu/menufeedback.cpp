@@ -53,14 +53,21 @@ void menufeedback::on_frame() {
     return;
   }
   bool all_open = !menu->level.empty();
+  // A clear stores the cleared scene's build number, and progress only grows: every level
+  // up to the stored one has been cleared.
+  const std::int32_t cleared = read_int(world(), keys::unlocklevel);
   for (const auto& ref : menu->level) {
     const wb::Button* button = ref.get();
     if (!button) {
       continue;
     }
     all_open = all_open && button->interactable();
+    const std::optional<std::int32_t> level = level_of(*button);
     if (wb::Object* mark = button->object().find_child(kChosenMark)) {
-      mark->set_active(level_of(*button) == menu->levelnumber);
+      mark->set_active(level == menu->levelnumber);
+    }
+    if (wb::Object* mark = button->object().find_child(kClearedMark)) {
+      mark->set_active(level && *level <= cleared);
     }
   }
   if (all_open) {

@@ -1,6 +1,7 @@
 #pragma once
 // Answers to the menu's presses that the main menu controller leaves silent: the chosen
-// level's button stays marked until another is chosen, a locked level says how to open it,
+// level's button stays marked until another is chosen, a cleared level's button is ticked,
+// a locked level says how to open it,
 // the hint under the level buttons goes once every level is open, the skin screen names
 // each skin and marks the one in use and the ones owned, and buying asks first.
 //
@@ -26,6 +27,8 @@ class menufeedback : public wb::Component {
   // Each level button of the controller's `level` list has a child of this name, shown
   // while that button's level is the chosen one.
   static constexpr std::string_view kChosenMark = "Chosen";
+  // ... and a child of this name, shown once that button's level has been cleared.
+  static constexpr std::string_view kClearedMark = "Cleared";
   // Seconds the locked-level notice stays up.
   static constexpr double kNoticeSeconds = 2.0;
 

@@ -57,7 +57,7 @@ TEST_F(AdSettings, SubCommandsSetOneOrBothNetworksAndPrintThem) {
 
 TEST_F(AdSettings, BadWordsSayWhatWasExpectedAndChangeNothing) {
   EXPECT_EQ(run({"google", "fill", "1"}),
-            "error: expected admob, vexa, all or shown, found 'google'");
+            "error: expected admob, vexa, all, shown or banners, found 'google'");
   EXPECT_EQ(run({"admob", "fill", "1.5"}), "error: expected a fill rate from 0 to 1, found '1.5'");
   EXPECT_EQ(run({"all", "fill", "nan"}), "error: expected a fill rate from 0 to 1, found 'nan'");
   EXPECT_EQ(run({"vexa", "latency", "nan"}),
