@@ -100,6 +100,7 @@ void Object::set_parent(Object* parent) {
     world_.root_removed(*this);
   }
   parent_ = parent;
+  transform_.parent_ = parent_ ? &parent_->transform_ : nullptr;
   if (parent_) {
     parent_->children_.push_back(this);
     kept_across_loads_ = false;

@@ -285,6 +285,7 @@ Object& World::create_object(std::string name, Object* parent) {
   Object& object = *slot.object;
   if (parent) {
     object.parent_ = parent;
+    object.transform_.parent_ = &parent->transform_;
     parent->children_.push_back(&object);
     if (parent->awake_) {
       wake(object);
@@ -395,6 +396,7 @@ void World::destroy_tree(Object& object) {
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_.parent_ = nullptr;
   } else {
     root_removed(object);
   }
