@@ -17,6 +17,7 @@
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 namespace {
@@ -31,6 +32,10 @@ bool expect_args(const CommandLine& c, std::size_t min, std::size_t max, const c
   }
   return true;
 }
+
+// The pointer number of `tap`, apart from the mouse (0), touch fingers (1 and up), the
+// autoplayer's finger and the monkey's.
+constexpr int kTapPointer = 80;
 
 // The component a command starts from: the TYPE of TYPE.FIELD on the target's object. A
 // type: target that names the same type starts from the very instance it found.
@@ -128,41 +133,14 @@ bool CommandInterpreter::run_line(std::string_view line, int line_number) {
   std::string reason;
   bool ok = parse_command_line(line, command, reason) && execute(command, reason);
   if (!ok) {
-    last_error_ = reason;
-    print("error: " + script_name_ + ":" + std::to_string(line_number) + ": " + reason);
+    report_error(line_number, std::move(reason));
   }
   return ok;
 }
 
-int CommandInterpreter::run_script(std::istream& in) {
-  std::string line;
-  int number = 0;
-  LineRead read;
-  while ((read = read_line(in, line)) != LineRead::end) {
-    ++number;
-    if (read == LineRead::too_long) {
-      last_error_ = "line is longer than " + std::to_string(kMaxLineLength) + " bytes";
-      print("error: " + script_name_ + ":" + std::to_string(number) + ": " + last_error_);
-      return 2;
-    }
-    if (!run_line(line, number)) {
-      return 2;
-    }
-    if (quit_requested()) {
-      break;
-    }
-  }
-  return 0;
-}
-
-void CommandInterpreter::run_frames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count && !quit_requested(); ++i) {
-    if (frame_runner_) {
-      frame_runner_(frame_time_);
-    } else {
-      world_.frame(frame_time_);
-    }
-  }
+void CommandInterpreter::report_error(int line_number, std::string reason) {
+  last_error_ = std::move(reason);
+  print("error: " + script_name_ + ":" + std::to_string(line_number) + ": " + last_error_);
 }
 
 bool CommandInterpreter::quit_requested() const {
@@ -189,7 +167,7 @@ bool CommandInterpreter::execute(const CommandLine& c, std::string& reason) {
       {"tree", &CommandInterpreter::cmd_tree},      {"log", &CommandInterpreter::cmd_log},
       {"net", &CommandInterpreter::cmd_net},        {"memory", &CommandInterpreter::cmd_memory},
       {"ads", &CommandInterpreter::cmd_ads},        {"digest", &CommandInterpreter::cmd_digest},
-      {"action", &CommandInterpreter::cmd_action},
+      {"action", &CommandInterpreter::cmd_action},  {"tap", &CommandInterpreter::cmd_tap},
   };
   auto it = kCommands.find(c.name);
   if (it == kCommands.end()) {
@@ -222,7 +200,7 @@ bool CommandInterpreter::cmd_frames(const CommandLine& c, std::string& reason) {
              quote_word(c.args[0]);
     return false;
   }
-  run_frames(count);
+  frames_asked_ += count;
   return true;
 }
 
@@ -237,8 +215,7 @@ bool CommandInterpreter::cmd_wait(const CommandLine& c, std::string& reason) {
     return false;
   }
   // Whole frames until the real time covers the wait (forgiving the rounding of the sum).
-  const auto frames = wb::saturate_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
-  run_frames(frames);
+  frames_asked_ += wb::saturate_cast<std::int64_t>(std::ceil(seconds / frame_time_ - 1e-6));
   return true;
 }
 
@@ -289,6 +266,38 @@ bool CommandInterpreter::cmd_pointer(const CommandLine& c, std::string& reason) 
           (object->active_in_hierarchy() ? "switched off" : "hidden") + ")");
   } else if (!(down ? events->press() : events->release())) {
     print(c.name + " " + c.args[0] + " = ignored (hidden)");
+  }
+  return true;
+}
+
+bool CommandInterpreter::cmd_tap(const CommandLine& c, std::string& reason) {
+  if (!expect_args(c, 2, 2, "tap X Y (screen pixels)", reason)) {
+    return false;
+  }
+  auto* ui = world_.system<wb::UiSystem>();
+  if (!ui) {
+    reason = "this world has no UI";
+    return false;
+  }
+  const wb::Vec2 screen = ui->screen_size();
+  double xy[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const double limit = i == 0 ? screen.x : screen.y;
+    if (!parse_real(c.args[i], xy[i]) || xy[i] < 0 || xy[i] > limit) {
+      reason = "expected a point on the " + format_real(screen.x) + "x" + format_real(screen.y) +
+               " screen, found " + quote_word(c.args[0]) + " " + quote_word(c.args[1]);
+      return false;
+    }
+  }
+  const wb::Vec2 point(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+  // Through the controls' input, as a finger: a full-screen ad, the stick and the UI's hit
+  // testing each see it where the window would.
+  if (auto* input = world_.system<wb::InputActions>()) {
+    input->pointer_down(point, kTapPointer);
+    input->pointer_up(point, kTapPointer);
+  } else {
+    ui->pointer_down(point, kTapPointer);
+    ui->pointer_up(point, kTapPointer);
   }
   return true;
 }

@@ -5,17 +5,22 @@
 //
 //   load SCENE                 request a scene by build number or name; it loads at the
 //                              start of the next frame, as in the game
-//   frames N                   run N frames of the frame time (0 to kMaxFrames)
-//   wait SECONDS               run frames until that much real time has passed (0 to
+//   frames N                   let N frames of the frame time run (0 to kMaxFrames)
+//   wait SECONDS               let frames run until that much real time has passed (0 to
 //                              kMaxWaitSeconds)
 //   click T                    press T's button as a pointer would; a hidden or
 //                              not-interactable button prints "click T = ignored (...)"
 //   down T / up T              pointer down / up on T's pointer events
+//   tap X Y                    a pointer down and up at a point of the screen (pixels of
+//                              the UiSystem's screen size), through the full-screen ad, the
+//                              stick and the UI's hit testing as a finger goes; prints
+//                              nothing
 //   axis NAME VALUE            hold a joystick axis ("Horizontal", "Vertical") at VALUE
 //   action NAME down|up|press  hold an action of the player's controls down, let it go, or
 //                              both (content/input/bindings.yaml); prints nothing
 //   call T TYPE.OP [INT]       call an operation of a component of T
-//   get T TYPE.FIELD           print "T TYPE.FIELD = VALUE"
+//   get T TYPE.FIELD           print "T TYPE.FIELD = VALUE" (UiRect.screen_rect: where a
+//                              UI object lies on the screen, "X Y W H")
 //   set T TYPE.FIELD VALUE     write it, then print the value read back like get
 //   move T X Y Z               place T at a world position
 //   face T X Y Z               turn T so that its forward points at a world point
@@ -42,14 +47,16 @@
 // A command that cannot run prints "error: FILE:LINE: reason". Commands whose engine
 // facility is not part of this build print "COMMAND = not available yet" and go on.
 //
-// Main thread only; the interpreter runs frames of its world itself.
+// The interpreter never runs a frame itself: `frames` and `wait` ask for frames
+// (take_frames_asked), which the driver runs before the next line (app/driver/script_source.hpp).
+// Main thread only.
 
 #include <cstdint>
 #include <functional>
-#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/members.hpp"
 #include "app/script_parser.hpp"
@@ -66,7 +73,6 @@ void print_to_stdout(std::string_view line);
 class CommandInterpreter {
  public:
   using Output = std::function<void(std::string_view line)>;
-  using FrameRunner = std::function<void(double seconds)>;
   // Log lines kept for `log` between two calls; older ones are dropped. The ring holds its
   // slots from the start (about 400 bytes each), so this stays modest.
   static constexpr std::size_t kLogLines = 2000;
@@ -86,8 +92,6 @@ class CommandInterpreter {
   // The length of one frame in seconds (1/60 by default).
   void set_frame_time(double seconds) { frame_time_ = seconds; }
   double frame_time() const { return frame_time_; }
-  // How a frame is run (default: world.frame(seconds)); the windowed face draws here too.
-  void set_frame_runner(FrameRunner runner) { frame_runner_ = std::move(runner); }
   // How `set` finds the asset a content path names (the session's content folder).
   void set_asset_lookup(AssetLookup lookup) { assets_ = std::move(lookup); }
 
@@ -96,12 +100,12 @@ class CommandInterpreter {
   bool run_line(std::string_view line, int line_number);
   const std::string& last_error() const { return last_error_; }
 
-  // Runs a script line by line as the lines arrive, stopping at the first error or when
-  // the game asks to quit. Returns the runner's exit code: 0, or 2 after an error.
-  int run_script(std::istream& in);
-
-  // Runs `count` frames, stopping early when the game asks to quit.
-  void run_frames(std::int64_t count);
+  // The frames that `frames` and `wait` asked for since the last call; the caller runs them
+  // before the next line.
+  std::int64_t take_frames_asked() { return std::exchange(frames_asked_, 0); }
+  // Prints an error line for `line_number` without running a command (a line that could
+  // not be read); last_error() holds `reason`.
+  void report_error(int line_number, std::string reason);
   // True once the game has asked to quit (platform services).
   bool quit_requested() const;
 
@@ -114,6 +118,7 @@ class CommandInterpreter {
   bool cmd_wait(const CommandLine& c, std::string& reason);
   bool cmd_click(const CommandLine& c, std::string& reason);
   bool cmd_pointer(const CommandLine& c, std::string& reason);
+  bool cmd_tap(const CommandLine& c, std::string& reason);
   bool cmd_axis(const CommandLine& c, std::string& reason);
   bool cmd_action(const CommandLine& c, std::string& reason);
   bool cmd_call(const CommandLine& c, std::string& reason);
@@ -134,9 +139,9 @@ class CommandInterpreter {
   const wb::TypeRegistry& types_;
   std::string script_name_;
   Output output_;
-  FrameRunner frame_runner_;
   AssetLookup assets_;
   double frame_time_ = 1.0 / 60.0;
+  std::int64_t frames_asked_ = 0;
   std::string last_error_;
   wb::LogRing log_;
 };

@@ -14,23 +14,17 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <memory>
 
 #include "app/autoplay/level_plans.hpp"
-#include "app/autoplay/runs.hpp"
 #include "app/commands.hpp"
+#include "app/driver/run.hpp"
 #include "app/modules.hpp"
-#include "app/monkey.hpp"
 #include "app/options.hpp"
-#include "app/session.hpp"
-#include "app/windowed.hpp"
+#include "app/windowed/windowed.hpp"
 #include "engine/data/content.hpp"
-#include "engine/platform/platform_services.hpp"
 
 namespace {
 
@@ -74,85 +68,12 @@ int run_check(const std::filesystem::path& dir) {
 }
 
 int run_headless(const app::Options& options) {
-  std::ifstream file;
-  std::istream* in = nullptr;
-  std::string name = options.script;
-  if (options.script == "-") {
-    in = &std::cin;
-    name = "stdin";
-  } else if (!options.script.empty()) {
-    file.open(options.script);
-    if (!file) {
-      return fail("cannot read the script " + options.script);
-    }
-    in = &file;
-  }
-
-  app::Session session;
   std::string reason;
-  if (!session.open(options, reason)) {
+  std::unique_ptr<app::Run> run = app::Run::open(options, app::Face::headless, reason);
+  if (!run) {
     return fail(reason);
   }
-  std::unique_ptr<app::CommandInterpreter> commands = session.commands(name, options);
-  commands->set_output(app::print_to_stdout);
-  if (!in) {
-    commands->run_frames(options.frames.value_or(0));
-    return 0;
-  }
-  // The first frame loads the start scene, as on the phone; then the commands run.
-  commands->run_frames(1);
-  return commands->run_script(*in);
-}
-
-// Presses random things for `seconds` of real time; see monkey.hpp. Fails when memory grew
-// past 1.3 times its peak at the end of the first minute (or of the first third of a
-// shorter run): a leak that play would feel.
-int run_monkey(const app::Options& options, double seconds) {
-  app::Session session;
-  std::string reason;
-  if (!session.open(options, reason)) {
-    return fail(reason);
-  }
-  wb::World& world = session.world();
-  auto* services = world.system<wb::PlatformServices>();
-  app::Monkey monkey(world, options.seed);
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  const double settle = std::min(60.0, seconds / 3.0);
-  double settled_peak = 0.0;
-  for (;;) {
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (elapsed >= seconds) {
-      break;
-    }
-    if (settled_peak == 0.0 && elapsed >= settle) {
-      settled_peak = app::peak_memory_mb();
-    }
-    monkey.step();
-    world.frame(options.dt);
-    if (services && services->quit_requested()) {
-      // The player left through the exit button: start the game again, as a player would.
-      services->clear_quit_request();
-      world.load_scene(0);
-    }
-  }
-  const double peak = app::peak_memory_mb();
-  if (settled_peak == 0.0) {
-    settled_peak = peak;
-  }
-  const app::MonkeyCounts& counts = monkey.counts();
-  std::printf(
-      "monkey: frames=%lld scenes=%lld presses=%lld actions=%lld panels=%lld peak_memory_mb=%.1f "
-      "settled_memory_mb=%.1f\n",
-      static_cast<long long>(counts.frames), static_cast<long long>(counts.scenes_loaded),
-      static_cast<long long>(counts.presses), static_cast<long long>(counts.actions),
-      static_cast<long long>(counts.panels), peak, settled_peak);
-  if (peak > settled_peak * 1.3) {
-    std::fprintf(stderr, "wildbite: memory grew from %.1f MB to %.1f MB during the monkey run\n",
-                 settled_peak, peak);
-    return 1;
-  }
-  return 0;
+  return app::run_to_end(run->driver());
 }
 
 }  // namespace
@@ -237,6 +158,9 @@ int main(int argc, char** argv) {
   if (*frames_opt) {
     options.frames = frames;
   }
+  if (*monkey_opt) {
+    options.monkey_seconds = monkey_seconds;
+  }
   if (!screen.empty() &&
       !app::parse_screen_size(screen, options.screen_width, options.screen_height)) {
     return fail("--screen: expected WIDTHxHEIGHT such as 1280x720, found '" + screen + "'");
@@ -245,14 +169,6 @@ int main(int argc, char** argv) {
     options.content_dir = app::find_content_dir(argv[0]);
   }
 
-  // A folder opens as a stream on some systems and then reads as nothing, which would pass
-  // for an empty script.
-  if (!options.script.empty() && options.script != "-") {
-    std::error_code ec;
-    if (std::filesystem::is_directory(options.script, ec)) {
-      return fail("cannot read the script " + options.script + ": it is a folder");
-    }
-  }
   if (*check) {
     return run_check(check_dir.empty() ? options.content_dir : check_dir);
   }
@@ -260,19 +176,11 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) {
       return fail("--screenshot needs the window; leave out --headless");
     }
-    if (*monkey_opt) {
-      return run_monkey(options, monkey_seconds);
-    }
-    if (options.autoplay) {
-      return app::run_autoplay_headless(options);
-    }
-    if (!options.replay.empty()) {
-      return app::run_replay_headless(options);
-    }
-    if (!options.record.empty()) {
+    if (!options.record.empty() && !options.autoplay && options.replay.empty()) {
       return fail("--record in the runner needs --autoplay or --replay");
     }
-    if (options.script.empty() && !options.frames) {
+    if (options.script.empty() && !options.frames && !options.monkey_seconds && !options.autoplay &&
+        options.replay.empty()) {
       return fail(
           "--headless needs --frames N, --script FILE, --monkey SECONDS, --autoplay or "
           "--replay FILE");
@@ -280,7 +188,7 @@ int main(int argc, char** argv) {
     return run_headless(options);
   }
   // In a window, --script runs its commands with every frame drawn (and with --screenshot
-  // saves the last one); see windowed.cpp.
+  // saves the last one); see app/windowed/.
   if (*monkey_opt) {
     return fail("--monkey runs headless; add --headless");
   }

@@ -5,6 +5,7 @@
 #include "engine/anim/clip_animation.hpp"
 #include "engine/core/event_list.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/layout.hpp"
 
 namespace app {
 namespace {
@@ -136,6 +137,20 @@ bool clip_member(const wb::ClipAnimation& anim, const std::string& name, MemberP
   return true;
 }
 
+// The read-only rectangle of a UI object on the screen, "X Y W H" in screen pixels of the
+// UiSystem's screen size (the top-left corner, then the width and height): where a finger
+// would press it.
+bool ui_rect_member(const wb::UiRect& rect, const std::string& name, MemberPlace& out) {
+  if (name != "screen_rect") {
+    return false;
+  }
+  const wb::Rect r = rect.screen_rect();
+  out = value_place(wb::Value(format_real(r.min.x) + " " + format_real(r.min.y) + " " +
+                              format_real(r.width()) + " " + format_real(r.height())),
+                    kind_of(wb::ValueKind::string), {});
+  return true;
+}
+
 bool component_by_type(const wb::TypeRegistry& types, wb::Object& object, const std::string& name,
                        MemberPlace& out, std::string& reason, bool& known) {
   const wb::TypeInfo* type = types.find(name);
@@ -199,6 +214,10 @@ bool step_into_component(const wb::TypeRegistry& types, wb::Component& component
   }
   if (const auto* anim = dynamic_cast<const wb::ClipAnimation*>(&component);
       anim && clip_member(*anim, name, out)) {
+    return true;
+  }
+  if (const auto* rect = dynamic_cast<const wb::UiRect*>(&component);
+      rect && ui_rect_member(*rect, name, out)) {
     return true;
   }
   if (object_member(component.object(), name, out)) {

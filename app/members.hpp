@@ -11,6 +11,8 @@
 //              and the object members above (meaning its object's)
 //   clip animation, read-only, each a list by layer: clip (the clip the layer fades in or
 //              plays, "none"), time, weight, wrap (of that clip)
+//   UI rectangle, read-only: screen_rect ("X Y W H", the rectangle's top-left corner and
+//              size in screen pixels of the UiSystem's screen size)
 //   reference: the next name is a member of the referenced object or component
 //   list:      [N] is the element at position N (counted from 0)
 //

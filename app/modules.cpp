@@ -63,6 +63,7 @@ void register_all_assets(wb::AssetKinds& kinds) {
   wb::register_input_assets(kinds);
 }
 
+// Each system runs at the stage it names (engine/core/stage.hpp), not in the order below.
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.random().reseed(options.seed);
 
@@ -83,20 +84,20 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   // Physics: steps with the fixed physics step and hands out trigger entries after it.
   world.add_system(std::make_unique<wb::PhysicsWorld>());
 
-  // Clip animation (sampled after the after-frame hooks) and the UI (screen, pointer input).
+  // Clip animation and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
   world.add_system(std::make_unique<wb::UiSystem>(world));
-  // Props in the way of the follow camera fade, once the camera has moved and the models
-  // are posed: the frame does it, so the renderer only reads.
+  // Props in the way of the follow camera fade: the frame does it, so the renderer only
+  // reads.
   world.add_system(std::make_unique<wb::ViewFade>());
   // The player's controls: keys, gamepad, pointers, the console and the runner's `action`
   // all press the same actions (the session binds them from content).
   world.add_system(std::make_unique<wb::InputActions>(world));
 
   // Navigation: builds the walkable mesh when a scene with agents loads (any other scene
-  // only when something first needs it), moves agents after the per-frame hooks. Built
-  // meshes are kept beside the preferences, keyed by the level's geometry, so a level loads
-  // its mesh instead of building it again.
+  // only when something first needs it) and moves the agents. Built meshes are kept
+  // beside the preferences, keyed by the level's geometry, so a level loads its mesh
+  // instead of building it again.
   auto& navigation = world.add_system(std::make_unique<wb::Navigation>(world));
   navigation.set_cache_folder(
       (options.data_dir.empty() ? wb::Preferences::default_data_dir() : options.data_dir) /
@@ -108,7 +109,7 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(std::make_unique<wb::vexa::Network>(world));
 
   // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
-  // windowed face installs its own surface, drawn over the game (app/windowed.cpp).
+  // windowed face installs its own surface, drawn over the game (app/windowed/windowed.cpp).
   if (options.headless) {
     world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::HeadlessAdSurface>()));
   }

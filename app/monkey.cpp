@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/input/input_actions.hpp"
@@ -22,8 +23,12 @@ constexpr int kPointer = 90;
 Monkey::Monkey(wb::World& world, std::uint64_t seed)
     : world_(world), random_(seed ^ 0x6d6f6e6b6579ull) {}
 
+std::size_t Monkey::pick(std::size_t count) {
+  return static_cast<std::size_t>(random_.range_int(0, static_cast<std::int32_t>(count)));
+}
+
 bool Monkey::chance(double probability) {
-  return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
+  return random_.unit_real() < probability;
 }
 
 void Monkey::step() {
@@ -92,12 +97,12 @@ void Monkey::tap_button() {
   if (buttons.empty()) {
     return;
   }
-  const wb::Object& chosen =
-      *buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random_)];
+  const wb::Object& chosen = *buttons[pick(buttons.size())];
   const wb::Rect rect = wb::screen_rect_of(chosen);
-  std::uniform_real_distribution<float> along(0.1f, 0.9f);
-  held_point_ = rect.min + rect.size() * wb::Vec2(along(random_), along(random_));
-  hold_frames_ = std::uniform_int_distribution<int>(1, 12)(random_);
+  const float across = random_.range_real(0.1f, 0.9f);
+  const float up = random_.range_real(0.1f, 0.9f);
+  held_point_ = rect.min + rect.size() * wb::Vec2(across, up);
+  hold_frames_ = random_.range_int(1, 13);
   holding_ = true;
   ui->pointer_down(held_point_, kPointer);
   ++counts_.presses;
@@ -109,19 +114,19 @@ void Monkey::tap_anywhere() {
     return;
   }
   const wb::Vec2 screen = ui->screen_size();
-  held_point_ = wb::Vec2(std::uniform_real_distribution<float>(0.0f, screen.x)(random_),
-                         std::uniform_real_distribution<float>(0.0f, screen.y)(random_));
-  hold_frames_ = std::uniform_int_distribution<int>(1, 30)(random_);
+  const float x = random_.range_real(0.0f, screen.x);
+  const float y = random_.range_real(0.0f, screen.y);
+  held_point_ = wb::Vec2(x, y);
+  hold_frames_ = random_.range_int(1, 31);
   holding_ = true;
   ui->pointer_down(held_point_, kPointer);
   ++counts_.presses;
 }
 
 void Monkey::hold_axes() {
-  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
   const bool let_go = chance(0.3);
-  const float horizontal = let_go ? 0.0f : value(random_);
-  const float vertical = let_go ? 0.0f : value(random_);
+  const float horizontal = let_go ? 0.0f : random_.range_real(-1.0f, 1.0f);
+  const float vertical = let_go ? 0.0f : random_.range_real(-1.0f, 1.0f);
   for (wb::Component* c : world_.find_all<wb::TouchJoystick>()) {
     auto* stick = static_cast<wb::TouchJoystick*>(c);
     stick->hold_axis("Horizontal", horizontal);
@@ -136,11 +141,10 @@ void Monkey::command_action() {
     return;
   }
   const auto& actions = map->actions();
-  const auto& action =
-      actions[std::uniform_int_distribution<std::size_t>(0, actions.size() - 1)(random_)];
+  const auto& action = actions[pick(actions.size())];
   using Command = wb::InputActions::Command;
   static constexpr Command kCommands[] = {Command::press, Command::down, Command::up};
-  const Command what = kCommands[std::uniform_int_distribution<int>(0, 2)(random_)];
+  const Command what = kCommands[pick(std::size(kCommands))];
   if (input->command(action.name, what)) {
     ++counts_.actions;
     ++counts_.presses;
@@ -151,7 +155,7 @@ void Monkey::command_action() {
 void Monkey::open_and_close_panel() {
   tap_button();
   if (holding_) {
-    panel_frames_ = std::uniform_int_distribution<int>(20, 120)(random_);
+    panel_frames_ = random_.range_int(20, 121);
   }
 }
 
@@ -160,8 +164,7 @@ void Monkey::load_random_scene() {
   if (entries.empty()) {
     return;
   }
-  const auto& entry =
-      entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(random_)];
+  const auto& entry = entries[pick(entries.size())];
   world_.load_scene(entry.build_number);
 }
 

@@ -10,11 +10,12 @@
 //
 // Main thread only; call step() before each frame of the world it plays.
 
+#include <cstddef>
 #include <cstdint>
-#include <random>
 
 #include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 
 namespace app {
@@ -44,9 +45,11 @@ class Monkey {
   void load_random_scene();
   void release_due();
   bool chance(double probability);
+  // A uniform index below `count` (count >= 1).
+  std::size_t pick(std::size_t count);
 
   wb::World& world_;
-  std::mt19937_64 random_;
+  wb::Random random_;
   MonkeyCounts counts_;
   int last_scene_ = -1;
   // The pointer held down by the last tap, let go when its frames run out.

@@ -50,6 +50,9 @@ struct Options {
   int autoplay_levels = 7;  // the autoplayer stops after this level
   std::filesystem::path record;
   std::filesystem::path replay;
+  // Headless: the monkey presses random things for this many seconds of real time
+  // (app/monkey.hpp).
+  std::optional<double> monkey_seconds;
 
   EngineOptions engine() const {
     EngineOptions e;

@@ -14,13 +14,14 @@
 #include <string_view>
 
 #include "app/commands.hpp"
-#include "engine/platform/platform_services.hpp"
+#include "app/driver/driver.hpp"
+#include "app/driver/script_source.hpp"
 #include "fuzz/real_game.hpp"
 
 namespace {
 
 // Frames one input may run in all (frames and wait can ask for ten million); past it the
-// game is asked to quit, which ends the script as the quit button would.
+// run ends.
 constexpr int kFrameBudget = 1200;
 
 }  // namespace
@@ -38,21 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     printed += line.size();
   });
-  int frames = 0;
-  commands.set_frame_runner([&](double seconds) {
-    if (++frames > kFrameBudget) {
-      if (auto* services = w.system<wb::PlatformServices>()) {
-        services->quit();
-      }
-      return;
-    }
-    w.frame(seconds);
-  });
   commands.set_asset_lookup([&](std::string_view path) { return game.content().asset(path); });
 
+  // The runner's loop; past the budget the run ends as a script's end would.
   w.load_scene(0);
-  commands.run_frames(1);
   std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
-  (void)commands.run_script(script);
+  app::Driver driver(w, app::FrameClock::fixed(commands.frame_time()));
+  app::ScriptSource source(commands, script, app::ScriptSource::AtEnd::end_run);
+  driver.add_source(source);
+  driver.set_frame_limit(kFrameBudget);
+  (void)app::run_to_end(driver);
   return 0;
 }

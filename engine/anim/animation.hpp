@@ -9,8 +9,8 @@ namespace wb {
 
 class Animation : public System {
  public:
+  Stage stage() const override { return Stage::animation; }
   void on_after_frame(World& world, float frame_time) override;
-  FramePhase phase() const override { return FramePhase::animation; }
 };
 
 }  // namespace wb

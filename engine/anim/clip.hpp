@@ -21,16 +21,16 @@ namespace wb {
 enum class WrapMode { loop, once };
 
 template <typename V>
-struct Key {
+struct Keyframe {
   float time = 0.0f;  // seconds from the clip's start
   V value{};
 };
 
 struct Track {
-  std::string path;                  // child path relative to the animated object
-  std::vector<Key<Vec3>> positions;  // local positions
-  std::vector<Key<Quat>> rotations;  // local rotations
-  std::vector<Key<Vec3>> scales;     // local scales
+  std::string path;                       // child path relative to the animated object
+  std::vector<Keyframe<Vec3>> positions;  // local positions
+  std::vector<Keyframe<Quat>> rotations;  // local rotations
+  std::vector<Keyframe<Vec3>> scales;     // local scales
 };
 
 class Clip : public Asset {
@@ -57,7 +57,7 @@ class Clip : public Asset {
 
 // The value of a channel at `time` (seconds from the clip's start). An empty channel
 // gives `fallback`.
-Vec3 sample(const std::vector<Key<Vec3>>& keys, float time, const Vec3& fallback);
-Quat sample(const std::vector<Key<Quat>>& keys, float time, const Quat& fallback);
+Vec3 sample(const std::vector<Keyframe<Vec3>>& keys, float time, const Vec3& fallback);
+Quat sample(const std::vector<Keyframe<Quat>>& keys, float time, const Quat& fallback);
 
 }  // namespace wb

@@ -331,8 +331,8 @@ void gather(Quat& acc, float& total, const Quat& value, float w) {
 
 // Adds a channel of one track, weighed by `w` of what the higher layers left uncovered.
 template <typename V, typename Weights>
-void gather_channel(const std::vector<Key<V>>& keys, float at, const V& fallback, float w, V& acc,
-                    Weights& channel) {
+void gather_channel(const std::vector<Keyframe<V>>& keys, float at, const V& fallback, float w,
+                    V& acc, Weights& channel) {
   if (keys.empty()) {
     return;
   }

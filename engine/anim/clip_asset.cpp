@@ -10,7 +10,7 @@ namespace wb {
 namespace {
 
 // Reads one channel: a list of [time, x, y, z]. False when something was reported.
-bool read_keys(const YAML::Node& node, ErrorSink& errors, std::vector<Key<Vec3>>& out) {
+bool read_keys(const YAML::Node& node, ErrorSink& errors, std::vector<Keyframe<Vec3>>& out) {
   if (!node.IsSequence()) {
     expected(errors, node, "a list of keys [time, x, y, z]");
     return false;
@@ -108,9 +108,9 @@ AssetPtr load_clip_asset(const YAML::Node& root, const std::string& path, ErrorS
           read_keys(*p, errors, track.positions);
         }
         if (const YAML::Node* p = tr.get("rotation")) {
-          std::vector<Key<Vec3>> euler;
+          std::vector<Keyframe<Vec3>> euler;
           read_keys(*p, errors, euler);
-          for (const Key<Vec3>& k : euler) {
+          for (const Keyframe<Vec3>& k : euler) {
             track.rotations.push_back({k.time, euler_degrees(k.value)});
           }
         }

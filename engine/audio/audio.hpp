@@ -8,8 +8,8 @@
 //   "sound: NAME", "sound: NAME (muted)", "music: NAME", "music: NAME (muted)", "music: off".
 // A change of mute writes "sound: effects muted" / "sound: effects on" and "music: muted" /
 // "music: on", with or without an output.
-// With an output attached (the window's audio device, audio_device.hpp) the sounds are
-// synthesised the first time they are asked for and mixed on the device's thread.
+// With an output attached (the window's audio device, engine/platform/sdl/audio_device.hpp) the
+// sounds are synthesised the first time they are asked for and mixed on the device's thread.
 //
 // The names are listed in engine/audio/README.md. An unknown name logs a warning once.
 // Main thread only, apart from what the Mixer says of itself.
@@ -27,6 +27,7 @@ namespace wb {
 
 class Audio : public System {
  public:
+  Stage stage() const override { return Stage::services; }
   Audio();
   ~Audio() override;
 

@@ -64,39 +64,4 @@ Vec3 to_euler_degrees(const Quat& rotation) {
   return glm::degrees(Vec3(x, y, z));
 }
 
-Random::Random(std::uint64_t seed) : engine_(seed) {}
-
-void Random::reseed(std::uint64_t seed) {
-  engine_.seed(seed);
-}
-
-std::int32_t Random::range_int(std::int32_t min, std::int32_t max_exclusive) {
-  if (max_exclusive <= min) {
-    return min;
-  }
-  std::uniform_int_distribution<std::int64_t> d(min, static_cast<std::int64_t>(max_exclusive) - 1);
-  return static_cast<std::int32_t>(d(engine_));
-}
-
-float Random::range_real(float min, float max) {
-  if (max < min) {
-    std::swap(min, max);
-  }
-  // Draw on a closed interval: 2^24 evenly spaced steps, both ends included.
-  constexpr std::uint32_t kSteps = 1u << 24;
-  std::uniform_int_distribution<std::uint32_t> d(0, kSteps);
-  double u = static_cast<double>(d(engine_)) / kSteps;
-  return static_cast<float>(min + (static_cast<double>(max) - min) * u);
-}
-
-Vec3 Random::inside_unit_sphere() {
-  std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-  for (;;) {
-    Vec3 p(d(engine_), d(engine_), d(engine_));
-    if (glm::dot(p, p) <= 1.0f) {
-      return p;
-    }
-  }
-}
-
 }  // namespace wb

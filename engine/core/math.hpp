@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
-#include <random>
 
 namespace wb {
 
@@ -44,22 +43,5 @@ float lerp_clamped(float a, float b, float t);
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (yaw last).
 Quat euler_degrees(const Vec3& degrees);
 Vec3 to_euler_degrees(const Quat& rotation);
-
-// The one seedable generator of a run: `--seed N` makes a run repeatable.
-class Random {
- public:
-  explicit Random(std::uint64_t seed = 1);
-  void reseed(std::uint64_t seed);
-
-  // Uniform integer in [min, max) — the upper bound is NOT included. max <= min gives min.
-  std::int32_t range_int(std::int32_t min, std::int32_t max_exclusive);
-  // Uniform real in [min, max] — both ends possible. max < min swaps them.
-  float range_real(float min, float max);
-  // Uniform point inside the unit sphere (length <= 1).
-  Vec3 inside_unit_sphere();
-
- private:
-  std::mt19937_64 engine_;
-};
 
 }  // namespace wb

@@ -76,7 +76,27 @@ void World::timed(FramePhase phase, Part&& part) {
   phase_times_->seconds[static_cast<std::size_t>(phase)] += thread_seconds() - start;
 }
 
+template <typename... Args>
+void World::run_systems(void (System::*hook)(World&, Args...), Args... args) {
+  for (auto& system : systems_) {
+    timed(stage_phase(system->stage()), [&] { ((*system).*hook)(*this, args...); });
+  }
+}
+
+bool World::held_still() const {
+  return std::any_of(systems_.begin(), systems_.end(),
+                     [](const std::unique_ptr<System>& s) { return s->holds_still(); });
+}
+
 void World::frame(double real_seconds) {
+  run_systems(&System::on_frame_begin);
+  if (held_still()) {
+    const double length = std::clamp(real_seconds, 0.0, Time::kMaxFrame);
+    for (auto& system : systems_) {
+      system->on_still_frame(*this, length);
+    }
+    return;
+  }
   ++time_.frame_count_;
   if (phase_times_) {
     ++phase_times_->frames;
@@ -95,17 +115,13 @@ void World::frame(double real_seconds) {
     run_starts();
     run_hook_list(kFrameList);
   });
-  for (auto& system : systems_) {
-    timed(system->phase(), [&] { system->on_frame(*this, time_.frame_time_); });
-  }
+  run_systems(&System::on_frame, time_.frame_time_);
   timed(FramePhase::behaviours, [this] {
     run_due_calls();
     run_due_routines();
     run_hook_list(kAfterFrameList);
   });
-  for (auto& system : systems_) {
-    timed(system->phase(), [&] { system->on_after_frame(*this, time_.frame_time_); });
-  }
+  run_systems(&System::on_after_frame, time_.frame_time_);
   timed(FramePhase::other, [this] {
     apply_removals();
     queue_.drain();
@@ -126,10 +142,7 @@ void World::run_physics_steps() {
       break;
     }
     timed(FramePhase::behaviours, [this] { run_hook_list(kPhysicsList); });
-    for (auto& system : systems_) {
-      timed(system->phase(),
-            [&] { system->on_physics_step(*this, static_cast<float>(Time::kFixedStep)); });
-    }
+    run_systems(&System::on_physics_step, static_cast<float>(Time::kFixedStep));
   }
 }
 
@@ -510,6 +523,13 @@ void World::tag_changed(Object& o, const std::string& old_tag) {
   remove_from_tag_index(o);
   o.tag_ = std::move(current);
   add_to_tag_index(o);
+}
+
+void World::insert_system(std::unique_ptr<System> system) {
+  const Stage stage = system->stage();
+  auto after = std::upper_bound(systems_.begin(), systems_.end(), stage,
+                                [](Stage s, const auto& other) { return s < other->stage(); });
+  systems_.insert(after, std::move(system));
 }
 
 void World::set_system_of_type(const std::type_info& type, System* system) {

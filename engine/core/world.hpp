@@ -3,6 +3,7 @@
 // scene loading and the find indexes.
 //
 // One frame (World::frame), in this order:
+//   0. the systems' frame start: input queued since the last frame is flushed (stage input);
 //   1. a scene load requested last frame: the old scene's objects are disabled and
 //      removed (kept-across-loads objects stay); the new scene's are created (creation,
 //      then enable hooks, per active object in file order); systems hear on_scene_loaded;
@@ -15,7 +16,9 @@
 //      the order they became due;
 //   6. after-frame hooks; then the systems' after-frame update (animation is sampled here);
 //   7. removals requested this frame take effect; the main-thread queue is drained.
-// Rendering, where there is a window, follows.
+// Rendering, where there is a window, follows. In each pass the systems run by stage
+// (stage.hpp). While a system holds the world still, a frame runs its frame-start pass
+// (input is flushed) and then only the systems' still-frame work (System::holds_still).
 //
 // Main thread only, except main_thread_queue().post().
 
@@ -38,34 +41,14 @@
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 
 namespace wb {
-
-// An engine facility that takes part in the frame (physics, navigation, animation, UI).
-class System {
- public:
-  virtual ~System() = default;
-  // Once, when the system joins its world (add_system); a system that keeps its own record
-  // of certain components asks for their lifetimes here (World::watch_lifetimes).
-  virtual void on_added(World& world) { (void)world; }
-  // A component of a watched type became live (enabled, on an object active in the
-  // hierarchy), before its own enable hook; and stopped being live (switched off, its
-  // object deactivated or removed), after its disable hook. A world that goes tells its
-  // watchers that every live component stops (without hooks) before its objects go.
-  virtual void on_component_live(Component& component) { (void)component; }
-  virtual void on_component_stopped(Component& component) { (void)component; }
-  virtual void on_physics_step(World& world, float step) { (void)world, (void)step; }
-  virtual void on_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
-  virtual void on_after_frame(World& world, float frame_time) { (void)world, (void)frame_time; }
-  // After a scene's objects have been created (navigation builds its walkable mesh here).
-  virtual void on_scene_loaded(World& world) { (void)world; }
-  // The phase its time counts in when the world measures phases.
-  virtual FramePhase phase() const { return FramePhase::other; }
-};
 
 class World {
  public:
@@ -74,8 +57,10 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // Runs one frame whose real length was `real_seconds`.
+  // Runs one frame whose real length was `real_seconds` (a still frame while a system holds
+  // the world still, System::holds_still).
   void frame(double real_seconds);
+  bool held_still() const;
   // From now on each frame adds its time by phase to `times`; nullptr (the start) stops it.
   // The world does not own the tally.
   void measure_phases(FramePhaseTimes* times) { phase_times_ = times; }
@@ -176,11 +161,13 @@ class World {
   int running_routines(const Component& owner) const;
 
   // --- systems -----------------------------------------------------------------------
+  // The system joins the frame at its stage, after the systems of that stage already
+  // installed; the installation order of different stages does not matter.
   template <typename T>
   T& add_system(std::unique_ptr<T> system) {
     T& ref = *system;
     set_system_of_type(typeid(T), system.get());
-    systems_.push_back(std::move(system));
+    insert_system(std::move(system));
     ref.on_added(*this);
     return ref;
   }
@@ -343,11 +330,15 @@ class World {
   std::vector<ObjectRef> moves_;
   bool recording_moves_ = false;
 
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> systems_;  // by stage
   struct SystemOfType {
     const std::type_info* type;
     System* system;
   };
+  void insert_system(std::unique_ptr<System> system);
+  // Runs a hook of every system, stage by stage, each timed in its stage's phase.
+  template <typename... Args>
+  void run_systems(void (System::*hook)(World&, Args...), Args... args);
   // The latest system added of each type.
   void set_system_of_type(const std::type_info& type, System* system);
   std::vector<SystemOfType> systems_by_type_;

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/data/replace_file.hpp"
+#include "replace_file.hpp"
 
 namespace wb {
 namespace {

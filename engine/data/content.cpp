@@ -9,9 +9,9 @@
 #include "engine/core/world.hpp"
 #include "engine/data/checked_record.hpp"
 #include "engine/data/document_form.hpp"
-#include "engine/data/tree.hpp"
 #include "engine/data/yaml_read.hpp"
 #include "engine/log/log.hpp"
+#include "tree.hpp"
 
 namespace wb {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/data/checked_record.hpp"
-#include "engine/data/replace_file.hpp"
 #include "engine/data/yaml_read.hpp"
+#include "replace_file.hpp"
 
 namespace wb {
 namespace {

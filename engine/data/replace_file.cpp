@@ -1,4 +1,4 @@
-#include "engine/data/replace_file.hpp"
+#include "replace_file.hpp"
 
 #include <unistd.h>
 

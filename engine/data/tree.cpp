@@ -1,4 +1,4 @@
-#include "engine/data/tree.hpp"
+#include "tree.hpp"
 
 #include <algorithm>
 #include <optional>

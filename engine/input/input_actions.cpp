@@ -227,8 +227,12 @@ void InputActions::pointer_down(Vec2 point, int pointer) {
       ads && ads->pointer_down(point, static_cast<int>(screen.x), static_cast<int>(screen.y))) {
     return;
   }
+  auto* ui = world_.system<UiSystem>();
+  // A control under the finger (a button, a held control) wins over the stick's area, and
+  // a stick that a panel covers takes no press.
+  const bool control_here = ui && ui->hit_test(point);
   for (Component* c : world_.find_all<TouchJoystick>()) {
-    if (!c || !c->live()) {
+    if (control_here || !c || !c->live() || (ui && ui->covered(c->object(), point))) {
       continue;
     }
     auto* stick = static_cast<TouchJoystick*>(c);
@@ -242,7 +246,7 @@ void InputActions::pointer_down(Vec2 point, int pointer) {
       return;
     }
   }
-  if (auto* ui = world_.system<UiSystem>()) {
+  if (ui) {
     ui->pointer_down(point, pointer);
   }
 }

@@ -16,9 +16,10 @@
 //
 // Pointers (the mouse and each touch finger, told apart by number, in screen pixels of the
 // UiSystem's screen size): while a full-screen ad is up every pointer is the AdSurface's; a
-// pointer that goes down on a live TouchJoystick's stick drags it until it goes up; any
-// other goes to the UiSystem (buttons, pointer events). So one finger steers while another
-// presses a button.
+// pointer that goes down on a live TouchJoystick's stick drags it until it goes up, unless
+// a control of the UI lies under it (a button wins over the stick's area) or a panel is
+// drawn over the stick; any other goes to the UiSystem (buttons, pointer events). So one
+// finger steers while another presses a button.
 //
 // Install one per world: world.add_system(std::make_unique<wb::InputActions>(world)), then
 // set_bindings(). Main thread only.
@@ -49,6 +50,7 @@ inline constexpr float kDownThreshold = 16000.0f / 32767.0f;
 
 class InputActions : public System {
  public:
+  Stage stage() const override { return Stage::input; }
   explicit InputActions(World& world) : world_(world) {}
 
   // The actions to run from now on; `types` resolves the hold targets' type names (a name

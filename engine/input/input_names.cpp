@@ -7,7 +7,7 @@ namespace wb {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 16> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, Key>, 21> kNamedKeys = {{
     {"Left", Key::left},
     {"Right", Key::right},
     {"Up", Key::up},
@@ -24,6 +24,11 @@ constexpr std::array<std::pair<std::string_view, Key>, 16> kNamedKeys = {{
     {"LeftAlt", Key::left_alt},
     {"RightAlt", Key::right_alt},
     {"Back", Key::back},
+    {"Backquote", Key::backquote},
+    {"PageUp", Key::page_up},
+    {"PageDown", Key::page_down},
+    {"F11", Key::f11},
+    {"KeypadEnter", Key::keypad_enter},
 }};
 
 constexpr std::array<std::pair<std::string_view, PadButton>, 15> kPadButtons = {{

@@ -1,11 +1,12 @@
 #pragma once
 // The keys, gamepad buttons and gamepad axis directions a binding file may name, by our own
-// names. The window turns its device codes into these (app/windowed.cpp); nothing here
-// knows SDL.
+// names. A platform backend turns its device codes into these (engine/platform/sdl);
+// nothing here knows a platform.
 //
 // Keys: "A" to "Z", "0" to "9", "Left", "Right", "Up", "Down", "Space", "Escape", "Return",
 // "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt",
-// "RightAlt", "Back" (a phone's back key).
+// "RightAlt", "Back" (a phone's back key), "Backquote", "PageUp", "PageDown", "F11",
+// "KeypadEnter" (the last five are the window's own: the console and full screen).
 // Gamepad buttons: "a", "b", "x", "y", "back", "start", "guide", "left_shoulder",
 // "right_shoulder", "left_stick", "right_stick", "dpad_up", "dpad_down", "dpad_left",
 // "dpad_right".
@@ -42,6 +43,11 @@ enum class Key : std::uint8_t {
   left_alt,
   right_alt,
   back,
+  backquote,
+  page_up,
+  page_down,
+  f11,
+  keypad_enter,
   count
 };
 

@@ -75,6 +75,7 @@ struct NavBuildInfo {
 
 class Navigation : public System {
  public:
+  Stage stage() const override { return Stage::navigation; }
   // `world` must outlive the system (it owns it once added).
   explicit Navigation(World& world, NavSettings settings = {});
   ~Navigation() override;
@@ -84,7 +85,6 @@ class Navigation : public System {
   // Drops the old scene's mesh; builds the new one at once when the scene has agents.
   void on_scene_loaded(World& world) override;
   void on_frame(World& world, float frame_time) override;
-  FramePhase phase() const override { return FramePhase::navigation; }
 
   // Builds the walkable mesh again from the world's current Walkable and NavObstacle
   // components (a scene load does this by itself). Agents snap to the new mesh on their

@@ -63,6 +63,7 @@ struct RayHit {
 
 class PhysicsWorld : public System {
  public:
+  Stage stage() const override { return Stage::physics; }
   PhysicsWorld();
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -72,7 +73,6 @@ class PhysicsWorld : public System {
   void on_component_live(Component& component) override;
   void on_component_stopped(Component& component) override;
   void on_physics_step(World& world, float step) override;
-  FramePhase phase() const override { return FramePhase::physics; }
 
   // The first collider along the ray from `origin` in `direction` (any length, normalised
   // here) within `max_length` units, among the layers of `layer_mask` (bit n = layer n).

@@ -63,6 +63,7 @@ struct BannerArea {
 
 class AdSurface : public System {
  public:
+  Stage stage() const override { return Stage::ads; }
   using Done = std::function<void(AdOutcome)>;
 
   // Puts an ad over the game; `done` runs once when the player leaves it. A second ad asked

@@ -389,6 +389,19 @@ void PlatformServices::reap_openers() {
   });
 }
 
+void PlatformServices::set_in_background(bool away) {
+  if (away == in_background_) {
+    return;
+  }
+  in_background_ = away;
+  if (away) {
+    log_info("game paused: the window is in the background");
+  } else {
+    ++background_returns_;
+    log_info("game resumed");
+  }
+}
+
 void PlatformServices::quit() {
   quit_requested_ = true;
 }

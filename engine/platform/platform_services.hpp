@@ -55,6 +55,7 @@ bool address_may_be_opened(std::string_view address);
 
 class PlatformServices : public System {
  public:
+  Stage stage() const override { return Stage::services; }
   using VibrationHandler = std::function<void()>;
   using AddressHandler = std::function<void(std::string_view address)>;
 
@@ -95,10 +96,13 @@ class PlatformServices : public System {
   void set_address_handler(AddressHandler handler);
   void set_system_opener_enabled(bool enabled);
 
-  // The window tells when the game comes back from the background (or gets the focus
-  // back after losing it); behaviours that care compare the count with the one they saw.
-  void returned_from_background() { ++background_returns_; }
+  // The app goes to the background (or its window loses the focus) and comes back: while
+  // it is away the world stands still; each return is counted, and behaviours that care
+  // compare the count with the one they saw (a level in play opens its pause panel).
+  void set_in_background(bool away);
+  bool in_background() const { return in_background_; }
   std::uint64_t background_returns() const { return background_returns_; }
+  bool holds_still() const override { return in_background_; }
 
   // Asks the frame loop to end; the loop reads quit_requested() after each frame.
   void quit();
@@ -125,6 +129,7 @@ class PlatformServices : public System {
   Clock clock_;
   std::optional<std::chrono::steady_clock::time_point> last_open_;
   bool quit_requested_ = false;
+  bool in_background_ = false;
   std::uint64_t background_returns_ = 0;
   std::vector<pid_t> openers_;
 };

@@ -61,6 +61,7 @@ namespace wb {
 
 class Preferences : public System {
  public:
+  Stage stage() const override { return Stage::services; }
   // The store's file name inside its folder.
   static constexpr std::string_view file_name = "prefs.db";
   // The format version this build writes (the file's user_version).

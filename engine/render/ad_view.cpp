@@ -6,6 +6,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/ui_pass.hpp"
+#include "engine/ui/text_layout.hpp"
 
 namespace wb {
 
@@ -103,10 +104,21 @@ void AdView::draw(Painter& p, int width, int height) const {
   p.text_in(ad.title, {l.card.min.x, banner_max.y + 8.0f * dp},
             {l.card.max.x, banner_max.y + 8.0f * dp + title * 1.4f}, title,
             {0.15f, 0.12f, 0.25f, 1.0f}, TextAlign::centre, false);
-  p.text_in(ad.body.empty() ? std::string("This is a test ad.") : ad.body,
-            {l.card.min.x, banner_max.y + title * 1.6f},
-            {l.card.max.x, banner_max.y + title * 2.8f}, title * 0.6f, {0.35f, 0.33f, 0.4f, 1.0f},
-            TextAlign::centre, false);
+  // The body wraps inside the card, in the lines there is room for above the buttons.
+  const std::string_view body = ad.body.empty() ? std::string_view("This is a test ad.") : ad.body;
+  const float body_size = title * 0.6f;
+  const float line_height = body_size * 1.25f;
+  const float body_top = banner_max.y + title * 1.6f;
+  const float room = l.card.width() - 32.0f * dp;
+  const int most = std::max(1, static_cast<int>((l.single.min.y - body_top) / line_height));
+  int drawn = 0;
+  for_each_line(body, body_size, room, &p, [&](std::string_view line) {
+    if (drawn < most) {
+      const float y = body_top + line_height * static_cast<float>(drawn++);
+      p.text_in(line, {l.card.min.x, y}, {l.card.max.x, y + line_height}, body_size,
+                {0.35f, 0.33f, 0.4f, 1.0f}, TextAlign::centre, false);
+    }
+  });
   p.text_in(ad.network.empty() ? std::string("Test ad") : ad.network + " test ad",
             l.card.min + Vec2(16.0f * dp, 8.0f * dp), {l.card.max.x, l.card.min.y + 36.0f * dp},
             16.0f * dp, {1.0f, 1.0f, 1.0f, 0.85f}, TextAlign::left, false);

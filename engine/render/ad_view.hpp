@@ -27,6 +27,12 @@ class AdView final : public AdSurface {
   static constexpr double kRewardSeconds = 5.0;
   // Real time passes for the ad in front (its countdown); the game is paused meanwhile.
   void advance(double seconds);
+  // The world stands still behind a full-screen ad; only the ad's countdown runs.
+  bool holds_still() const override { return !queue_.empty(); }
+  void on_still_frame(World& world, double real_seconds) override {
+    (void)world;
+    advance(real_seconds);
+  }
   // The ad in front is rewarded and its countdown has not ended.
   bool counting_down() const;
 

@@ -1,4 +1,4 @@
-#include "engine/render/gpu.hpp"
+#include "gpu.hpp"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/render/gpu.hpp"
+#include "gpu.hpp"
 
 namespace wb {
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/font.hpp"
+#include "engine/ui/text_layout.hpp"
 
 namespace wb {
 
@@ -24,11 +25,13 @@ struct PainterStats {
   int triangles = 0;
 };
 
-class Painter {
+// Its text widths are the UI's text measure: the UiSystem lays text out with the font that
+// draws it.
+class Painter final : public TextMeasure {
  public:
   // nullptr with `error` set when the shaders do not build; a missing font leaves text out.
   static std::unique_ptr<Painter> create(bool es, std::string& error);
-  ~Painter();
+  ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
@@ -55,7 +58,7 @@ class Painter {
   // Text centred in the box vertically and aligned horizontally, with a soft dark shadow.
   void text_in(std::string_view text, Vec2 min, Vec2 max, float size, Vec4 colour,
                TextAlign align = TextAlign::centre, bool shadow = true);
-  float text_width(std::string_view text, float size) const;
+  float text_width(std::string_view text, float size) const override;
   const PainterStats& stats() const { return stats_; }
   const Font* font() const { return font_.get(); }
 

@@ -11,12 +11,12 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
-#include "engine/render/gpu.hpp"
 #include "engine/render/patterns.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/visual/camera.hpp"
 #include "engine/visual/model.hpp"
 #include "engine/visual/view_fade.hpp"
+#include "gpu.hpp"
 
 namespace wb {
 

@@ -19,7 +19,6 @@ namespace wb {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kLockedCaption = 0.45f;  // how much of a locked button's caption shows
 
 Vec4 to_vec(const Color& c) {
   return {c.r, c.g, c.b, c.a};
@@ -250,9 +249,8 @@ void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, V
   }
 }
 
-void draw_text(Painter& p, const Text& text, const Rect& rect, float scale, float opacity) {
-  const std::string& s = text.text();
-  if (s.empty()) {
+void draw_text(Painter& p, const Text& text, const Rect& rect, float scale) {
+  if (text.text().empty() || text.lines().empty()) {
     return;
   }
   float size = std::max(text.size * scale, 4.0f);
@@ -287,36 +285,8 @@ void draw_text(Painter& p, const Text& text, const Rect& rect, float scale, floa
       column = 2, row = 2;
       break;
   }
-  // Lines split at '\n', and wrapped at spaces where they would run out of the rectangle.
-  // Kept between calls (main thread only): a settled UI draws without allocating.
-  static std::vector<std::string_view> lines;
-  lines.clear();
-  std::string_view rest = s;
-  float room = std::max(rect.width(), size);
-  while (true) {
-    std::size_t nl = rest.find('\n');
-    std::string_view paragraph = rest.substr(0, nl);
-    while (p.text_width(paragraph, size) > room) {
-      std::size_t cut = std::string_view::npos;
-      for (std::size_t at = paragraph.find(' '); at != std::string_view::npos;
-           at = paragraph.find(' ', at + 1)) {
-        if (p.text_width(paragraph.substr(0, at), size) > room) {
-          break;
-        }
-        cut = at;
-      }
-      if (cut == std::string_view::npos) {
-        break;  // one word longer than the line: leave it whole
-      }
-      lines.push_back(paragraph.substr(0, cut));
-      paragraph = paragraph.substr(cut + 1);
-    }
-    lines.push_back(paragraph);
-    if (nl == std::string_view::npos) {
-      break;
-    }
-    rest = rest.substr(nl + 1);
-  }
+  // The lines as the UI system's frame broke them.
+  const std::vector<Text::Line>& lines = text.lines();
   float line_height = size * 1.18f;
   float total = line_height * static_cast<float>(lines.size());
   float top = row == 0   ? rect.min.y
@@ -326,12 +296,12 @@ void draw_text(Painter& p, const Text& text, const Rect& rect, float scale, floa
                     : column == 2 ? TextAlign::right
                                   : TextAlign::centre;
   Vec4 colour = to_vec(text.color);
-  colour.a *= opacity;
+  colour.a *= text.opacity();
   bool light = colour.r + colour.g + colour.b > 1.6f;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Vec2 line_min(rect.min.x, top + line_height * static_cast<float>(i));
     Vec2 line_max(rect.max.x, line_min.y + line_height);
-    p.text_in(lines[i], line_min, line_max, size, colour, align, light);
+    p.text_in(text.line(lines[i]), line_min, line_max, size, colour, align, light);
   }
 }
 
@@ -470,43 +440,45 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     return;
   }
   const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-  // Sticks and maps that no canvas places get their corners, under the canvases.
-  for (Component* c : world.find_all<TouchJoystick>()) {
-    if (c && c->live() && !under_canvas(c->object())) {
-      const auto* stick = static_cast<const TouchJoystick*>(c);
-      draw_joystick(painter, *stick, joystick_rect(*stick, screen));
+  // Sticks and maps that no canvas places get their corners, over the world's canvases
+  // (drawn first) and under the screen's.
+  bool free_controls_drawn = false;
+  auto draw_free_controls = [&] {
+    free_controls_drawn = true;
+    for (Component* c : world.find_all<TouchJoystick>()) {
+      if (c && c->live() && !under_canvas(c->object())) {
+        const auto* stick = static_cast<const TouchJoystick*>(c);
+        draw_joystick(painter, *stick, joystick_rect(*stick, screen));
+      }
     }
-  }
-  for (Component* c : world.find_all<MapDisplay>()) {
-    if (c && c->live() && !under_canvas(c->object())) {
-      draw_map(painter, *static_cast<const MapDisplay*>(c),
-               corner_square(screen, false, true, 0.3f, 0.03f));
+    for (Component* c : world.find_all<MapDisplay>()) {
+      if (c && c->live() && !under_canvas(c->object())) {
+        draw_map(painter, *static_cast<const MapDisplay*>(c),
+                 corner_square(screen, false, true, 0.3f, 0.03f));
+      }
     }
-  }
+  };
   Placement placement;
-  for (const Object* object : ui->draw_list()) {
+  for (const ObjectRef& ref : ui->laid_out()) {
+    const Object* object = ref.get();
     if (!object) {
-      continue;
+      continue;  // removed since the frame laid it out
     }
     const Object* canvas = root_canvas(*object);
     if (canvas != placement.canvas) {
       placement = place_canvas(canvas, width, height, view);
+      if (!free_controls_drawn && !(canvas && canvas->parent())) {
+        draw_free_controls();
+      }
     }
     if (!placement.shown) {
       continue;
     }
     Rect rect = placement.map(screen_rect_of(*object));
-    // A locked button (one not interactable) shows it: its caption dims and a lock icon
-    // drawn on it appears; the lock is hidden while the button can be pressed.
-    const Button* owner = object->parent() ? object->parent()->get<Button>() : nullptr;
-    bool owner_locked = owner && owner->enabled() && !owner->interactable();
-    if (auto* image = object->get<Image>(); image && image->live()) {
+    if (auto* image = object->get<Image>(); image && image->live() && image->drawn()) {
       Color tint = kWhite;
       if (auto* button = object->get<Button>(); button && button->enabled()) {
         tint = button->current_tint();
-      }
-      if (owner && image->sprite == "lock" && !owner_locked) {
-        continue;
       }
       draw_image(painter, *image, rect, to_vec(image->color * tint), screen);
     }
@@ -518,9 +490,11 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     }
     if (auto* text = object->get<Text>(); text && text->live()) {
       Canvas* own = canvas_of(*object);
-      draw_text(painter, *text, rect, (own ? own->scale() : 1.0f) * placement.scale,
-                owner_locked ? kLockedCaption : 1.0f);
+      draw_text(painter, *text, rect, (own ? own->scale() : 1.0f) * placement.scale);
     }
+  }
+  if (!free_controls_drawn) {
+    draw_free_controls();
   }
 }
 

@@ -19,7 +19,7 @@ bool SimulatedAdNetwork::fills() {
   if (settings_.fill <= 0.0) {
     return false;
   }
-  return std::uniform_real_distribution<double>(0.0, 1.0)(fill_random_) < settings_.fill;
+  return fill_random_.unit_real() < settings_.fill;
 }
 
 }  // namespace wb

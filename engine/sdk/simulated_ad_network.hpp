@@ -4,11 +4,11 @@
 // whether a load fills. Main thread only.
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/sdk/simulated_network.hpp"
 
@@ -16,6 +16,7 @@ namespace wb {
 
 class SimulatedAdNetwork : public System {
  public:
+  Stage stage() const override { return Stage::ads; }
   SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
   SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
 
@@ -42,7 +43,7 @@ class SimulatedAdNetwork : public System {
   std::vector<std::string> shown_;
 
  private:
-  std::mt19937 fill_random_;
+  Random fill_random_;
 };
 
 }  // namespace wb

@@ -1,5 +1,6 @@
 #include "engine/ui/elements.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/describe.hpp"
@@ -26,6 +27,11 @@ void Image::set_fill(float fill) {
   } else {
     fill_ = fill;
   }
+}
+
+std::string_view Text::line(const Line& line) const {
+  return std::string_view(text_).substr(std::min<std::size_t>(line.begin, text_.size()),
+                                        line.length);
 }
 
 const TypeInfo& Text::static_type() {

@@ -3,7 +3,10 @@
 // Both are drawn in the object's screen rectangle (layout.hpp) by the renderer. Main thread
 // only.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/ui/ui_values.hpp"
@@ -30,8 +33,14 @@ class Image : public Component {
   // Clamps to 0..1 exactly: anything below 0 gives 0, anything above 1 gives 1, NaN gives 0.
   void set_fill(float fill);
 
+  // Whether the draw shows it, as the UiSystem's frame decided: a lock picture on a button
+  // shows only while the button is locked (not interactable); every other shown image shows.
+  bool drawn() const { return drawn_; }
+
  private:
+  friend class UiSystem;
   float fill_ = 1.0f;
+  bool drawn_ = true;
 };
 
 enum class TextAlignment {
@@ -55,10 +64,28 @@ class Text : public Component {
   Color color = kBlack;
 
   const std::string& text() const { return text_; }
-  void set_text(std::string text) { text_ = std::move(text); }
+  // A new text drops the lines laid out for the old one until the next frame lays it out.
+  void set_text(std::string text) {
+    text_ = std::move(text);
+    lines_.clear();
+  }
+
+  // The text as the UiSystem's frame laid it out for its screen (the draw only reads it):
+  // its lines, each a piece of text() (split at '\n' and wrapped at spaces to the
+  // rectangle's width), and how much of it shows (a locked button's caption dims).
+  struct Line {
+    std::uint32_t begin = 0;
+    std::uint32_t length = 0;
+  };
+  const std::vector<Line>& lines() const { return lines_; }
+  std::string_view line(const Line& line) const;
+  float opacity() const { return opacity_; }
 
  private:
+  friend class UiSystem;
   std::string text_;
+  std::vector<Line> lines_;
+  float opacity_ = 1.0f;
 };
 
 }  // namespace wb

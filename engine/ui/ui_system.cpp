@@ -31,6 +31,22 @@ bool takes_pointer(const Object& o) {
   return image && image->live() && image->catch_pointer;
 }
 
+// The canvas whose tree an object is drawn in: the outermost canvas on it or above it.
+const Object* root_canvas(const Object& object) {
+  const Object* root = nullptr;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o->get<Canvas>()) {
+      root = o;
+    }
+  }
+  return root;
+}
+
+// A root canvas below a scene object is drawn in the world.
+bool placed_in_world(const Object& root) {
+  return root.parent() != nullptr;
+}
+
 bool receives_pointer(const Object& o) {
   const Button* b = o.get<Button>();
   const PointerEvents* p = o.get<PointerEvents>();
@@ -48,9 +64,20 @@ const std::vector<Object*>& UiSystem::draw_list() const {
       canvases_.push_back(c);
     }
   }
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](Component* a, Component* b) {
-    return static_cast<Canvas*>(a)->sort_order < static_cast<Canvas*>(b)->sort_order;
-  });
+  // Stable, and in place: a few canvases, sorted without the buffer std::stable_sort takes.
+  auto before = [](const Component* a, const Component* b) {
+    const bool a_world = placed_in_world(a->object());
+    const bool b_world = placed_in_world(b->object());
+    if (a_world != b_world) {
+      return a_world;
+    }
+    return static_cast<const Canvas*>(a)->sort_order < static_cast<const Canvas*>(b)->sort_order;
+  };
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+    }
+  }
   draw_list_.clear();
   for (Component* c : canvases_) {
     collect(c->object(), draw_list_);
@@ -62,10 +89,30 @@ Object* UiSystem::top_element(const Vec2& point) const {
   const std::vector<Object*>& list = draw_list();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (takes_pointer(**it) && screen_rect_of(**it).contains(point)) {
-      return *it;
+      // The world's canvases are drawn first: from here down nothing is where it is laid out.
+      const Object* root = root_canvas(**it);
+      return root && placed_in_world(*root) ? nullptr : *it;
     }
   }
   return nullptr;
+}
+
+bool UiSystem::covered(const Object& below, const Vec2& point) const {
+  const Object* top = top_element(point);
+  if (!top) {
+    return false;
+  }
+  const std::vector<Object*>& list = draw_list();
+  const auto at_below = std::find(list.begin(), list.end(), &below);
+  if (at_below == list.end()) {
+    return true;
+  }
+  for (const Object* o = top; o; o = o->parent()) {
+    if (o == &below) {
+      return false;  // part of the control itself
+    }
+  }
+  return std::find(list.begin(), list.end(), top) > at_below;
 }
 
 Object* UiSystem::hit_test(const Vec2& point) const {
@@ -141,12 +188,49 @@ void UiSystem::fit_canvases() {
 void UiSystem::on_scene_loaded(World& world) {
   (void)world;
   presses_.clear();
+  laid_out_.clear();
   fit_canvases();
 }
 
 void UiSystem::on_after_frame(World& world, float frame_time) {
   (void)world, (void)frame_time;
   fit_canvases();
+  lay_out();
+}
+
+namespace {
+
+// Captions under a locked button show this much of themselves.
+constexpr float kLockedCaption = 0.45f;
+
+}  // namespace
+
+void UiSystem::lay_out() {
+  laid_out_.clear();
+  for (Object* object : draw_list()) {
+    laid_out_.push_back(object->ref());
+    // A locked button (one not interactable) shows it: its captions dim and a lock picture
+    // on it appears; the lock is hidden while the button can be pressed.
+    const Button* owner = object->parent() ? object->parent()->get<Button>() : nullptr;
+    const bool owner_locked = owner && owner->enabled() && !owner->interactable();
+    if (Image* image = object->get<Image>()) {
+      image->drawn_ = !(owner && image->sprite == kLockSprite && !owner_locked);
+    }
+    Text* text = object->get<Text>();
+    if (!text) {
+      continue;
+    }
+    text->opacity_ = owner_locked ? kLockedCaption : 1.0f;
+    const Canvas* canvas = canvas_of(*object);
+    const float size = std::max(text->size * (canvas ? canvas->scale() : 1.0f), 4.0f);
+    const float room = std::max(screen_rect_of(*object).width(), size);
+    text->lines_.clear();
+    const char* start = text->text().data();
+    for_each_line(text->text(), size, room, measure_, [&](std::string_view line) {
+      text->lines_.push_back({static_cast<std::uint32_t>(line.data() - start),
+                              static_cast<std::uint32_t>(line.size())});
+    });
+  }
 }
 
 }  // namespace wb

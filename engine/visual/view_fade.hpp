@@ -37,6 +37,7 @@ float view_opacity(const Model& model);
 
 class ViewFade : public System {
  public:
+  Stage stage() const override { return Stage::visuals; }
   void on_added(World& world) override;
   void on_component_live(Component& component) override;
   void on_component_stopped(Component& component) override;

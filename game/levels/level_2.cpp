@@ -63,7 +63,7 @@ void level_2::on_frame() {
 }
 
 void level_2::win() {
-  write_int(world(), keys::unlocklevel, world().active_scene().build_number);
+  record_cleared_level(world());
   stop = false;
   play_clip(enemy, "Goat_die");
   play_clip(enemy2, "idle");

@@ -79,7 +79,7 @@ bool player_defeated(const wb::World& world) {
 void raise_clear(wb::Component& script, double empty_after, double clear_after) {
   wb::World& world = script.world();
   change_balance(world, keys::coins, kClearReward);
-  write_int(world, keys::unlocklevel, world.active_scene().build_number);
+  record_cleared_level(world);
   script.call_later("emptyscreen", empty_after);
   script.call_later("clearscreen", clear_after);
 }

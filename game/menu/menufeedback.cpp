@@ -24,10 +24,6 @@ std::optional<std::int32_t> level_of(const wb::Button& button) {
   return std::nullopt;
 }
 
-bool owned(const wb::World& world, std::int32_t skin) {
-  return skin == 0 || read_int(world, unlock_key(skin)) == 1;
-}
-
 }  // namespace
 
 const wb::TypeInfo& menufeedback::static_type() {
@@ -76,7 +72,7 @@ void menufeedback::on_frame() {
       label->text() != skin_names[static_cast<std::size_t>(previewed)]) {
     label->set_text(skin_names[static_cast<std::size_t>(previewed)]);
   }
-  show(in_use, read_int(world(), keys::skin) == previewed && owned(world(), previewed));
+  show(in_use, read_int(world(), keys::skin) == previewed && menu->owns_skin(previewed));
 }
 
 void menufeedback::onclicklockedlevel(std::int32_t level_number) {
@@ -115,13 +111,13 @@ void menufeedback::confirm_buy() {
   if (!menu) {
     return;
   }
-  const bool had = owned(world(), menu->value);
+  const bool had = menu->owns_skin(menu->value);
   menu->onclick_buy();
   if (had) {
     return;
   }
   // Too few coins: the controller shows its notice; the refusal is heard as well.
-  play_sound(world(), owned(world(), menu->value) ? sounds::purchase : sounds::denied);
+  play_sound(world(), menu->owns_skin(menu->value) ? sounds::purchase : sounds::denied);
 }
 
 void menufeedback::close_buy() {

@@ -254,8 +254,10 @@ void menuhandler::onclickleftselection() {
 
 void menuhandler::onclick_buy() {
   // Only skins 1 to 3 are for sale; an index outside them would have a price of 0 or less,
-  // and paying it would add coins.
-  if (value < 1 || value > kLastSkin) {
+  // and paying it would add coins. A skin already owned is not sold again: the buy button
+  // hides only at the next frame, so a second purchase question may be answered within the
+  // frame of the first purchase.
+  if (value < 1 || value > kLastSkin || owns_skin(value)) {
     return;
   }
   const std::int64_t cost = static_cast<std::int64_t>(value) * kSkinPriceStep;
@@ -275,7 +277,15 @@ void menuhandler::not_E_cash() {
 }
 
 void menuhandler::skinselect() {
-  write_int(world(), keys::skin, charnumber);
+  // Judged at the press: the choose button hides only at the next frame, so an arrow pressed
+  // in the same frame may have moved the preview on to a skin that is not owned.
+  if (owns_skin(charnumber)) {
+    write_int(world(), keys::skin, charnumber);
+  }
+}
+
+bool menuhandler::owns_skin(std::int32_t index) const {
+  return index == 0 || read_int(world(), unlock_key(index)) == 1;
 }
 
 }  // namespace game

@@ -96,10 +96,14 @@ class menuhandler : public wb::Component {
 
   void onclickrightselection();
   void onclickleftselection();
+  // Buys the previewed skin when it is not owned yet and the coins suffice.
   void onclick_buy();
   // Hides the not-enough-coins notice (a delayed call).
   void not_E_cash();
+  // Makes the previewed skin the one the levels use, when it is owned.
   void skinselect();
+  // Skin 0 is free; skin N is owned once bought.
+  bool owns_skin(std::int32_t index) const;
 
  private:
   void level_buttons_step();

@@ -12,7 +12,7 @@ namespace game {
 namespace keys {
 // Coin balance, 0 or more. Changed only through change_balance().
 inline constexpr std::string_view coins = "coins";
-// Build number of the level scene most recently cleared (0: none yet).
+// Build number of the highest level scene cleared so far (0: none yet); it only grows.
 inline constexpr std::string_view unlocklevel = "unlocklevel";
 // Prefix of the ownership key of a skin: "unlock" + index in decimal ("unlock2").
 inline constexpr std::string_view unlock = "unlock";

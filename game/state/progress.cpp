@@ -45,9 +45,16 @@ std::int32_t change_balance(wb::World& world, std::string_view key, std::int64_t
   return result;
 }
 
+void record_cleared_level(wb::World& world) {
+  const std::int32_t cleared = world.active_scene().build_number;
+  if (cleared > read_int(world, keys::unlocklevel)) {
+    write_int(world, keys::unlocklevel, cleared);
+  }
+}
+
 void clear_event(wb::World& world) {
   change_balance(world, keys::coins, kClearReward);
-  write_int(world, keys::unlocklevel, world.active_scene().build_number);
+  record_cleared_level(world);
 }
 
 }  // namespace game

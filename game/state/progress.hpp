@@ -31,8 +31,13 @@ void save(wb::World& world);
 // "coin" sound. Returns the stored balance.
 std::int32_t change_balance(wb::World& world, std::string_view key, std::int64_t delta);
 
-// The clear event of a won level: +50 "coins" and "unlocklevel" := the build number of
-// the active scene (the stored value is replaced, not raised).
+// Stores the active scene as cleared: "unlocklevel" becomes its build number unless a
+// higher level was cleared before. Progress only grows: clearing an early level again never
+// locks the levels that the later clears opened.
+void record_cleared_level(wb::World& world);
+
+// The clear event of a won level: +50 "coins" and the level stored as cleared
+// (record_cleared_level).
 void clear_event(wb::World& world);
 
 }  // namespace game

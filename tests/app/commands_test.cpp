@@ -17,6 +17,8 @@
 #include "engine/sdk/vexa/network.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/app/scripted_world.hpp"
 
 namespace app {
@@ -337,6 +339,75 @@ TEST_F(Interpreter, ClicksOnlyShownInteractableButtons) {
   EXPECT_THAT(out, ElementsAre("error: test.script:1: /Canvas/Health has no Button"));
 }
 
+// A screen of 800 × 400 with one button in its middle, for the commands that press where
+// a finger would.
+class Taps : public test::ScriptedWorld {
+ protected:
+  Taps() : ScriptedWorld("taps.script", 0.02) {
+    for (const wb::TypeInfo* t : {&wb::Canvas::static_type(), &wb::UiRect::static_type(),
+                                  &wb::Button::static_type(), &Play::static_type()}) {
+      types.add(*t);
+    }
+    ui = &world.add_system(std::make_unique<wb::UiSystem>(world));
+    ui->set_screen_size(800, 400);
+    wb::Object& canvas = world.create_object("Canvas");
+    auto& c = canvas.add<wb::Canvas>();
+    c.reference_width = 800;
+    c.reference_height = 400;
+    play = &canvas.add<Play>();
+    wb::Object& go = world.create_object("Go", &canvas);
+    go.add<wb::UiRect>().size = {200, 100};
+    go.add<wb::Button>().on_click.entries.push_back(
+        {wb::ComponentRef<wb::Component>(play), Play::static_type().find_operation("reset"), 0});
+    world.awaken(canvas);
+  }
+
+  wb::UiSystem* ui = nullptr;
+  Play* play = nullptr;
+};
+
+TEST_F(Taps, ReadsWhereAControlIsAndTapsItThere) {
+  EXPECT_EQ(run("get /Canvas/Go UiRect.screen_rect\n"
+                "tap 400 200\n"
+                "tap 10 10\n"
+                "tap 300 150\n"),
+            0);
+  EXPECT_THAT(out, ElementsAre("/Canvas/Go UiRect.screen_rect = 300 150 200 100"))
+      << "a tap prints nothing";
+  EXPECT_EQ(play->resets, 2) << "the centre and the very corner press it, beside it nothing";
+
+  ui->set_screen_size(1600, 800);  // the window grew: the layout scales with it
+  EXPECT_EQ(run("get /Canvas/Go UiRect.screen_rect\ntap 1000 500\n"), 0);
+  EXPECT_THAT(out, ElementsAre("/Canvas/Go UiRect.screen_rect = 600 300 400 200"));
+  EXPECT_EQ(play->resets, 3);
+
+  world.find_path("/Canvas/Go")->set_active(false);
+  EXPECT_EQ(run("tap 800 400"), 0);
+  EXPECT_EQ(play->resets, 3) << "a hidden button takes no tap";
+}
+
+TEST_F(Taps, RefusesPointsOffTheScreenAndWritesToTheRectangle) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"tap 801 10",
+       "error: taps.script:1: expected a point on the 800x400 screen, found "
+       "'801' '10'"},
+      {"tap 10 -1",
+       "error: taps.script:1: expected a point on the 800x400 screen, found "
+       "'10' '-1'"},
+      {"tap 10 nan",
+       "error: taps.script:1: expected a point on the 800x400 screen, found "
+       "'10' 'nan'"},
+      {"tap 10", "error: taps.script:1: expected tap X Y (screen pixels)"},
+      {"set /Canvas/Go UiRect.screen_rect 0 0 1 1",
+       "error: taps.script:1: UiRect.screen_rect cannot be written"},
+  };
+  for (const auto& [script, error] : cases) {
+    EXPECT_EQ(run(script), 2) << script;
+    EXPECT_THAT(out, ElementsAre(error)) << script;
+  }
+  EXPECT_EQ(play->resets, 0);
+}
+
 TEST_F(Interpreter, FramesAndWaitsAdvanceScaledTime) {
   EXPECT_EQ(run("time\n"
                 "frames 5\n"
@@ -468,9 +539,11 @@ TEST_F(Interpreter, PrefNeverAnswersAWriteThatDidNotReachTheFile) {
 
 TEST_F(Interpreter, StopsTheScriptWhenTheGameQuits) {
   auto& services = world.add_system(std::make_unique<wb::PlatformServices>());
+  EXPECT_EQ(run("scene\nframes 3\nscene\n"), 0);
+  EXPECT_THAT(out, ElementsAre("scene = none", "scene = none"));
   services.quit();
   EXPECT_EQ(run("scene\nscene\n"), 0);
-  EXPECT_THAT(out, ElementsAre("scene = none"));
+  EXPECT_THAT(out, IsEmpty()) << "a game that has quit runs no more lines";
 }
 
 TEST_F(Interpreter, PrintedAnswersCannotForgeALine) {

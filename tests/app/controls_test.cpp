@@ -65,7 +65,7 @@ class BoundControl : public ::testing::Test {
     ASSERT_TRUE(session_.open(o, reason)) << reason;
     commands_ = session_.commands("dash.script", o);
     commands_->set_output([this](std::string_view line) { printed_.emplace_back(line); });
-    commands_->run_frames(1);
+    session_.world().frame(1.0 / 60.0);
     input_ = session_.world().system<wb::InputActions>();
     ASSERT_NE(input_, nullptr);
   }

@@ -19,6 +19,8 @@
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
+#include "engine/input/input_actions.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/render/ad_view.hpp"
@@ -206,6 +208,42 @@ TEST_F(ScreenShapes, ShownButtonsLieInsideTheWindowAndNeverOverlap) {
   for (std::size_t s = 0; s < std::size(kShapes); ++s) {
     std::printf("smallest button side at %dx%d: %.0f px, %s\n", kShapes[s].width, kShapes[s].height,
                 smallest[s].side, smallest[s].what.c_str());
+  }
+}
+
+// A finger on a button's centre presses that button, whatever else lies near: the end
+// panels' RESTART stands partly over the hidden stick's circle, and its centre once went
+// to the stick.
+TEST_F(ScreenShapes, AFingerOnAShownButtonsCentrePressesIt) {
+  for (const Screen& screen : kScreens) {
+    Session session;
+    ASSERT_NO_FATAL_FAILURE(open_screen(session, data_.path(), screen));
+    wb::World& world = session.world();
+    auto* ui = world.system<wb::UiSystem>();
+    auto* input = world.system<wb::InputActions>();
+    ASSERT_NE(input, nullptr);
+    const wb::TouchJoystick* stick = world.find<wb::TouchJoystick>();
+    for (const Shape& shape : {kShapes[0], kShapes[1], kShapes[2]}) {
+      SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      ui->set_screen_size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+      std::vector<wb::Object*> buttons;
+      for (wb::Object* object : ui->draw_list()) {
+        const wb::Button* b = object->get<wb::Button>();
+        if (b && b->live() && b->interactable() && !behind_a_panel(*ui, *object)) {
+          buttons.push_back(object);
+        }
+      }
+      for (wb::Object* object : buttons) {
+        const wb::Vec2 centre = wb::screen_rect_of(*object).center();
+        input->pointer_down(centre, 1);
+        EXPECT_TRUE(object->get<wb::Button>()->pressed()) << object->path() << " did not take it";
+        if (stick) {
+          EXPECT_EQ(stick->stick(), wb::Vec2(0.0f)) << "the stick took " << object->path();
+        }
+        input->pointer_up({-10.0f, -10.0f}, 1);  // slid off: nothing is clicked
+      }
+    }
   }
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/driver/driver.hpp"
+#include "app/driver/script_source.hpp"
 #include "engine/core/type_info.hpp"
 #include "engine/core/world.hpp"
 
@@ -26,11 +28,15 @@ class ScriptedWorld : public ::testing::Test {
     commands.set_output([this](std::string_view line) { out.emplace_back(line); });
   }
 
-  // Runs a script; the printed lines land in `out`.
+  // Runs a script to its end, its frames too, as the runner does but without a frame
+  // before the first line; the printed lines land in `out`. Returns its exit code.
   int run(const std::string& script) {
     out.clear();
     std::istringstream in(script);
-    return commands.run_script(in);
+    Driver driver(world, FrameClock::fixed(commands.frame_time()));
+    ScriptSource source(commands, in, ScriptSource::AtEnd::end_run, 0);
+    driver.add_source(source);
+    return run_to_end(driver);
   }
 
   wb::World world;

@@ -6,16 +6,16 @@ namespace wb::test {
 namespace {
 
 TEST(ClipSampling, KeysInterpolateLinearlyAndHoldPastTheEnds) {
-  std::vector<Key<Vec3>> keys = {{0.5f, Vec3(0, 0, 0)}, {1.5f, Vec3(2, 4, 0)}};
+  std::vector<Keyframe<Vec3>> keys = {{0.5f, Vec3(0, 0, 0)}, {1.5f, Vec3(2, 4, 0)}};
   EXPECT_EQ(sample(keys, 0.0f, Vec3(9)), Vec3(0, 0, 0));
   EXPECT_EQ(sample(keys, 1.0f, Vec3(9)), Vec3(1, 2, 0));
   EXPECT_EQ(sample(keys, 3.0f, Vec3(9)), Vec3(2, 4, 0));
-  EXPECT_EQ(sample(std::vector<Key<Vec3>>{}, 1.0f, Vec3(9)), Vec3(9));
+  EXPECT_EQ(sample(std::vector<Keyframe<Vec3>>{}, 1.0f, Vec3(9)), Vec3(9));
 }
 
 TEST(ClipSampling, RotationsTurnAlongTheShorterArc) {
-  std::vector<Key<Quat>> keys = {{0.0f, euler_degrees(Vec3(0, 0, 0))},
-                                 {1.0f, euler_degrees(Vec3(0, 90, 0))}};
+  std::vector<Keyframe<Quat>> keys = {{0.0f, euler_degrees(Vec3(0, 0, 0))},
+                                      {1.0f, euler_degrees(Vec3(0, 90, 0))}};
   Quat half = sample(keys, 0.5f, identity_rotation());
   EXPECT_NEAR(to_euler_degrees(half).y, 45.0f, 1e-3f);
   // 350° is 10° the other way round: the midpoint is -5°, not 175°.

@@ -41,19 +41,19 @@ const TypeInfo& BusyBehaviour::static_type() {
 
 class BusySystem : public System {
  public:
-  explicit BusySystem(FramePhase phase) : phase_(phase) {}
+  explicit BusySystem(Stage stage) : stage_(stage) {}
   void on_frame(World&, float) override { burn(kBurn); }
-  FramePhase phase() const override { return phase_; }
+  Stage stage() const override { return stage_; }
 
  private:
-  FramePhase phase_;
+  Stage stage_;
 };
 
 struct PhaseWorld {
   World world;
   PhaseWorld() {
-    world.add_system(std::make_unique<BusySystem>(FramePhase::navigation));
-    world.add_system(std::make_unique<BusySystem>(FramePhase::animation));
+    world.add_system(std::make_unique<BusySystem>(Stage::navigation));
+    world.add_system(std::make_unique<BusySystem>(Stage::animation));
     Object& o = world.create_object("busy");
     o.add<BusyBehaviour>();
     world.awaken(o);

@@ -11,6 +11,7 @@ namespace {
 class Registry : public System {
  public:
   explicit Registry(Journal& journal) : journal_(journal) {}
+  Stage stage() const override { return Stage::physics; }
   void on_added(World& world) override { world.watch_lifetimes(Recorder::static_type(), *this); }
   void on_component_live(Component& c) override {
     journal_.add(static_cast<Recorder&>(c).label + " joins");

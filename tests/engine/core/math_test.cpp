@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/core/math.hpp"
 
 namespace wb {
@@ -43,35 +41,6 @@ TEST(Math, InterpolationFactorsAreClampedToZeroAndOne) {
 
 TEST(Math, DistanceIsEuclidean) {
   EXPECT_FLOAT_EQ(distance({0, 0, 0}, {3, 4, 12}), 13.0f);
-}
-
-TEST(Random, IntegerUpperBoundIsExcludedAndRealBoundsAreIncluded) {
-  Random r(7);
-  std::set<int> seen;
-  for (int i = 0; i < 2000; ++i) {
-    int v = r.range_int(1, 5);
-    ASSERT_GE(v, 1);
-    ASSERT_LT(v, 5);
-    seen.insert(v);
-  }
-  EXPECT_EQ(seen.size(), 4u);
-  EXPECT_EQ(r.range_int(3, 3), 3);
-  for (int i = 0; i < 2000; ++i) {
-    float f = r.range_real(2.0f, 5.0f);
-    ASSERT_GE(f, 2.0f);
-    ASSERT_LE(f, 5.0f);
-  }
-  EXPECT_FLOAT_EQ(r.range_real(4.0f, 4.0f), 4.0f);
-  for (int i = 0; i < 1000; ++i) {
-    ASSERT_LE(glm::length(r.inside_unit_sphere()), 1.0f + 1e-6f);
-  }
-}
-
-TEST(Random, TheSameSeedRepeatsTheSameRun) {
-  Random a(42), b(42);
-  for (int i = 0; i < 100; ++i) {
-    ASSERT_EQ(a.range_int(0, 1000), b.range_int(0, 1000));
-  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -72,6 +73,35 @@ TEST_F(Time, FrameTimeIsTheCappedRealLengthTimesTheScale) {
   world.time().set_scale(0.0f);
   world.frame(0.1);
   EXPECT_FLOAT_EQ(world.time().frame_time(), 0.0f);
+}
+
+// A system that holds the world still while `holding`, counting the still frames' seconds.
+struct Holder : System {
+  bool holding = false;
+  double still_seconds = 0.0;
+  Stage stage() const override { return Stage::services; }
+  bool holds_still() const override { return holding; }
+  void on_still_frame(World&, double real_seconds) override { still_seconds += real_seconds; }
+};
+
+TEST_F(Time, WhileASystemHoldsTheWorldStillAFrameRunsNothingButItsStillWork) {
+  Holder& holder = world.add_system(std::make_unique<Holder>());
+  Recorder& r = add_recorder(world, j, "a");
+  world.frame(kDt);
+  ASSERT_TRUE(r.call_later("ping", 0.5));
+  j.take();
+  const double before = world.time().scaled_time();
+  const std::uint64_t frames = world.time().frame_count();
+  holder.holding = true;
+  run_seconds(world, 2.0);
+  world.frame(5.0);
+  EXPECT_TRUE(j.take().empty()) << "no hook, step or delayed call";
+  EXPECT_EQ(world.time().scaled_time(), before);
+  EXPECT_EQ(world.time().frame_count(), frames);
+  EXPECT_NEAR(holder.still_seconds, 2.0 + 1.0 / 3.0, 1e-9) << "frames capped as ever";
+  holder.holding = false;
+  run_seconds(world, 0.6);
+  EXPECT_EQ(count_lines(j.take_no_steps(), "a ping"), 1) << "the call waited, then ran";
 }
 
 TEST_F(Time, NoPhysicsStepRunsWhileTheScaleIsZero) {

@@ -189,6 +189,39 @@ TEST_F(InputActionsTest, OneFingerSteersWhileAnotherPressesAButton) {
   EXPECT_EQ(stick_->stick(), wb::Vec2(0.0f)) << "let go: the stick springs back";
 }
 
+TEST_F(InputActionsTest, AButtonWinsOverTheSticksAreaAndAPanelOverTheStickTakesItsPresses) {
+  const wb::Vec2 stick = wb::joystick_rect(*stick_, {1920, 1080}).center();
+  // The end panels' RESTART stands partly over the stick's ring; its centre lies within
+  // the stick's reach.
+  wb::Object& canvas = *world_.find_path("/Canvas");
+  wb::Button& restart = button(canvas, "Restart", {200, 620}, "onclickbutton", 4);
+  ASSERT_LT(glm::length(centre_of(restart) - stick), 170.0f * 1.25f);
+  tap(centre_of(restart), 1);
+  EXPECT_EQ(recorder_->calls, std::vector<std::string>{"panel 4"});
+  input_->pointer_down(centre_of(restart), 1);
+  EXPECT_EQ(stick_->stick(), wb::Vec2(0.0f)) << "the button took the finger, not the stick";
+  input_->pointer_up(centre_of(restart), 1);
+  EXPECT_EQ(recorder_->calls.size(), 2u);
+
+  restart.object().set_active(false);  // a hidden button takes nothing: the stick has it
+  input_->pointer_down(centre_of(restart), 1);
+  EXPECT_GT(stick_->axis("Vertical"), 0.4f);
+  input_->pointer_up(centre_of(restart), 1);
+
+  // A panel drawn over the stick (a dimmed fail panel) holds the stick back.
+  wb::Object& panel = place(canvas, "Panel", {0, 0}, {0, 0}, {1920, 1080});
+  panel.add<wb::Image>();
+  world_.awaken(panel);
+  input_->pointer_down(stick, 1);
+  EXPECT_EQ(stick_->stick(), wb::Vec2(0.0f));
+  input_->pointer_up(stick, 1);
+  panel.get<wb::Image>()->catch_pointer = false;  // a see-through picture does not
+  input_->pointer_down(stick + wb::Vec2(0, -50), 1);
+  EXPECT_GT(stick_->axis("Vertical"), 0.4f);
+  input_->pointer_up(stick, 1);
+  EXPECT_EQ(recorder_->calls.size(), 2u) << "nothing else was pressed";
+}
+
 TEST_F(InputActionsTest, KeysPressTheButtonsThatCallTheirOperations) {
   input_->key(wb::Key::space, true);
   input_->key(wb::Key::space, true);  // a key that is already down presses nothing again

@@ -10,14 +10,14 @@
 #include <string>
 #include <system_error>
 
+#include "engine/platform/sdl/window.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/window.hpp"
 
 namespace wb::test {
 
 struct Offscreen {
-  std::unique_ptr<Window> window;
+  std::unique_ptr<sdl::Window> window;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Painter> painter;
 };
@@ -28,13 +28,13 @@ enum class OffscreenResult { ready, no_display, failed };
 // same on every run. no_display when there is no display to open it on (run under
 // xvfb-run); failed, with `error`, when the renderer or the painter cannot be made.
 inline OffscreenResult open_offscreen(int width, int height, Offscreen& out, std::string& error) {
-  WindowOptions options;
+  sdl::WindowOptions options;
   options.width = width;
   options.height = height;
   options.hidden = true;
   options.vsync = false;
   options.multisample = false;
-  out.window = Window::open(options, error);
+  out.window = sdl::Window::open(options, error);
   if (!out.window) {
     return OffscreenResult::no_display;
   }
@@ -64,7 +64,7 @@ class PictureTest : public ::testing::Test {
   }
   bool window_ready() const { return !IsSkipped() && !HasFatalFailure(); }
 
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Painter> painter_;
 };

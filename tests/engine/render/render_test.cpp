@@ -13,11 +13,11 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
+#include "engine/platform/sdl/window.hpp"
 #include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
-#include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/register.hpp"
@@ -111,6 +111,7 @@ class RenderTest : public wb::test::PictureTest {
     int w = 0, h = 0;
     window_->drawable_size(w, h);
     ui.set_screen_size(static_cast<float>(w), static_cast<float>(h));
+    ui.set_text_measure(painter_.get());  // the frame lays text out with the painter's font
     world_.add_system(std::make_unique<wb::ViewFade>());
     content_->install(world_);
     ASSERT_TRUE(world_.load_scene(0));
@@ -292,6 +293,47 @@ TEST_F(RenderTest, ABannerShowsAtItsPlaceOnlyWhileVisible) {
   EXPECT_TRUE(is_ground(shown.at(kWidth / 2, kHeight - 60))) << "only as tall as asked";
 }
 
+// A phone held upright: the card is narrow, and a long body wraps inside it instead of
+// running past its edges.
+class PortraitAd : public wb::test::PictureTest {
+ protected:
+  void SetUp() override { open_window(kHeight, kWidth); }
+};
+
+TEST_F(PortraitAd, ALongBodyWrapsInsideTheCard) {
+  if (!window_ready()) {
+    return;
+  }
+  int w = 0, h = 0;
+  window_->drawable_size(w, h);
+  ASSERT_LT(w, h);
+  wb::AdView ads;
+  ads.show_full_screen(
+      {"Vexa", "Test interstitial", "Placement Interstitial_Android (test mode)", false}, {});
+  painter_->begin(w, h);
+  ads.draw(*painter_, w, h);
+  painter_->flush();
+  Picture picture(wb::Renderer::read_pixels(w, h), w, h);
+  window_->swap();
+  const wb::AdView::Layout l = wb::AdView::layout(w, h);
+  int lit_outside = 0, lit_inside = 0;
+  for (int y = static_cast<int>(l.card.center().y); y < static_cast<int>(l.single.min.y); ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Pixel p = picture.at(x, y);
+      const bool in_card = x > l.card.min.x + 2 && x < l.card.max.x - 2;
+      const bool beside_card = x < l.card.min.x - 2 || x > l.card.max.x + 2;
+      if (beside_card && p.r + p.g + p.b > 60) {
+        ++lit_outside;
+      }
+      if (in_card && p.r + p.g + p.b < 400) {
+        ++lit_inside;  // the body's dark letters on the light card
+      }
+    }
+  }
+  EXPECT_EQ(lit_outside, 0) << "the body runs past the card";
+  EXPECT_GT(lit_inside, 100) << "the body is drawn";
+}
+
 TEST(AdViewBanners, KeepTheirShapeOnAnyScreenAndAFullWidthOneSpansIt) {
   using wb::AdView;
   using wb::BannerArea;
@@ -346,6 +388,27 @@ TEST_F(RenderTest, ACanvasBelowASceneObjectFloatsAtItsPlaceInTheWorld) {
     }
   }
   EXPECT_EQ(left, 0);
+}
+
+// A health bar floating in the world never covers the screen's panels and controls, though
+// its canvas comes later in the scene: the pause panel hides it.
+TEST_F(RenderTest, AFloatingCanvasLiesUnderTheScreensPanels) {
+  wb::Object* canvas = world_.find_path("/Canvas");
+  wb::Object* sign = world_.find_path("/Sign");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(sign, nullptr);
+  wb::Object& pause = world_.create_object("Pause", canvas);
+  auto& rect = pause.add<wb::UiRect>();
+  rect.anchor_min = {0, 0};
+  rect.anchor_max = {1, 1};
+  rect.size = {0, 0};
+  pause.add<wb::Image>().color = wb::Color{0.1f, 0.2f, 0.9f, 1.0f};
+  world_.awaken(pause);
+  world_.frame(1.0 / 60.0);
+  Picture picture = draw();
+  wb::Vec2 at;
+  ASSERT_TRUE(renderer_->view().to_screen(sign->transform().position(), kWidth, kHeight, at));
+  EXPECT_TRUE(is_blue(picture.at(static_cast<int>(at.x), static_cast<int>(at.y))));
 }
 
 // A wall between the follow camera and the player it follows is drawn see-through, so the

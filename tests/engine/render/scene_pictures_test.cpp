@@ -17,13 +17,14 @@
 #include "engine/core/world.hpp"
 #include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/platform/sdl/window.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
-#include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "offscreen.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -81,6 +82,8 @@ class ScenePictures : public wb::test::ContentPictureTest {
     window_->drawable_size(options.screen_width, options.screen_height);
     std::string reason;
     ASSERT_TRUE(session_.open(options, reason)) << reason;
+    // As the window does: the frame lays text out with the painter's font.
+    session_.world().system<wb::UiSystem>()->set_text_measure(painter_.get());
     auto* prefs = session_.world().system<wb::Preferences>();
     ASSERT_NE(prefs, nullptr);
     prefs->set_int("IntoCut", 1);

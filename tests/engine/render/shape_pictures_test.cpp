@@ -18,10 +18,10 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/platform/sdl/window.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/ui_pass.hpp"
-#include "engine/render/window.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/layout.hpp"
@@ -119,6 +119,7 @@ TEST_P(ShapePictures, ButtonsLieInsideApartAndLargeEnoughAndAreDrawnWhereTheyAre
   world.system<wb::Preferences>()->set_int("IntoCut", 1);
   auto* ui = world.system<wb::UiSystem>();
   ASSERT_NE(ui, nullptr);
+  ui->set_text_measure(painter_.get());  // as the window does
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) {
       ui->set_screen_size(static_cast<float>(width), static_cast<float>(height));

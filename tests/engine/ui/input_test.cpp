@@ -66,6 +66,26 @@ TEST(HitTest, ACanvasWithAHigherSortOrderLiesOnTop) {
   EXPECT_EQ(m.ui->draw_list().front(), &top);
 }
 
+TEST(HitTest, ACanvasPlacedInTheWorldLiesUnderTheScreensAndTakesNoPointer) {
+  Menu m;
+  // A health bar floating over a creature, made after the screen's canvas and with a higher
+  // sort order: still drawn first, and its layout's place on the screen is not its own.
+  Object& creature = m.world.create_object("Creature");
+  Object& bar = m.world.create_object("Bar", &creature);
+  bar.add<Canvas>().sort_order = 5;
+  Button& on_bar = m.button("Press", bar, 0, 0, 1920, 1080);
+  m.world.awaken(creature);
+  EXPECT_EQ(m.ui->draw_list().front(), &bar);
+  EXPECT_EQ(m.ui->draw_list().back(), &m.over->object());
+  EXPECT_EQ(m.ui->hit_test(Vec2(150, 180)), &m.play->object());
+  EXPECT_EQ(m.ui->hit_test(Vec2(800, 800)), nullptr);
+  EXPECT_EQ(m.ui->top_element(Vec2(800, 800)), nullptr);
+  m.ui->pointer_down(Vec2(800, 800));
+  m.ui->pointer_up(Vec2(800, 800));
+  EXPECT_FALSE(on_bar.pressed());
+  EXPECT_EQ(m.counter->clicks, 0);
+}
+
 struct ClickCase {
   const char* name;
   void (*prepare)(Menu&);

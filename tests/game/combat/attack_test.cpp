@@ -196,7 +196,7 @@ TEST_F(UnlockLevel, ClearPaysOnceThenEmptyPanelAtTwoSecondsAndClearPanelAtFour) 
   unlock().unlockbuttonsattackfire();
   frame();  // the clear event
   EXPECT_EQ(prefs.get_int("coins"), 70);
-  EXPECT_EQ(prefs.get_int("unlocklevel"), test::kLevelBuild);  // replaced, not raised
+  EXPECT_EQ(prefs.get_int("unlocklevel"), 7);  // progress only grows
   EXPECT_EQ(unlock().enemyleft->text(), "0");
   run(1.95);
   EXPECT_EQ(shown_panel(), 7);

@@ -148,7 +148,7 @@ TEST_F(Level2, TheGoatsDeathWinsOnceAtHalfSpeedAndOpensThePanelsInTurn) {
   frame();
   EXPECT_FLOAT_EQ(health(), 1.0f);  // the frame of the win bites no more
   EXPECT_EQ(coins(), 50);
-  EXPECT_EQ(unlocked(), test::kLevelBuild);
+  EXPECT_EQ(unlocked(), 8);  // progress only grows
   EXPECT_FLOAT_EQ(world.time().scale(), 0.5f);
   EXPECT_TRUE(goat().get<wb::ClipAnimation>()->is_playing("Goat_die"));
   EXPECT_TRUE(wolf().get<wb::ClipAnimation>()->is_playing("idle"));

@@ -66,6 +66,7 @@ TEST_F(Level4, ExactlyTwoRoamsAndOnlyNearerBites) {
 
 TEST_F(Level4, EachRatDiesOnceAndEveryScriptPaysWhenTheCounterIsEmpty) {
   place({9.0f, 9.0f, 9.0f}, 3);
+  write_int(world, "unlocklevel", test::kLevelBuild + 2);  // a later level was cleared before
   EXPECT_EQ(label->get<wb::Text>()->text(), "3");
   bar_of(rat(0)).set_fill(0.0f);
   run(0.5);
@@ -81,8 +82,8 @@ TEST_F(Level4, EachRatDiesOnceAndEveryScriptPaysWhenTheCounterIsEmpty) {
   EXPECT_EQ(counter().totalenemy, 0);
   EXPECT_EQ(script(2).stop, 0);
   frame();
-  EXPECT_EQ(coins(), 150);  // 50 from each rat script, dead ones included
-  EXPECT_EQ(unlocked(), test::kLevelBuild);
+  EXPECT_EQ(coins(), 150);                       // 50 from each rat script, dead ones included
+  EXPECT_EQ(unlocked(), test::kLevelBuild + 2);  // progress only grows
   frame();
   EXPECT_EQ(label->get<wb::Text>()->text(), "0");
   run(1.9);

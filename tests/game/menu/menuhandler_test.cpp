@@ -221,7 +221,7 @@ TEST_F(MenuAfterIntro, NothingMakesALevelButtonNonInteractable) {
   prefs.set_int("unlocklevel", 4);
   enter_menu();
   scene.buttons[6]->set_interactable(true);  // opened by the scene itself
-  prefs.set_int("unlocklevel", 1);           // a replayed early level lowers progress
+  prefs.set_int("unlocklevel", 1);           // a save written with less progress
   run(0.5);
   for (int k = 0; k < kLevelButtons; ++k) {
     EXPECT_EQ(scene.buttons[static_cast<std::size_t>(k)]->interactable(), k < 4 || k == 6) << k;
@@ -391,7 +391,8 @@ TEST_F(MenuAfterIntro, ComingBackFromTheBackgroundChangesNothingInTheMenu) {
   enter_menu();
   menu().onclickbuttons(2);
   world.frame(kDt);
-  world.system<wb::PlatformServices>()->returned_from_background();
+  world.system<wb::PlatformServices>()->set_in_background(true);
+  world.system<wb::PlatformServices>()->set_in_background(false);
   run(3.0);
   EXPECT_EQ(shown_panel(), 2);
   EXPECT_EQ(menu().menunumber, 2);

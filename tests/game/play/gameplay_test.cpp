@@ -379,7 +379,12 @@ TEST_F(LevelOnAPhone, ComingBackFromTheBackgroundInPlayOpensThePausePanel) {
   start_level();
   play().onclickbutton(7);
   run(1.0);
-  platform.returned_from_background();
+  platform.set_in_background(true);
+  const double before = world.time().scaled_time();
+  run(1.0);
+  EXPECT_EQ(world.time().scaled_time(), before) << "the world stands still while away";
+  EXPECT_EQ(shown_panel(), 7);
+  platform.set_in_background(false);
   world.frame(kDt);
   EXPECT_EQ(shown_panel(), 3);
   EXPECT_FALSE(play().stooper);
@@ -395,7 +400,8 @@ TEST_F(LevelOnAPhone, ComingBackOnAnyOtherPanelChangesNothing) {
     start_level();
     play().onclickbutton(panel);
     world.frame(kDt);
-    platform.returned_from_background();
+    platform.set_in_background(true);
+    platform.set_in_background(false);
     world.frame(kDt);
     EXPECT_EQ(shown_panel(), panel);
     // Nor does an old return count once play begins.
@@ -406,7 +412,8 @@ TEST_F(LevelOnAPhone, ComingBackOnAnyOtherPanelChangesNothing) {
 }
 
 TEST_F(LevelOnAPhone, AReturnBeforeTheLevelStartedIsNotTheLevels) {
-  platform.returned_from_background();
+  platform.set_in_background(true);
+  platform.set_in_background(false);
   start_level();
   play().onclickbutton(7);
   world.frame(kDt);

@@ -71,20 +71,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, BalanceChange,
                                            BalanceCase{5, std::numeric_limits<std::int64_t>::max(),
                                                        kTop}));
 
-TEST_F(Progress, ClearEventPaysFiftyAndStoresTheActiveSceneEvenWhenLower) {
+TEST_F(Progress, ClearEventPaysFiftyAndProgressOnlyGrows) {
   world.build_list().add({5, "Level4", nullptr});
   world.build_list().add({3, "Level2", nullptr});
-  ASSERT_TRUE(world.load_scene(5));
-  world.frame(1.0 / 60.0);
-  clear_event(world);
-  EXPECT_EQ(prefs.get_int(keys::coins), 50);
-  EXPECT_EQ(prefs.get_int(keys::unlocklevel), 5);
-
+  world.build_list().add({8, "Level7", nullptr});
   ASSERT_TRUE(world.load_scene(3));
   world.frame(1.0 / 60.0);
   clear_event(world);
-  EXPECT_EQ(prefs.get_int(keys::coins), 100);
-  EXPECT_EQ(prefs.get_int(keys::unlocklevel), 3);  // replaced, not raised
+  EXPECT_EQ(prefs.get_int(keys::coins), 50);
+  EXPECT_EQ(prefs.get_int(keys::unlocklevel), 3);
+
+  ASSERT_TRUE(world.load_scene(8));
+  world.frame(1.0 / 60.0);
+  clear_event(world);
+  EXPECT_EQ(prefs.get_int(keys::unlocklevel), 8);
+
+  // Clearing an earlier level again pays, and keeps the later levels open.
+  for (int level : {3, 5}) {
+    ASSERT_TRUE(world.load_scene(level));
+    world.frame(1.0 / 60.0);
+    clear_event(world);
+    EXPECT_EQ(prefs.get_int(keys::unlocklevel), 8) << level;
+  }
+  EXPECT_EQ(prefs.get_int(keys::coins), 200);
 }
 
 TEST_F(Progress, ClearEventAtTheTopOfTheBalanceLeavesItAtTheTop) {

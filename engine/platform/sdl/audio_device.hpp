@@ -9,8 +9,10 @@
 #include <memory>
 
 namespace wb {
-
 class Audio;
+}
+
+namespace wb::sdl {
 
 class AudioDevice {
  public:
@@ -26,4 +28,4 @@ class AudioDevice {
   unsigned device_ = 0;
 };
 
-}  // namespace wb
+}  // namespace wb::sdl

@@ -1,4 +1,4 @@
-#include "engine/render/window.hpp"
+#include "engine/platform/sdl/window.hpp"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -8,20 +8,16 @@
 
 #include "engine/log/log.hpp"
 
-namespace wb {
+namespace wb::sdl {
 
 namespace {
 
-int g_open_windows = 0;
-
+// SDL counts the starts of each of its parts: the window's video part goes with it.
 bool init_sdl(std::string& error) {
-  if (g_open_windows > 0) {
-    return true;
-  }
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
   }
@@ -29,9 +25,7 @@ bool init_sdl(std::string& error) {
 }
 
 void quit_sdl() {
-  if (g_open_windows == 0) {
-    SDL_Quit();
-  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 // One attempt at a window and context of the given profile.
@@ -104,7 +98,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   w->context_ = context;
   w->es_ = es;
   w->fullscreen_ = options.fullscreen;
-  ++g_open_windows;
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     log_debug("render: vsync not available ({})", SDL_GetError());
   }
@@ -121,7 +114,6 @@ Window::~Window() {
   if (window_) {
     SDL_DestroyWindow(window_);
   }
-  --g_open_windows;
   quit_sdl();
 }
 
@@ -131,6 +123,13 @@ void Window::drawable_size(int& width, int& height) const {
 
 void Window::window_size(int& width, int& height) const {
   SDL_GetWindowSize(window_, &width, &height);
+}
+
+PointerSpace Window::pointer_space() const {
+  PointerSpace space;
+  window_size(space.window_width, space.window_height);
+  drawable_size(space.drawable_width, space.drawable_height);
+  return space;
 }
 
 void Window::swap() {
@@ -164,4 +163,4 @@ void Window::toggle_fullscreen() {
   }
 }
 
-}  // namespace wb
+}  // namespace wb::sdl

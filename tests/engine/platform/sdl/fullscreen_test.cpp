@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "engine/platform/sdl/window.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/render/window.hpp"
 
 namespace {
 
@@ -21,8 +21,8 @@ constexpr int kHeight = 400;
 // Lets the display settle, then draws a frame as the game does (the scene pass sets the
 // viewport to the drawable) with the whole drawable painted red over it, and reads back
 // the pixel at its far corner (the last one a cropped picture would lose).
-bool far_corner_is_red(wb::Window& window, wb::Renderer& renderer, wb::Painter& painter, int& width,
-                       int& height) {
+bool far_corner_is_red(wb::sdl::Window& window, wb::Renderer& renderer, wb::Painter& painter,
+                       int& width, int& height) {
   wb::World empty;
   for (int i = 0; i < 4; ++i) {
     SDL_PumpEvents();
@@ -47,13 +47,13 @@ bool far_corner_is_red(wb::Window& window, wb::Renderer& renderer, wb::Painter& 
 }
 
 TEST(FullScreen, WithoutAWindowManagerThePictureCoversTheScreenAndComesBackWhole) {
-  wb::WindowOptions options;
+  wb::sdl::WindowOptions options;
   options.width = kWidth;
   options.height = kHeight;
   options.vsync = false;
   options.multisample = false;
   std::string error;
-  std::unique_ptr<wb::Window> window = wb::Window::open(options, error);
+  std::unique_ptr<wb::sdl::Window> window = wb::sdl::Window::open(options, error);
   if (!window) {
     GTEST_SKIP() << "no display (run under xvfb-run): " << error;
   }

@@ -2,15 +2,17 @@
 // The game window: an SDL2 window with an OpenGL 3.3 core context (or OpenGL ES 3.0 where
 // that is what the platform offers), vsync, high-DPI aware, resizable.
 //
-// Main thread only. SDL's video and game-controller parts are started by open() and shut
-// down when the last window goes. Event handling stays with the caller (the windowed app).
+// Main thread only. SDL's video part is started by open() and shut down when the window
+// goes. Its events are the devices' (devices.hpp).
 
 #include <memory>
 #include <string>
 
+#include "engine/platform/sdl/devices.hpp"
+
 struct SDL_Window;
 
-namespace wb {
+namespace wb::sdl {
 
 struct WindowOptions {
   std::string title = "wildbite";
@@ -34,6 +36,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* sdl() const { return window_; }
+  // Window points and drawable pixels, the two sizes a pointer position is scaled between.
+  PointerSpace pointer_space() const;
   // The GL context is OpenGL ES (shaders then take the ES version line).
   bool es() const { return es_; }
   // Size in pixels of what is drawn (larger than the window size on high-DPI screens).
@@ -54,4 +58,4 @@ class Window {
   int windowed_x_ = 0, windowed_y_ = 0, windowed_w_ = 0, windowed_h_ = 0;
 };
 
-}  // namespace wb
+}  // namespace wb::sdl

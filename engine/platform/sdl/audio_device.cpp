@@ -1,16 +1,16 @@
-#include "engine/audio/audio_device.hpp"
+#include "engine/platform/sdl/audio_device.hpp"
 
 #include <SDL.h>
 
 #include "engine/audio/audio.hpp"
 #include "engine/log/log.hpp"
 
-namespace wb {
+namespace wb::sdl {
 
 namespace {
 
 void fill(void* user, Uint8* stream, int bytes) {
-  auto* mixer = static_cast<Mixer*>(user);
+  auto* mixer = static_cast<wb::Mixer*>(user);
   mixer->mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
 }
 
@@ -51,4 +51,4 @@ AudioDevice::~AudioDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace wb
+}  // namespace wb::sdl

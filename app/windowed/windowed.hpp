@@ -1,6 +1,6 @@
 #pragma once
 // The windowed face: a window, the renderer, the input devices and the in-game console
-// over the same start-up as the headless runner (session.hpp).
+// over the same run and loop as the headless runner (app/driver/run.hpp).
 
 #include "app/options.hpp"
 
