@@ -71,6 +71,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/elements.hpp"
+#include "plain_hook.hpp"
 
 namespace {
 
@@ -505,15 +506,10 @@ struct HookScene {
   }
 };
 
-// The limit: the same number of empty hooks, packed in one block of memory (16 bytes each:
-// the virtual table and the two flags the engine tests) and called through a list of
-// pointers, testing that each is live and started first.
-struct PlainHook {
-  virtual ~PlainHook() = default;
-  virtual void on_frame() {}
-  bool live = true;
-  bool started = true;
-};
+// The limit: the same number of empty hooks, packed in one block of memory (16 bytes each,
+// plain_hook.hpp) and called through a list of pointers, testing that each is live and
+// started first.
+using stress::PlainHook;
 static_assert(sizeof(PlainHook) == 16);
 struct PlainHookScene {
   std::vector<PlainHook> pool;
@@ -525,7 +521,6 @@ struct PlainHookScene {
   }
   void frame() {
     for (PlainHook* hook : hooks) {
-      asm volatile("" : "+r"(hook));  // the compiler may not see which hook it calls
       if (hook->live && hook->started) {
         hook->on_frame();
       }
