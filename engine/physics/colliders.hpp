@@ -23,7 +23,9 @@ class Body;
 
 namespace physics_detail {
 struct Entry;
-}
+template <typename T>
+class Registered;
+}  // namespace physics_detail
 
 class Collider : public Component {
  public:
@@ -47,6 +49,8 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct PhysicsWorld::Impl;
+  template <typename T>
+  friend class physics_detail::Registered;
 
   Shape shape_;
   Vec3 center_{0.0f};
@@ -59,6 +63,7 @@ class Collider : public Component {
   Body* owner_ = nullptr;                   // the body whose shape it is part of
   std::uint64_t serial_ = 0;
   bool dirty_ = true;
+  std::uint32_t registered_at_ = 0;    // its place in the physics world's list
   std::vector<ObjectId> overlapping_;  // trigger volumes: objects inside since their entry
 };
 
