@@ -78,11 +78,18 @@ class Object {
   // (TypeInfo::can_make).
   Component& add(const TypeInfo& type);
 
-  // The first component of type T (or derived from it) on this object, or nullptr.
+  // The first component of type T (or derived from it) on this object, or nullptr. Asked
+  // many times a frame (the UI's layout, the missions): for a final T, of which nothing
+  // derives, the exact type is compared instead of a dynamic_cast, which costs far more
+  // on every component that is not a T.
   template <typename T>
   T* get() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if constexpr (std::is_final_v<T>) {
+        if (typeid(*c) == typeid(T)) {
+          return static_cast<T*>(c.get());
+        }
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
         return t;
       }
     }

@@ -24,7 +24,7 @@ template <typename T>
 class Registered;
 }  // namespace physics_detail
 
-class Body : public Component {
+class Body final : public Component {
   WB_TYPE(Body)
  public:
   float mass() const { return mass_; }

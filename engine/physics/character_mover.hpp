@@ -29,7 +29,7 @@ template <typename T>
 class Registered;
 }  // namespace physics_detail
 
-class CharacterMover : public Component {
+class CharacterMover final : public Component {
   WB_TYPE(CharacterMover)
  public:
   // Moves by `delta` world units with collisions and writes the new position to the object.

@@ -68,7 +68,7 @@ class Collider : public Component {
 };
 
 // A box of `size` (full extents along the object's axes; "size", default 1 1 1).
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   WB_TYPE(BoxCollider)
  public:
   BoxCollider() : Collider(Shape::box) {}
@@ -81,7 +81,7 @@ class BoxCollider : public Collider {
 };
 
 // A sphere ("radius", default 0.5).
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   WB_TYPE(SphereCollider)
  public:
   SphereCollider() : Collider(Shape::sphere) {}
@@ -94,7 +94,7 @@ class SphereCollider : public Collider {
 
 // A capsule along the object's Y axis: "radius" (0.5) and "height" (2, end to end including
 // both caps; a height below twice the radius makes it a sphere).
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
   WB_TYPE(CapsuleCollider)
  public:
   CapsuleCollider() : Collider(Shape::capsule) {}
@@ -111,7 +111,7 @@ class CapsuleCollider : public Collider {
 // A static triangle mesh: "triangles", a list of corner points in the object's local space,
 // three per triangle (a trailing incomplete triangle is ignored). Never part of a body's
 // shape. Rays meet only the front face (counter-clockwise corners seen from the ray).
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
   WB_TYPE(MeshCollider)
  public:
   MeshCollider() : Collider(Shape::mesh) {}

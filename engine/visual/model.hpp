@@ -32,7 +32,7 @@ struct ModelBounds {
   BoundingSphere sphere;
 };
 
-class Model : public Component {
+class Model final : public Component {
   WB_TYPE(Model)
  public:
   float shadow = -1.0f;
