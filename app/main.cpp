@@ -3,7 +3,7 @@
 //   wildbite [options]                          play in a window (--script: scripted)
 //   wildbite --headless --frames N [options]    run the start scene for N frames
 //   wildbite --headless --script FILE|- [opts]  run a script of commands (commands.hpp)
-//   wildbite [--headless] --autoplay [opts]     the autoplayer plays levels 1 to 7
+//   wildbite [--headless] --autoplay [--human]  the autoplayer plays levels 1 to 7
 //   wildbite [--headless] --replay FILE         play a run's recorded inputs back
 //   wildbite check [--content DIR]              validate every content file
 //
@@ -34,6 +34,9 @@ int fail(const std::string& message) {
 }
 
 bool has_display() {
+#if defined(WB_PAGE)
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (const char* v = std::getenv(name); v && *v) {
       return true;
@@ -53,7 +56,7 @@ int run_check(const std::filesystem::path& dir) {
   wb::TypeRegistry types;
   app::register_all_types(types);
   wb::AssetKinds kinds;
-  app::register_all_assets(kinds);
+  app::register_all_assets(kinds, types);
   auto content = wb::Content::open(dir, types, kinds);
   const std::vector<wb::LoadError> errors = content->check();
   for (const wb::LoadError& e : errors) {
@@ -91,10 +94,21 @@ int main(int argc, char** argv) {
       cli.add_option("--script", options.script, "Run the commands of FILE (- for stdin)");
   script_opt->excludes(frames_opt);
   double monkey_seconds = 0;
+  // As for --dt below: "nan" passes a range check, so the value must read as finite first.
+  constexpr double kLongestMonkey = 7.0 * 24 * 3600;
+  const CLI::Validator sane_monkey_time(
+      [](std::string& text) -> std::string {
+        double seconds = 0;
+        if (!app::parse_real(text, seconds) || seconds < 0.0 || seconds > kLongestMonkey) {
+          return "expected a number of seconds from 0 to 604800, found " + app::quote_word(text);
+        }
+        return {};
+      },
+      "SECONDS");
   auto* monkey_opt =
       cli.add_option("--monkey", monkey_seconds,
                      "Headless: press random buttons, axes and scenes for SECONDS of real time")
-          ->check(CLI::Range(0.0, 7.0 * 24 * 3600));
+          ->check(sane_monkey_time);
   monkey_opt->excludes(script_opt)->excludes(frames_opt);
   auto* autoplay_opt = cli.add_flag(
       "--autoplay", options.autoplay,
@@ -103,6 +117,10 @@ int main(int argc, char** argv) {
   cli.add_option("--autoplay-levels", options.autoplay_levels,
                  "With --autoplay: stop after this level")
       ->check(CLI::Range(1, app::kLevelCount))
+      ->needs(autoplay_opt);
+  cli.add_flag("--human", options.human,
+               "With --autoplay: play as a person would (250 ms late, by what the screen shows, "
+               "with a wandering aim and thumb), seeded by --seed")
       ->needs(autoplay_opt);
   auto* replay_opt = cli.add_option("--replay", options.replay,
                                     "Play back the inputs recorded in FILE, frame for frame");

@@ -27,6 +27,8 @@
 #include "engine/visual/register.hpp"
 #include "engine/visual/view_fade.hpp"
 #include "game/register.hpp"
+#include "game/state/icons.hpp"
+#include "game/state/sound_recipes.hpp"
 
 // Each module adds its registration and installation lines below.
 
@@ -52,7 +54,7 @@ void register_all_types(wb::TypeRegistry& registry) {
   game::register_game_types(registry);
 }
 
-void register_all_assets(wb::AssetKinds& kinds) {
+void register_all_assets(wb::AssetKinds& kinds, const wb::TypeRegistry& types) {
   // Templates come with wb::AssetKinds; each module adds its asset kinds below.
   (void)kinds;
   // Materials (content/materials) and model files (content/models).
@@ -60,7 +62,7 @@ void register_all_assets(wb::AssetKinds& kinds) {
   // Animation clips (content/clips).
   wb::register_anim_assets(kinds);
   // The player's controls as actions (content/input/bindings.yaml).
-  wb::register_input_assets(kinds);
+  wb::register_input_assets(kinds, types);
 }
 
 // Each system runs at the stage it names (engine/core/stage.hpp), not in the order below.
@@ -79,14 +81,17 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
 
   // Sound: named effects and music loops; the window attaches its audio device, the
   // headless runner logs each sound instead.
-  world.add_system(std::make_unique<wb::Audio>());
+  // The game's recipes fill its book.
+  auto& audio = world.add_system(std::make_unique<wb::Audio>());
+  game::add_game_sounds(audio.book());
 
   // Physics: steps with the fixed physics step and hands out trigger entries after it.
   world.add_system(std::make_unique<wb::PhysicsWorld>());
 
   // Clip animation and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
-  world.add_system(std::make_unique<wb::UiSystem>(world));
+  // The game's icons fill the UI's book.
+  game::add_game_icons(world.add_system(std::make_unique<wb::UiSystem>(world)).icons());
   // Props in the way of the follow camera fade: the frame does it, so the renderer only
   // reads.
   world.add_system(std::make_unique<wb::ViewFade>());

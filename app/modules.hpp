@@ -24,8 +24,9 @@ struct EngineOptions {
 void register_all_types(wb::TypeRegistry& registry);
 
 // Adds every asset kind the content folder may hold (materials, clips, meshes; the
-// "template" kind is built into wb::AssetKinds).
-void register_all_assets(wb::AssetKinds& kinds);
+// "template" kind is built into wb::AssetKinds). Kinds whose files name behaviour types and
+// operations (the binding file) look them up in `types`, filled by register_all_types.
+void register_all_assets(wb::AssetKinds& kinds, const wb::TypeRegistry& types);
 
 // Adds the engine's systems and services (physics, navigation, animation, UI, preference
 // store, platform services) to a world.

@@ -77,9 +77,17 @@ void Monkey::release_due() {
     return;
   }
   holding_ = false;
-  if (auto* ui = world_.system<wb::UiSystem>()) {
-    ui->pointer_up(held_point_, kPointer);
+  if (auto* input = world_.system<wb::InputActions>()) {
+    input->pointer_up(held_point_, kPointer);
   }
+}
+
+void Monkey::press_held_point() {
+  holding_ = true;
+  if (auto* input = world_.system<wb::InputActions>()) {
+    input->pointer_down(held_point_, kPointer);
+  }
+  ++counts_.presses;
 }
 
 void Monkey::tap_button() {
@@ -103,9 +111,7 @@ void Monkey::tap_button() {
   const float up = random_.range_real(0.1f, 0.9f);
   held_point_ = rect.min + rect.size() * wb::Vec2(across, up);
   hold_frames_ = random_.range_int(1, 13);
-  holding_ = true;
-  ui->pointer_down(held_point_, kPointer);
-  ++counts_.presses;
+  press_held_point();
 }
 
 void Monkey::tap_anywhere() {
@@ -118,9 +124,7 @@ void Monkey::tap_anywhere() {
   const float y = random_.range_real(0.0f, screen.y);
   held_point_ = wb::Vec2(x, y);
   hold_frames_ = random_.range_int(1, 31);
-  holding_ = true;
-  ui->pointer_down(held_point_, kPointer);
-  ++counts_.presses;
+  press_held_point();
 }
 
 void Monkey::hold_axes() {

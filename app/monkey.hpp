@@ -1,7 +1,8 @@
 #pragma once
 // The monkey: a seeded stand-in for a careless player that presses whatever is on screen.
 // Each frame it may tap a random shown button (pointer down and, a few frames later, up,
-// through the UI's own hit testing, so it presses only what a finger could), tap a random
+// through the controls' routing and the UI's own hit testing, so it presses only what a
+// finger could), tap a random
 // point of the screen, hold random joystick axes or let go of them, press, hold or let go of
 // a random action of the controls (content/input/bindings.yaml: steering, run, attack, fire,
 // back), open a panel by tapping a shown button and close it again with the back action, or
@@ -44,6 +45,8 @@ class Monkey {
   void open_and_close_panel();
   void load_random_scene();
   void release_due();
+  // A finger down at held_point_, through the controls' routing (the ad, the stick, the UI).
+  void press_held_point();
   bool chance(double probability);
   // A uniform index below `count` (count >= 1).
   std::size_t pick(std::size_t count);

@@ -48,6 +48,7 @@ struct Options {
   // this file, --replay plays a file of them back (app/autoplay/input_tape.hpp).
   bool autoplay = false;
   int autoplay_levels = 7;  // the autoplayer stops after this level
+  bool human = false;       // the autoplayer plays with a person's handicaps
   std::filesystem::path record;
   std::filesystem::path replay;
   // Headless: the monkey presses random things for this many seconds of real time

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/real_text.hpp"
+
 namespace app {
 namespace {
 
@@ -28,39 +30,6 @@ std::string quote_word(std::string_view text) {
     out += "...";
   }
   return out + "'";
-}
-
-LineRead read_line(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buffer = in.rdbuf();
-  if (buffer == nullptr || !in.good()) {
-    return LineRead::end;
-  }
-  using Traits = std::char_traits<char>;
-  bool any = false;
-  bool too_long = false;
-  for (;;) {
-    const Traits::int_type c = buffer->sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) {
-      in.setstate(std::ios::eofbit);
-      break;
-    }
-    any = true;
-    if (Traits::to_char_type(c) == '\n') {
-      break;
-    }
-    if (line.size() >= kMaxLineLength) {
-      // Stop here: the rest of an endless line is never read.
-      too_long = true;
-      break;
-    }
-    line += Traits::to_char_type(c);
-  }
-  if (too_long) {
-    line.clear();
-    return LineRead::too_long;
-  }
-  return any ? LineRead::line : LineRead::end;
 }
 
 std::string escape_controls(std::string_view text) {
@@ -88,7 +57,7 @@ std::string escape_controls(std::string_view text) {
 bool split_words(std::string_view line, std::vector<std::string>& words, std::string& reason) {
   words.clear();
   if (line.size() > kMaxLineLength) {
-    reason = "line is longer than " + std::to_string(kMaxLineLength) + " bytes";
+    reason = wb::too_long_reason();
     return false;
   }
   std::size_t i = 0;
@@ -264,11 +233,9 @@ bool parse_real(std::string_view text, double& out) {
     }
   }
   double value = 0.0;
-  auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   // Every real of the game is a float: a number beyond its range would become infinite.
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+  if (!wb::read_real(text, value) || !std::isfinite(value) ||
+      std::fabs(value) > std::numeric_limits<float>::max()) {
     return false;
   }
   out = value;

@@ -19,17 +19,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/files/text_lines.hpp"
+
 namespace app {
 
-// Longest script line the runner takes, in bytes.
-inline constexpr std::size_t kMaxLineLength = 64 * 1024;
-
-// Reads the next line of a script into `line` (without its newline), taking at most
-// kMaxLineLength bytes into memory: a longer line is not buffered but reported, so that an
-// endless line (a script read from /dev/zero) cannot grow without bound. A last line
-// without a newline counts as a line.
-enum class LineRead { line, too_long, end };
-LineRead read_line(std::istream& in, std::string& line);
+// Script lines are read with the bounds of every text file of the program
+// (engine/files/text_lines.hpp): at most kMaxLineLength bytes a line, and an endless line
+// (a script read from /dev/zero) is reported without being buffered.
+using wb::kMaxLineLength;
+using wb::LineRead;
+using wb::read_line;
 
 // Splits one line into words. False (with `reason`) for an unterminated quote, a bad
 // escape or a line longer than kMaxLineLength.

@@ -16,7 +16,7 @@ RealGame& RealGame::get() {
 RealGame::RealGame() {
   wb::set_console_enabled(false);
   app::register_all_types(types_);
-  app::register_all_assets(kinds_);
+  app::register_all_assets(kinds_, types_);
   const char* env = std::getenv("WB_CONTENT_DIR");
   const std::filesystem::path folder = env && *env ? env : WB_FUZZ_CONTENT_DIR;
   content_ = wb::Content::open(folder, types_, kinds_);

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
-  libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libyaml-cpp-dev
+  libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libyaml-dev
   libsqlite3-dev libglm-dev libstb-dev libfmt-dev libspdlog-dev libcli11-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

@@ -17,6 +17,9 @@ constexpr int kFinger = 7;
 // Frames between two looks at the field, and between two bites, as a quick thumb plays.
 constexpr int kLookEvery = 3;
 constexpr int kBiteEvery = 6;
+// A person looks for animals this far around where the level started, a while at each spot.
+constexpr float kSearchRadius = 20.0f;
+constexpr double kSearchSeconds = 8.0;
 // Frames to let a tap take effect before reading the screen again.
 constexpr int kAfterTap = 10;
 // A point further than this is run to.
@@ -32,11 +35,16 @@ std::string result_line(const LevelResult& r) {
   return line;
 }
 
-Autoplayer::Autoplayer(wb::World& world, InputPort& input, int last_level)
+Autoplayer::Autoplayer(wb::World& world, InputPort& input, int last_level,
+                       std::optional<std::uint64_t> human)
     : world_(world),
       input_(input),
       screen_(world),
-      last_level_(std::clamp(last_level, 1, kLevelCount)) {}
+      last_level_(std::clamp(last_level, 1, kLevelCount)) {
+  if (human) {
+    human_ = std::make_unique<HumanHandicap>(*human);
+  }
+}
 
 double Autoplayer::now() const {
   return world_.time().scaled_time();
@@ -61,7 +69,7 @@ std::string Autoplayer::summary() const {
   char line[160];
   std::snprintf(line, sizeof line,
                 "autoplay: %d of %d levels cleared in %.1f s of game time, %d coins", cleared,
-                last_level_, seconds, stored_coins());
+                last_level_ - first_level_ + 1, seconds, stored_coins());
   return line;
 }
 
@@ -96,10 +104,14 @@ bool Autoplayer::tap(std::string_view label) {
   if (!point) {
     return false;
   }
-  input_.pointer_down(*point, kFinger);
+  tap_at(*point);
+  return true;
+}
+
+void Autoplayer::tap_at(wb::Vec2 point) {
+  input_.pointer_down(point, kFinger);
   finger_ = point;
   quiet_frames_ = kAfterTap;
-  return true;
 }
 
 void Autoplayer::step() {
@@ -144,6 +156,15 @@ void Autoplayer::step_menus() {
     fail("the menus did not lead to the level within " + std::to_string(int(kMenuBound)) + " s");
     return;
   }
+  // A run started in a level scene begins with that level.
+  if (!scene_seen_ && !screen_.scene_name().empty()) {
+    scene_seen_ = true;
+    for (int level = 1; level <= last_level_; ++level) {
+      if (screen_.scene_name() == "Level" + std::to_string(level)) {
+        level_ = first_level_ = level;
+      }
+    }
+  }
   const LevelPlan* plan = plan_of_level(level_);
   const std::string wanted = "Level" + std::to_string(level_);
   if (screen_.scene_name() == wanted) {
@@ -151,6 +172,12 @@ void Autoplayer::step_menus() {
     phase_started_ = real_now();
     to_defeat_ = plan->defeat;
     next_walk_ = 0;
+    search_point_.reset();
+    level_start_.reset();
+    if (human_) {
+      // A person walks up close and bites; it knows no trick of standing off.
+      reach_ = Reach{static_cast<float>(1.0 + human_->uniform()), 0.0f};
+    }
     return;
   }
   if (tap("SKIP")) {  // the intro of the first run
@@ -216,67 +243,127 @@ void Autoplayer::step_playing() {
     return;
   }
   ++frames_since_bite_;
+  Sight sight = screen_.look(to_defeat_, real_now());
+  const Sight* seen = &sight;
+  if (human_) {
+    seen = &human_->react(std::move(sight));
+    human_->remember(*seen);
+  }
   if (--frames_to_look_ > 0) {
     return;
   }
   frames_to_look_ = kLookEvery;
-  const std::optional<Pose> pose = screen_.player();
-  if (!pose) {
+  if (!seen->player) {
     return;
   }
+  const Pose& pose = *seen->player;
+  if (!level_start_) {
+    level_start_ = pose.position;
+  }
   // Level 1: a prompt shows by a marked animal; pressing it defeats the animal.
-  if (plan->by_prompt && screen_.button_labelled("DEFEAT THE")) {
+  if (plan->by_prompt && seen->prompt) {
     hold(0.0f, 0.0f);
-    tap("DEFEAT THE");
+    tap_at(*seen->prompt);
     return;
   }
   // Animals that are down leave the list for good.
   std::erase_if(to_defeat_, [&](const std::string& path) {
-    const wb::Object* animal = screen_.shown(path);
-    if (!animal) {
-      return true;
-    }
-    const std::optional<float> health = screen_.health_of(*animal);
-    return health && *health <= 0.0f;
-  });
-  if (!to_defeat_.empty()) {
-    const wb::Object* nearest = nullptr;
-    float best = 0.0f;
-    for (const std::string& path : to_defeat_) {
-      const wb::Object* animal = screen_.shown(path);
-      const wb::Vec3 p = animal->transform().position();
-      const float d = ground_distance(*pose, p.x, p.z);
-      if (!nearest || d < best) {
-        nearest = animal;
-        best = d;
+    for (const SeenAnimal& animal : seen->animals) {
+      if (animal.path == path) {
+        return !animal.shown || (animal.health && *animal.health <= 0.0f);
       }
     }
-    const wb::Vec3 p = nearest->transform().position();
-    StickHold stick = steer(*pose, p.x, p.z, !plan->by_prompt);
-    if (plan->by_prompt && best < 1.0f) {
+    return false;
+  });
+  const int bite_every =
+      human_ ? static_cast<int>(std::lround(60.0 / HumanHandicap::kBitesPerSecond)) : kBiteEvery;
+  if (!to_defeat_.empty()) {
+    const std::optional<Goal> goal = animal_goal(*seen, pose);
+    if (!goal) {
+      hold(0.0f, 0.0f);
+      return;
+    }
+    const bool at_animal = goal->animal && !plan->by_prompt;
+    StickHold stick = steer(pose, goal->at.x, goal->at.z, at_animal, reach_);
+    if (human_) {
+      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen->time));
+    }
+    if (plan->by_prompt && goal->animal && ground_distance(pose, goal->at.x, goal->at.z) < 1.0f) {
       stick.vertical = 0.0f;  // by the animal: wait for its prompt
     }
     hold(stick.horizontal, stick.vertical);
-    if (stick.bite && !plan->by_prompt && frames_since_bite_ >= kBiteEvery) {
+    if (stick.bite && at_animal && frames_since_bite_ >= bite_every) {
       input_.action("attack", "press");
       frames_since_bite_ = 0;
     }
     return;
   }
   while (next_walk_ < plan->walk.size()) {
-    const auto [x, z] = plan->walk[next_walk_];
-    if (ground_distance(*pose, x, z) < kArrived) {
+    auto [x, z] = plan->walk[next_walk_];
+    if (ground_distance(pose, x, z) < kArrived) {
       ++next_walk_;
       continue;
     }
-    const StickHold stick = steer(*pose, x, z, false);
+    if (human_) {
+      const wb::Vec3 aim = human_->believed("walk " + std::to_string(next_walk_), pose,
+                                            wb::Vec3(x, 0.0f, z), false, seen->time);
+      x = aim.x;
+      z = aim.z;
+    }
+    StickHold stick = steer(pose, x, z, false);
+    if (human_) {
+      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen->time));
+    }
     hold(stick.horizontal, stick.vertical);
     // A long straight way is run, as a player holds the run button once it is there.
-    hold_run(ground_distance(*pose, x, z) > kRunFrom && std::abs(bearing(*pose, x, z)) < 20.0f);
+    hold_run(ground_distance(pose, x, z) > kRunFrom && std::abs(bearing(pose, x, z)) < 20.0f);
     return;
   }
   hold_run(false);
   hold(0.0f, 0.0f);  // all done: wait for the clear panel
+}
+
+std::optional<Autoplayer::Goal> Autoplayer::animal_goal(const Sight& seen, const Pose& pose) {
+  std::optional<Goal> best;
+  float best_distance = 0.0f;
+  auto consider = [&](const wb::Vec3& at, bool animal) {
+    const float d = ground_distance(pose, at.x, at.z);
+    if (!best || d < best_distance) {
+      best = Goal{at, animal};
+      best_distance = d;
+    }
+  };
+  for (const SeenAnimal& animal : seen.animals) {
+    const bool listed =
+        std::find(to_defeat_.begin(), to_defeat_.end(), animal.path) != to_defeat_.end();
+    if (!listed || !animal.shown) {
+      continue;
+    }
+    if (!human_) {
+      consider(animal.position, true);  // knows where every animal is
+    } else if (animal.on_screen || animal.on_map) {
+      consider(human_->believed(animal.path, pose, animal.position, !animal.on_screen, seen.time),
+               animal.on_screen);
+    }
+  }
+  if (best || !human_) {
+    return best;
+  }
+  // Out of sight: go where one was seen last, else look around.
+  for (const std::string& path : to_defeat_) {
+    if (std::optional<wb::Vec3> where = human_->last_seen(path, seen.time)) {
+      consider(*where, false);
+    }
+  }
+  if (best) {
+    return best;
+  }
+  if (!search_point_ || seen.time > search_until_ ||
+      ground_distance(pose, search_point_->x, search_point_->z) < 2.0f * kArrived) {
+    search_point_ = human_->search_point(level_start_.value_or(pose.position), kSearchRadius);
+    search_until_ = seen.time + kSearchSeconds;
+  }
+  return Goal{*search_point_, false};
 }
 
 void Autoplayer::step_cleared() {

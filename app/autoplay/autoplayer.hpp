@@ -8,19 +8,26 @@
 // (level_plans.hpp). Everything it does goes through an InputPort, so a run can be
 // recorded; it never moves an object, writes a field or a saved key, or calls an operation.
 //
+// With a human handicap (human.hpp) it plays as a person would: late, by what the screen
+// shows, with a wandering aim and thumb. A run that starts in a level scene (--scene Level4)
+// begins with that level.
+//
 // Call step() before each frame of the world, then the frame, until done(). Main thread
 // only.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/human.hpp"
 #include "app/autoplay/input_port.hpp"
 #include "app/autoplay/level_plans.hpp"
 #include "app/autoplay/screen_reader.hpp"
+#include "app/autoplay/steering.hpp"
 #include "engine/core/world.hpp"
 
 namespace app {
@@ -44,7 +51,9 @@ class Autoplayer {
   // needs; the clear panel stops the game's clock, so this one counts frames.
   static constexpr double kMenuBound = 60.0;
 
-  Autoplayer(wb::World& world, InputPort& input, int last_level = kLevelCount);
+  // `human`: play with a person's handicaps, drawn from this seed.
+  Autoplayer(wb::World& world, InputPort& input, int last_level = kLevelCount,
+             std::optional<std::uint64_t> human = std::nullopt);
 
   // One line per level as it ends (the result line), then nothing more.
   void set_output(std::function<void(std::string_view)> output) { output_ = std::move(output); }
@@ -67,6 +76,13 @@ class Autoplayer {
   void step_cleared();
   // Taps a shown button (down now, up on the next frame); false when none has the label.
   bool tap(std::string_view label);
+  void tap_at(wb::Vec2 point);
+  // Where to head next: the nearest animal to defeat as this player knows of it, if any.
+  struct Goal {
+    wb::Vec3 at{};
+    bool animal = false;  // an animal in sight: bite it (else a place to walk to)
+  };
+  std::optional<Goal> animal_goal(const Sight& seen, const Pose& pose);
   void hold(float horizontal, float vertical);
   // Holds the run action down or lets it go (a change only).
   void hold_run(bool run);
@@ -78,7 +94,14 @@ class Autoplayer {
   wb::World& world_;
   InputPort& input_;
   ScreenReader screen_;
+  int first_level_ = 1;
   int last_level_;
+  std::unique_ptr<HumanHandicap> human_;
+  bool scene_seen_ = false;
+  std::optional<wb::Vec3> search_point_;
+  double search_until_ = 0.0;
+  std::optional<wb::Vec3> level_start_;
+  Reach reach_;
   std::function<void(std::string_view)> output_;
 
   Phase phase_ = Phase::menus;

@@ -5,19 +5,28 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/core/real_text.hpp"
+
+#include "app/commands.hpp"
+#include "app/options.hpp"
+#include "app/script_parser.hpp"
+#include "engine/files/text_lines.hpp"
 
 namespace app {
+
+static_assert(kMaxTapeFrames == CommandInterpreter::kMaxFrames,
+              "a tape runs as many frames as the runner's frames command may");
 
 namespace {
 
 constexpr const char* kMagic = "wildbite-input";
 
-// The shortest text that reads back as the same number.
+// The shortest text that reads back as the same number, on every platform.
 template <typename Real>
 std::string real(Real value) {
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  return wb::shortest_text(value);
 }
 
 const char* kind_word(InputEvent::Kind kind) {
@@ -42,20 +51,30 @@ const char* kind_word(InputEvent::Kind kind) {
   return "?";
 }
 
-std::vector<std::string> words_of(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) {
-    words.push_back(w);
+// The words of a line, split at spaces and tabs, into `words` (its memory reused).
+void split_line(const std::string& line, std::vector<std::string>& words) {
+  words.clear();
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string::npos) {
+      break;
+    }
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    words.emplace_back(line, start, end - start);
+    at = end;
   }
-  return words;
 }
 
 template <typename T>
 bool number(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && at == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return wb::read_real(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && at == end;
+  }
 }
 
 bool up_or_down(const std::string& how) {
@@ -110,26 +129,42 @@ bool save_tape(const std::filesystem::path& file, const InputTape& tape, std::st
   return true;
 }
 
-std::optional<InputTape> read_tape(const std::string& text, const std::string& file_name,
+std::optional<InputTape> read_tape(std::istream& in, const std::string& file_name,
                                    std::string& error) {
   InputTape tape;
-  std::istringstream in(text);
   std::string line;
+  std::vector<std::string> w;
   int line_number = 0;
   bool have_magic = false;
   bool ended = false;
   std::int64_t last_frame = 0;
   auto fail = [&](const std::string& expected, const std::string& found) {
     error = file_name + ":" + std::to_string(line_number) + ": expected " + expected + ", found " +
-            (found.empty() ? "the end of the file" : "'" + found + "'");
+            (found.empty() ? "the end of the file" : quote_word(found));
     return std::nullopt;
   };
-  while (std::getline(in, line)) {
+  // A frame number of a record: within the runner's bound, never before the last one.
+  auto frame_number = [&](const std::string& text, std::int64_t& out) {
+    return parse_int(text, out) && out >= last_frame && out <= kMaxTapeFrames;
+  };
+  auto finite = [](const std::string& text, float& out) {
+    double value = 0.0;
+    if (!parse_real(text, value)) {
+      return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+  };
+  for (LineRead read; (read = read_line(in, line)) != LineRead::end;) {
     ++line_number;
+    if (read == LineRead::too_long) {
+      error = file_name + ":" + std::to_string(line_number) + ": " + wb::too_long_reason();
+      return std::nullopt;
+    }
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
-    const std::vector<std::string> w = words_of(line);
+    split_line(line, w);
     if (w.empty() || w[0][0] == '#') {
       continue;
     }
@@ -159,8 +194,8 @@ std::optional<InputTape> read_tape(const std::string& text, const std::string& f
       }
     } else if (head == "dt") {
       double dt = 0;
-      if (w.size() != 2 || !number(w[1], dt) || !(dt > 0.0 && dt <= 1.0 / 3.0)) {
-        return fail("'dt SECONDS' between 0 and 1/3", line);
+      if (w.size() != 2 || !parse_real(w[1], dt) || dt < kMinFrameTime || dt > kMaxFrameTime) {
+        return fail("'dt SECONDS' from 0.0001 to 0.333333", line);
       }
       tape.dt = dt;
     } else if (head == "screen") {
@@ -180,27 +215,34 @@ std::optional<InputTape> read_tape(const std::string& text, const std::string& f
       }
       tape.scene = w[1];
     } else if (head == "end") {
-      if (w.size() != 2 || !number(w[1], tape.frames) || tape.frames < last_frame) {
-        return fail("'end FRAMES' past the last event's frame", line);
+      if (w.size() != 2 || !frame_number(w[1], tape.frames)) {
+        return fail(
+            "'end FRAMES' past the last event's frame, at most " + std::to_string(kMaxTapeFrames),
+            line);
       }
       ended = true;
     } else {
       InputEvent e;
-      if (!number(head, e.frame) || e.frame < last_frame || w.size() < 2) {
-        return fail("a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order", line);
+      if (w.size() < 2 || !frame_number(head, e.frame)) {
+        return fail("a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, frames at most " +
+                        std::to_string(kMaxTapeFrames),
+                    line);
+      }
+      if (tape.events.size() == kMaxTapeEvents) {
+        return fail("at most " + std::to_string(kMaxTapeEvents) + " events", line);
       }
       last_frame = e.frame;
       const std::string& kind = w[1];
       bool ok = false;
       if (kind == "axis" || kind == "stick") {
         e.kind = kind == "axis" ? InputEvent::Kind::axis : InputEvent::Kind::stick;
-        ok = w.size() == 4 && number(w[3], e.x);
+        ok = w.size() == 4 && finite(w[3], e.x);
         e.name = w.size() > 2 ? w[2] : "";
       } else if (kind == "down" || kind == "move" || kind == "up") {
         e.kind = kind == "down"   ? InputEvent::Kind::pointer_down
                  : kind == "move" ? InputEvent::Kind::pointer_move
                                   : InputEvent::Kind::pointer_up;
-        ok = w.size() == 5 && number(w[2], e.x) && number(w[3], e.y) && number(w[4], e.pointer);
+        ok = w.size() == 5 && finite(w[2], e.x) && finite(w[3], e.y) && number(w[4], e.pointer);
       } else if (kind == "action" || kind == "key" || kind == "pad") {
         e.kind = kind == "action" ? InputEvent::Kind::action
                  : kind == "key"  ? InputEvent::Kind::key
@@ -214,7 +256,8 @@ std::optional<InputTape> read_tape(const std::string& text, const std::string& f
       if (!ok) {
         return fail(
             "an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
-            "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE",
+            "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values "
+            "finite)",
             line);
       }
       tape.events.push_back(std::move(e));
@@ -231,15 +274,20 @@ std::optional<InputTape> read_tape(const std::string& text, const std::string& f
   return tape;
 }
 
+std::optional<InputTape> read_tape(const std::string& text, const std::string& file_name,
+                                   std::string& error) {
+  std::istringstream in(text);
+  return read_tape(in, file_name, error);
+}
+
 std::optional<InputTape> load_tape(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the input tape " + file.string();
+  std::ifstream in;
+  std::string why;
+  if (!wb::open_text_file(file, in, why)) {
+    error = "cannot read the input tape " + file.string() + (why.empty() ? "" : ": " + why);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return read_tape(text.str(), file.string(), error);
+  return read_tape(in, file.string(), error);
 }
 
 }  // namespace app

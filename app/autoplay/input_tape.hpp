@@ -20,9 +20,15 @@
 // Frames count from 0 (the frame that loads the start scene); event lines come in frame
 // order, and within a frame in the order they happened. Reals are written as the shortest
 // text that reads back as the same number. A tape of another version is refused, never guessed at.
+//
+// A tape is read line by line with the bounds of the runner's scripts (a line of at most
+// 64 KiB), and its numbers within the ranges of the runner's own options: `dt` a finite
+// number of seconds from 0.0001 to 1/3, frames (`end`, an event's) from 0 to 10,000,000,
+// event values finite, at most kMaxTapeEvents events. A folder or a device is refused.
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +36,11 @@
 namespace app {
 
 inline constexpr int kInputTapeVersion = 1;
+// The longest run a tape holds: the runner's `frames` bound.
+inline constexpr std::int64_t kMaxTapeFrames = 10'000'000;
+// The most events a tape holds: a pointer dragged in every frame for four and a half hours
+// (the autoplayer's seven levels take about 1,200).
+inline constexpr std::size_t kMaxTapeEvents = 1'000'000;
 
 struct InputEvent {
   enum class Kind { axis, pointer_down, pointer_move, pointer_up, action, key, pad, stick };
@@ -58,9 +69,12 @@ std::string write_tape(const InputTape& tape);
 bool save_tape(const std::filesystem::path& file, const InputTape& tape, std::string& error);
 
 // Reads a tape; nullopt with `error` as "FILE:LINE: expected ..., found ..." when the text
-// is not a tape of this version.
+// is not a tape of this version or goes past a bound.
+std::optional<InputTape> read_tape(std::istream& in, const std::string& file_name,
+                                   std::string& error);
 std::optional<InputTape> read_tape(const std::string& text, const std::string& file_name,
                                    std::string& error);
+// The tape in a file; a folder, a device or a file that cannot be read is refused.
 std::optional<InputTape> load_tape(const std::filesystem::path& file, std::string& error);
 
 }  // namespace app

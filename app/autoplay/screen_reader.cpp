@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/packages/minimap/minimap.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/visual/camera.hpp"
 
 namespace app {
 
@@ -24,6 +26,19 @@ std::string label_of(const wb::Object& object) {
     }
   }
   return {};
+}
+
+float yaw_of(const wb::Vec3& forward) {
+  return static_cast<float>(std::atan2(forward.x, forward.z) * 180.0 / M_PI);
+}
+
+const wb::Camera* live_camera(const wb::World& world) {
+  for (const wb::Component* c : world.find_all<wb::Camera>()) {
+    if (c && c->live()) {
+      return static_cast<const wb::Camera*>(c);
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -85,8 +100,59 @@ std::optional<Pose> ScreenReader::player() const {
   Pose pose;
   pose.position = player->transform().position();
   const wb::Vec3 forward = player->transform().forward();
-  pose.yaw_degrees = static_cast<float>(std::atan2(forward.x, forward.z) * 180.0 / M_PI);
+  pose.yaw_degrees = yaw_of(forward);
   return pose;
+}
+
+bool ScreenReader::on_screen(const wb::Vec3& point) const {
+  const wb::Camera* camera = live_camera(world_);
+  const auto* ui = world_.system<wb::UiSystem>();
+  if (!camera || !ui) {
+    return false;
+  }
+  const wb::Vec2 screen = ui->screen_size();
+  const std::optional<wb::Vec2> at = wb::screen_point(*camera, point, screen);
+  return at && at->x >= 0.0f && at->y >= 0.0f && at->x <= screen.x && at->y <= screen.y &&
+         wb::distance(camera->object().transform().position(), point) < camera->fog_end;
+}
+
+Sight ScreenReader::look(const std::vector<std::string>& animals, double time) const {
+  Sight sight;
+  sight.time = time;
+  sight.player = player();
+  if (const wb::Camera* camera = live_camera(world_)) {
+    sight.camera_yaw = yaw_of(camera->object().transform().forward());
+  }
+  const wb::MapDisplay* map = nullptr;
+  for (const wb::Component* c : world_.find_all<wb::MapDisplay>()) {
+    if (c && c->live()) {
+      map = static_cast<const wb::MapDisplay*>(c);
+      break;
+    }
+  }
+  for (const std::string& path : animals) {
+    SeenAnimal seen;
+    seen.path = path;
+    if (const wb::Object* animal = shown(path)) {
+      seen.shown = true;
+      seen.position = animal->transform().position();
+      seen.health = health_of(*animal);
+      // The middle of the animal, not its feet, is what shows.
+      seen.on_screen = on_screen(seen.position + wb::Vec3(0.0f, 0.5f, 0.0f));
+      if (map) {
+        for (const wb::MapItem& item : map->markers()) {
+          if (item.object.get() == animal) {
+            seen.on_map = item.in_view;
+          }
+        }
+      }
+    }
+    sight.animals.push_back(std::move(seen));
+  }
+  if (std::optional<ShownButton> prompt = button_labelled("DEFEAT THE")) {
+    sight.prompt = tap_point(*prompt);
+  }
+  return sight;
 }
 
 const wb::Object* ScreenReader::shown(std::string_view path) const {

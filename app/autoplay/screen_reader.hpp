@@ -28,6 +28,25 @@ struct Pose {
   float yaw_degrees = 0.0f;  // 0 faces +z, 90 faces +x
 };
 
+// An animal of the plan as one look at the screen finds it.
+struct SeenAnimal {
+  std::string path;
+  bool shown = false;  // still in the world (a defeated one is hidden or removed)
+  wb::Vec3 position{};
+  std::optional<float> health;  // its floating bar, when it has one
+  bool on_screen = false;       // the camera shows it: in front, inside the screen, not fogged
+  bool on_map = false;          // the map shows its icon
+};
+
+// One look at the field of play.
+struct Sight {
+  double time = 0.0;  // on the autoplayer's real clock
+  std::optional<Pose> player;
+  float camera_yaw = 0.0f;  // the camera's heading on the ground, as Pose::yaw_degrees
+  std::vector<SeenAnimal> animals;
+  std::optional<wb::Vec2> prompt;  // where a shown "DEFEAT THE" prompt is tapped
+};
+
 class ScreenReader {
  public:
   explicit ScreenReader(const wb::World& world) : world_(world) {}
@@ -49,6 +68,11 @@ class ScreenReader {
   std::optional<float> health_of(const wb::Object& animal) const;
   // How full the player's health bar on the level's screen is, 0..1 (1 when the level has none).
   float player_health() const;
+  // A look at the player, the camera and the animals of `animals` (by path, in that order).
+  Sight look(const std::vector<std::string>& animals, double time) const;
+  // Whether the camera shows a world point on the screen (in front, inside it, short of
+  // the fog's end).
+  bool on_screen(const wb::Vec3& point) const;
   // The active scene's build number and name.
   int scene() const;
   std::string scene_name() const;

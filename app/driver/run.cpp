@@ -100,7 +100,8 @@ bool Run::start(Face face, std::string& reason) {
     script_ = script.get();
     lead_ = std::move(script);
   } else if (o.autoplay) {
-    lead_ = std::make_unique<AutoplaySource>(driver, o.autoplay_levels);
+    lead_ = std::make_unique<AutoplaySource>(
+        driver, o.autoplay_levels, o.human ? std::optional<std::uint64_t>(o.seed) : std::nullopt);
   } else if (replay_) {
     lead_ = std::make_unique<ReplaySource>(*replay_, o.replay.string());
   } else if (o.monkey_seconds) {

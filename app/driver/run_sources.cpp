@@ -8,8 +8,8 @@
 
 namespace app {
 
-AutoplaySource::AutoplaySource(Driver& driver, int last_level)
-    : player_(driver.world(), driver.input(), last_level) {
+AutoplaySource::AutoplaySource(Driver& driver, int last_level, std::optional<std::uint64_t> human)
+    : player_(driver.world(), driver.input(), last_level, human) {
   player_.set_output(print_to_stdout);
 }
 

@@ -54,8 +54,7 @@ void ScriptSource::run_lines() {
     }
     ++line_number_;
     if (read == LineRead::too_long) {
-      commands_.report_error(line_number_,
-                             "line is longer than " + std::to_string(kMaxLineLength) + " bytes");
+      commands_.report_error(line_number_, wb::too_long_reason());
       end(2);
       return;
     }

@@ -10,16 +10,16 @@ namespace wb {
 namespace {
 
 // Reads one channel: a list of [time, x, y, z]. False when something was reported.
-bool read_keys(const YAML::Node& node, ErrorSink& errors, std::vector<Keyframe<Vec3>>& out) {
-  if (!node.IsSequence()) {
+bool read_keys(const YamlNode& node, ErrorSink& errors, std::vector<Keyframe<Vec3>>& out) {
+  if (!node.is_list()) {
     expected(errors, node, "a list of keys [time, x, y, z]");
     return false;
   }
   bool ok = true;
   float last = -1.0f;
   for (std::size_t i = 0; i < node.size(); ++i) {
-    const YAML::Node key = node[i];
-    if (!key.IsSequence() || key.size() != 4) {
+    const YamlNode key = node[i];
+    if (!key.is_list() || key.size() != 4) {
       expected(errors, key, "a key [time, x, y, z]");
       ok = false;
       continue;
@@ -39,9 +39,9 @@ bool read_keys(const YAML::Node& node, ErrorSink& errors, std::vector<Keyframe<V
     }
     float t = static_cast<float>(v[0]);
     if (t < 0.0f || t <= last) {
-      errors.error(key[0].Mark(),
+      errors.error(key[0].mark(),
                    "expected a key time not negative and after the previous key, found '" +
-                       key[0].Scalar() + "'");
+                       std::string(key[0].text()) + "'");
       ok = false;
       continue;
     }
@@ -59,14 +59,14 @@ std::string file_name_of(const std::string& path) {
 
 }  // namespace
 
-AssetPtr load_clip_asset(const YAML::Node& root, const std::string& path, ErrorSink& errors) {
+AssetPtr load_clip_asset(const YamlNode& root, const std::string& path, ErrorSink& errors) {
   std::size_t errors_before = errors.count();
   MapReader top(root, errors, {"name", "length", "wrap", "tracks"}, "a clip");
   if (!top.valid()) {
     return nullptr;
   }
   std::string name = file_name_of(path);
-  if (const YAML::Node* n = top.get("name")) {
+  if (const YamlNode* n = top.get("name")) {
     if (std::optional<std::string> s = read_string(*n, errors)) {
       if (s->empty()) {
         expected(errors, *n, "a clip name");
@@ -75,10 +75,10 @@ AssetPtr load_clip_asset(const YAML::Node& root, const std::string& path, ErrorS
     }
   }
   WrapMode wrap = WrapMode::loop;
-  if (const YAML::Node* n = top.get("wrap")) {
-    if (n->IsScalar() && n->Scalar() == "loop") {
+  if (const YamlNode* n = top.get("wrap")) {
+    if (n->is_scalar() && n->text() == "loop") {
       wrap = WrapMode::loop;
-    } else if (n->IsScalar() && n->Scalar() == "once") {
+    } else if (n->is_scalar() && n->text() == "once") {
       wrap = WrapMode::once;
     } else {
       expected(errors, *n, "loop or once");
@@ -86,35 +86,35 @@ AssetPtr load_clip_asset(const YAML::Node& root, const std::string& path, ErrorS
   }
   std::vector<Track> tracks;
   float last_key = 0.0f;
-  if (const YAML::Node* n = top.get("tracks")) {
-    if (!n->IsSequence()) {
+  if (const YamlNode* n = top.get("tracks")) {
+    if (!n->is_list()) {
       expected(errors, *n, "a list of tracks");
     } else {
       for (std::size_t i = 0; i < n->size(); ++i) {
-        const YAML::Node entry = (*n)[i];
+        const YamlNode entry = (*n)[i];
         MapReader tr(entry, errors, {"path", "position", "rotation", "scale"}, "a track");
         if (!tr.valid()) {
           continue;
         }
         Track track;
-        if (const YAML::Node* p = tr.get("path")) {
+        if (const YamlNode* p = tr.get("path")) {
           if (std::optional<std::string> s = read_string(*p, errors)) {
             track.path = *s == "." ? std::string() : *s;
           }
         } else {
           expected(errors, entry, "a track with a path");
         }
-        if (const YAML::Node* p = tr.get("position")) {
+        if (const YamlNode* p = tr.get("position")) {
           read_keys(*p, errors, track.positions);
         }
-        if (const YAML::Node* p = tr.get("rotation")) {
+        if (const YamlNode* p = tr.get("rotation")) {
           std::vector<Keyframe<Vec3>> euler;
           read_keys(*p, errors, euler);
           for (const Keyframe<Vec3>& k : euler) {
             track.rotations.push_back({k.time, euler_degrees(k.value)});
           }
         }
-        if (const YAML::Node* p = tr.get("scale")) {
+        if (const YamlNode* p = tr.get("scale")) {
           read_keys(*p, errors, track.scales);
         }
         for (float t : {track.positions.empty() ? 0.0f : track.positions.back().time,
@@ -127,7 +127,7 @@ AssetPtr load_clip_asset(const YAML::Node& root, const std::string& path, ErrorS
     }
   }
   float length = last_key;
-  if (const YAML::Node* n = top.get("length")) {
+  if (const YamlNode* n = top.get("length")) {
     if (std::optional<double> d = read_real(*n, errors)) {
       if (*d < 0.0) {
         expected(errors, *n, "a length not negative");

@@ -12,17 +12,16 @@
 //
 // Key times are seconds, not negative, in increasing order within a channel.
 
-#include <yaml-cpp/yaml.h>
-
 #include <string>
 
 #include "engine/core/value.hpp"
 #include "engine/data/errors.hpp"
+#include "engine/data/yaml_document.hpp"
 
 namespace wb {
 
 // The loader of kind "clip" for wb::AssetKinds. `path` is the asset's path
 // ("clips/goat_walk"); every problem goes to `errors`, and nullptr is returned then.
-AssetPtr load_clip_asset(const YAML::Node& root, const std::string& path, ErrorSink& errors);
+AssetPtr load_clip_asset(const YamlNode& root, const std::string& path, ErrorSink& errors);
 
 }  // namespace wb

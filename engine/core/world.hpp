@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +36,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/assert.hpp"
+#include "engine/core/common_values.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/find_index.hpp"
 #include "engine/core/frame_phases.hpp"
@@ -83,11 +86,14 @@ class World {
   // Marks the object's root to survive scene loads.
   void keep_across_loads(Object& object);
   // Root objects in creation order (scene objects and kept objects alike).
-  const std::vector<Object*>& roots() const { return roots_; }
+  const std::vector<Object*>& roots() { return roots_; }
+  std::span<const Object* const> roots() const { return {roots_.data(), roots_.size()}; }
   // Resolves a handle; nullptr when the object no longer exists.
-  Object* resolve(ObjectId id) const;
+  Object* resolve(ObjectId id);
+  const Object* resolve(ObjectId id) const { return mutable_self().resolve(id); }
   // "/Canvas/Menu/Play" → the object, searching the roots by name.
-  Object* find_path(std::string_view path) const;
+  Object* find_path(std::string_view path);
+  const Object* find_path(std::string_view path) const { return mutable_self().find_path(path); }
 
   // --- moves -------------------------------------------------------------------------
   // The objects whose own transform was set since the last call, each listed once, handed
@@ -99,32 +105,56 @@ class World {
   void take_moves(std::vector<ObjectRef>& into);
 
   // --- find --------------------------------------------------------------------------
+  // Each find has a const form for readers of a const World (the draw): it hands out the
+  // same objects and components, read-only.
+  //
   // The first component of exactly this type on an active object, or nullptr. O(1).
-  Component* find(const TypeInfo& type) const;
+  Component* find(const TypeInfo& type);
+  const Component* find(const TypeInfo& type) const { return mutable_self().find(type); }
   template <typename T>
-  T* find() const {
+  T* find() {
     return static_cast<T*>(find(T::static_type()));
+  }
+  template <typename T>
+  const T* find() const {
+    return static_cast<const T*>(find(T::static_type()));
   }
   // Every component of this type on an active object (order unspecified but deterministic),
   // for a range-for. The loop may switch objects on and off or remove them: components that
   // leave are skipped, those that arrive are not visited by this loop (find_index.hpp).
-  FoundComponents<Component> find_all(const TypeInfo& type) const;
+  FoundComponents<Component> find_all(const TypeInfo& type) {
+    return FoundComponents<Component>(find_list(type));
+  }
+  FoundComponents<const Component> find_all(const TypeInfo& type) const {
+    return FoundComponents<const Component>(find_list(type));
+  }
   template <typename T>
-  FoundComponents<T> find_all() const {
+  FoundComponents<T> find_all() {
     return FoundComponents<T>(find_list(T::static_type()));
   }
+  template <typename T>
+  FoundComponents<const T> find_all() const {
+    return FoundComponents<const T>(find_list(T::static_type()));
+  }
   // The first active object with this tag, or nullptr. O(1).
-  Object* find_with_tag(std::string_view tag) const {
+  Object* find_with_tag(std::string_view tag) {
     const std::vector<Object*>& all = find_all_with_tag(tag);
     return all.empty() ? nullptr : all.front();
   }
+  const Object* find_with_tag(std::string_view tag) const {
+    return mutable_self().find_with_tag(tag);
+  }
   // Asked again and again for the same tag (every enemy finds the player every frame), so
   // the tag found last is compared here, where the caller's tag is often known.
-  const std::vector<Object*>& find_all_with_tag(std::string_view tag) const {
+  const std::vector<Object*>& find_all_with_tag(std::string_view tag) {
     if (last_tag_ && std::string_view(last_tag_->first) == tag) {
       return last_tag_->second;
     }
     return find_all_with_new_tag(tag);
+  }
+  std::span<const Object* const> find_all_with_tag(std::string_view tag) const {
+    const std::vector<Object*>& all = mutable_self().find_all_with_tag(tag);
+    return {all.data(), all.size()};
   }
 
   // --- scenes ------------------------------------------------------------------------
@@ -142,6 +172,11 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // The world's one T, shared by every instance of a type in this world (common_values.hpp).
+  template <typename T>
+  T& common() {
+    return common_.get<T>();
+  }
   MainThreadQueue& main_thread_queue() { return queue_; }
 
   // Delayed calls of an operation by name, on a component; they keep waiting while the
@@ -189,7 +224,11 @@ class World {
   // Components ask for their system in their hooks, many times a frame: a short list
   // compared by address (hashing a type_index hashes the type's name).
   template <typename T>
-  T* system() const {
+  const T* system() const {
+    return mutable_self().system<T>();
+  }
+  template <typename T>
+  T* system() {
     const std::type_info& wanted = typeid(T);
     for (const SystemOfType& s : systems_by_type_) {
       if (s.type == &wanted) {
@@ -213,6 +252,9 @@ class World {
   friend class Component;
   friend class Transform;
   friend struct ComponentDelete;
+
+  // The const accessors share the lookups of the others; none of them changes the world.
+  World& mutable_self() const { return const_cast<World&>(*this); }
 
   // Objects live in the world's pool of objects; this gives their room back.
   struct ObjectDelete {
@@ -310,7 +352,7 @@ class World {
   void add_to_find_index(Component& c);
   void remove_from_find_index(Component& c);
   void add_to_tag_index(Object& o);
-  const std::vector<Object*>& find_all_with_new_tag(std::string_view tag) const;
+  const std::vector<Object*>& find_all_with_new_tag(std::string_view tag);
   void remove_from_tag_index(Object& o);
 
   // Declared before the slots, so that every object and component has gone when they go.
@@ -354,6 +396,7 @@ class World {
   Time time_;
   FramePhaseTimes* phase_times_ = nullptr;
   Random random_;
+  CommonValues common_;
   MainThreadQueue queue_;
 
   std::multimap<std::pair<double, std::uint64_t>, DelayedCall> calls_;
@@ -379,22 +422,20 @@ class World {
 };
 
 // Component::call_later by member pointer needs the World, so it is defined here.
-// A member of another type than this component's is refused (with an error line) rather
-// than called on the wrong object.
+// A member of another type than this component's is broken wiring: refused rather than
+// called on the wrong object.
 template <typename T>
 void Component::call_later(void (T::*operation)(), double delay) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 template <typename T>
 void Component::call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay, arg);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 

@@ -289,13 +289,13 @@ class Content::Impl final : public data::AssetSource {
   // checking leaves its form to be stored with the record; one parsed in a folder checked
   // before (its form was missing, damaged or wrong) is stored at once, as the record
   // covers it.
-  std::optional<YAML::Node> document(const std::string& file, const std::string& text,
-                                     ErrorSink& errors, bool* rebuilt = nullptr,
-                                     bool read_stored = true) {
+  std::optional<YamlDocument> document(const std::string& file, const std::string& text,
+                                       ErrorSink& errors, bool* rebuilt = nullptr,
+                                       bool read_stored = true) {
     const std::optional<FormKey> key = form_key(file, text);
     if (key && read_stored && checked_before_) {
       if (std::optional<std::string> form = read_form(record_folder_, *key)) {
-        if (std::optional<YAML::Node> root = decode_document(*form, *key)) {
+        if (std::optional<YamlDocument> root = decode_document(*form, *key)) {
           ++rebuilt_;
           if (rebuilt) {
             *rebuilt = true;
@@ -304,9 +304,9 @@ class Content::Impl final : public data::AssetSource {
         }
       }
     }
-    std::optional<YAML::Node> root = parse_yaml(text, errors);
+    std::optional<YamlDocument> root = parse_yaml(text, errors);
     if (root && key) {
-      if (std::optional<std::string> form = encode_document(*root, *key)) {
+      if (std::optional<std::string> form = encode_document(root->root(), *key)) {
         if (!checked_before_) {
           new_forms_[key->text_hash] = std::move(*form);
         } else if (!write_form(record_folder_, key->text_hash, *form)) {
@@ -326,11 +326,11 @@ class Content::Impl final : public data::AssetSource {
     bool rebuilt = false;
     {
       ErrorSink errors = sink_for(file);
-      std::optional<YAML::Node> root = document(file, text, errors, &rebuilt);
+      std::optional<YamlDocument> root = document(file, text, errors, &rebuilt);
       if (!root) {
         return;
       }
-      use(*root, errors);
+      use(root->root(), errors);
       if (!rebuilt || errors.count() == 0) {
         return;
       }
@@ -338,29 +338,29 @@ class Content::Impl final : public data::AssetSource {
     file_errors_[file].resize(before);
     --rebuilt_;  // used after all from its text
     ErrorSink errors = sink_for(file);
-    if (std::optional<YAML::Node> root = document(file, text, errors, nullptr, false)) {
-      use(*root, errors);
+    if (std::optional<YamlDocument> root = document(file, text, errors, nullptr, false)) {
+      use(root->root(), errors);
     }
   }
 
   AssetPtr load(std::string_view path, std::string_view kind, ErrorSink& errors,
-                const YAML::Node& at) override {
+                const YamlNode& at) override {
     std::size_t slash = path.find('/');
     if (!is_safe_content_path(path) || slash == std::string_view::npos ||
         ends_with(path, ".yaml")) {
-      errors.error(at.Mark(), "expected an asset path such as " +
+      errors.error(at.mark(), "expected an asset path such as " +
                                   std::string(kind.empty() ? "folder" : kind) + "s/name, found '" +
                                   std::string(path) + "'");
       return nullptr;
     }
     const AssetKinds::Kind* k = kinds_.find_folder(path.substr(0, slash));
     if (!k) {
-      errors.error(at.Mark(), "expected an asset in a known folder (" + known_folders(kinds_) +
+      errors.error(at.mark(), "expected an asset in a known folder (" + known_folders(kinds_) +
                                   "), found '" + std::string(path) + "'");
       return nullptr;
     }
     if (!kind.empty() && k->kind != kind) {
-      errors.error(at.Mark(), "expected a " + std::string(kind) + " asset, found the " + k->kind +
+      errors.error(at.mark(), "expected a " + std::string(kind) + " asset, found the " + k->kind +
                                   " asset '" + std::string(path) + "'");
       return nullptr;
     }
@@ -369,7 +369,7 @@ class Content::Impl final : public data::AssetSource {
       it = assets_.emplace(std::string(path), AssetState{}).first;
     }
     if (it->second.loading) {
-      errors.error(at.Mark(), "expected an asset that does not contain itself, found '" +
+      errors.error(at.mark(), "expected an asset that does not contain itself, found '" +
                                   std::string(path) + "' inside itself");
       return nullptr;
     }
@@ -377,11 +377,11 @@ class Content::Impl final : public data::AssetSource {
     if (!it->second.done) {
       const std::optional<std::string> text = files_->read(file);
       if (!text) {
-        errors.error(at.Mark(), "expected an asset file " + file + ", found " + not_found(file));
+        errors.error(at.mark(), "expected an asset file " + file + ", found " + not_found(file));
         return nullptr;
       }
       if (nesting_ >= data::kMaxTemplateNesting) {
-        errors.error(at.Mark(), "expected assets nested at most " +
+        errors.error(at.mark(), "expected assets nested at most " +
                                     std::to_string(data::kMaxTemplateNesting) +
                                     " deep, found deeper nesting");
         return nullptr;
@@ -396,7 +396,7 @@ class Content::Impl final : public data::AssetSource {
       it->second.asset = std::move(asset);
     }
     if (!it->second.asset) {
-      errors.error(at.Mark(), "expected a usable " + k->kind + " asset '" + std::string(path) +
+      errors.error(at.mark(), "expected a usable " + k->kind + " asset '" + std::string(path) +
                                   "', found errors in " + file);
     }
     return it->second.asset;
@@ -406,7 +406,7 @@ class Content::Impl final : public data::AssetSource {
   AssetPtr load_file(const AssetKinds::Kind& kind, const std::string& path, const std::string& file,
                      const std::string& text) {
     std::shared_ptr<Asset> made;
-    with_document(file, text, [&](const YAML::Node& root, ErrorSink& errors) {
+    with_document(file, text, [&](const YamlNode& root, ErrorSink& errors) {
       made = make_asset(kind, path, root, errors);
     });
     if (made) {
@@ -417,7 +417,7 @@ class Content::Impl final : public data::AssetSource {
 
   // The asset a loader makes of a document; nullptr when it reports errors.
   std::shared_ptr<Asset> make_asset(const AssetKinds::Kind& kind, const std::string& path,
-                                    const YAML::Node& root, ErrorSink& errors) {
+                                    const YamlNode& root, ErrorSink& errors) {
     std::shared_ptr<Asset> made;
     if (!kind.loader) {
       auto tree = std::make_shared<data::Tree>(data::parse_template(root, types_, *this, errors));
@@ -427,8 +427,6 @@ class Content::Impl final : public data::AssetSource {
         AssetPtr loaded = kind.loader(root, path, errors);
         // Loaders make their assets; the path is ours to set before others see it.
         made = std::const_pointer_cast<Asset>(loaded);
-      } catch (const YAML::Exception& e) {
-        errors.error(e.mark, "expected a readable " + kind.kind + ", found " + e.msg);
       } catch (const std::exception& e) {
         errors.error(1, 1, "expected a readable " + kind.kind + ", found " + e.what());
       } catch (...) {
@@ -462,7 +460,7 @@ class Content::Impl final : public data::AssetSource {
       text = read ? &*read : nullptr;
     }
     if (text) {
-      with_document(file, *text, [&](const YAML::Node& root, ErrorSink& errors) {
+      with_document(file, *text, [&](const YamlNode& root, ErrorSink& errors) {
         tree = std::make_shared<const data::Tree>(data::parse_scene(root, types_, *this, errors));
         if (errors.count() > 0) {
           tree = nullptr;
@@ -485,36 +483,36 @@ class Content::Impl final : public data::AssetSource {
       errors.error(1, 1, "expected the build list build.yaml, found no such file");
       return;
     }
-    with_document(file, *text, [this](const YAML::Node& root, ErrorSink& sink) {
+    with_document(file, *text, [this](const YamlNode& root, ErrorSink& sink) {
       build_list_.clear();  // read again when a rebuilt document had errors
       read_build_entries(root, sink);
     });
   }
 
-  void read_build_entries(const YAML::Node& root, ErrorSink& errors) {
+  void read_build_entries(const YamlNode& root, ErrorSink& errors) {
     MapReader m(root, errors, {"scenes"}, "a build list (a mapping with scenes)");
     if (!m.valid()) {
       return;
     }
-    const YAML::Node* scenes = m.get("scenes");
-    if (!scenes || !scenes->IsSequence()) {
+    const YamlNode* scenes = m.get("scenes");
+    if (!scenes || !scenes->is_list()) {
       if (scenes) {
         expected(errors, *scenes, "a list of scenes {build, name, file}");
       } else {
-        errors.error(root.Mark(), "expected a build list with scenes, found none");
+        errors.error(root.mark(), "expected a build list with scenes, found none");
       }
       return;
     }
-    for (const YAML::Node& s : *scenes) {
+    for (const YamlNode s : scenes->items()) {
       MapReader e(s, errors, {"build", "name", "file"}, "a scene entry {build, name, file}");
       if (!e.valid()) {
         continue;
       }
-      const YAML::Node* build = e.get("build");
-      const YAML::Node* name = e.get("name");
-      const YAML::Node* path = e.get("file");
+      const YamlNode* build = e.get("build");
+      const YamlNode* name = e.get("name");
+      const YamlNode* path = e.get("file");
       if (!build || !name || !path) {
-        errors.error(s.Mark(),
+        errors.error(s.mark(),
                      std::string("expected a scene entry with build, name and file, found ") +
                          "no " +
                          (!build  ? "build"
@@ -531,11 +529,11 @@ class Content::Impl final : public data::AssetSource {
       bool clash = false;
       for (const BuildEntry& other : build_list_) {
         if (other.build_number == *number) {
-          errors.error(build->Mark(), "expected each build number once, found " +
+          errors.error(build->mark(), "expected each build number once, found " +
                                           std::to_string(*number) + " again");
           clash = true;
         } else if (other.name == *scene_name) {
-          errors.error(name->Mark(),
+          errors.error(name->mark(),
                        "expected each scene name once, found '" + *scene_name + "' again");
           clash = true;
         }
@@ -550,7 +548,7 @@ class Content::Impl final : public data::AssetSource {
       const std::optional<std::string> scene_text = files_->read(*scene_file);
       if (!scene_text) {
         if (files_->leads_outside(*scene_file)) {
-          errors.error(path->Mark(),
+          errors.error(path->mark(),
                        "expected a scene file inside the content folder, found a "
                        "link that leads outside it");
         } else {
@@ -604,7 +602,8 @@ class Content::Impl final : public data::AssetSource {
   }
 
   void check_all() {
-    for (const std::string& file : files_->list()) {
+    const std::vector<std::string> listed = files_->list();  // sorted
+    for (const std::string& file : listed) {
       if (file == kBuildFile || !ends_with(file, ".yaml")) {
         continue;
       }
@@ -624,12 +623,19 @@ class Content::Impl final : public data::AssetSource {
         // is not needed here.
         std::vector<LoadError> ignored;
         ErrorSink asking("", ignored);
-        load(std::string_view(file).substr(0, file.size() - 5), {}, asking, YAML::Node());
+        load(std::string_view(file).substr(0, file.size() - 5), {}, asking, YamlNode());
       } else if (!file_errors_.count(file)) {
         ErrorSink errors = sink_for(file);
         if (std::optional<std::string> text = read_text(file, errors)) {
           document(file, *text, errors);
         }
+      }
+    }
+    // A required file that is not there at all (one that is there was checked above).
+    for (const std::string& path : kinds_.required()) {
+      const std::string file = path + ".yaml";
+      if (!std::binary_search(listed.begin(), listed.end(), file)) {
+        sink_for(file).error(1, 1, "expected a file " + file + ", found no such file");
       }
     }
   }
@@ -739,7 +745,7 @@ std::size_t Content::rebuilt_documents() const {
 AssetPtr Content::asset(std::string_view path) {
   std::vector<LoadError> ignored;
   ErrorSink asking("", ignored);
-  return impl_->load(path, {}, asking, YAML::Node());
+  return impl_->load(path, {}, asking, YamlNode());
 }
 
 std::shared_ptr<const Template> Content::find_template(std::string_view path) {

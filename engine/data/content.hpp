@@ -1,7 +1,7 @@
 #pragma once
 // A content folder: the build list, scenes, templates and assets, read once.
 //
-//   wb::AssetKinds kinds;                       // app::register_all_assets(kinds)
+//   wb::AssetKinds kinds;                       // app::register_all_assets(kinds, registry)
 //   auto content = wb::Content::open(dir, registry, kinds);
 //   for (const wb::LoadError& e : content->errors()) print(e.text());
 //   content->install(world);                    // fills world.build_list()

@@ -1,7 +1,6 @@
 #include "engine/data/document_form.hpp"
 
 #include <array>
-#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -13,14 +12,14 @@ namespace wb {
 namespace {
 
 // The mark ends in the version: a form of another layout is not read.
-constexpr std::string_view kMark("WBDOCF\0\x01", 8);
+constexpr std::string_view kMark("WBDOCF\0\x02", 8);
 constexpr std::size_t kHeaderBytes = kMark.size() + 5 * 8;
 constexpr std::string_view kExtension = ".form";
 
-// One byte per node: its kind, its tag and its style.
+// One byte per node: its kind and, in the next two bits, how a scalar was written (1 plain,
+// 2 quoted or in block style; collections 1, nulls 0).
 enum Kind : std::uint8_t { kNull = 0, kScalar = 1, kSequence = 2, kMap = 3 };
-// The tags a guarded document can hold: none, the plain "?" and the quoted "!".
-constexpr std::array<std::string_view, 3> kTags = {"", "?", "!"};
+constexpr unsigned kWaysWritten = 3;
 
 void put_u64(std::string& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) {
@@ -49,52 +48,43 @@ class Encoder {
   std::string body;
   std::size_t nodes = 0;
 
-  bool node(const YAML::Node& n) {
-    if (++nodes > kMaxYamlNodes) {
+  bool node(const YamlNode& n) {
+    if (++nodes > kMaxYamlNodes || !n.tag().empty()) {
       return false;
     }
     std::uint8_t kind = kNull;
-    switch (n.Type()) {
-      case YAML::NodeType::Scalar:
-        kind = kScalar;
-        break;
-      case YAML::NodeType::Sequence:
-        kind = kSequence;
-        break;
-      case YAML::NodeType::Map:
-        kind = kMap;
-        break;
-      case YAML::NodeType::Null:
-        break;
-      case YAML::NodeType::Undefined:
-        return false;
-    }
     std::uint8_t tag = 0;
-    while (tag < kTags.size() && n.Tag() != kTags[tag]) {
-      ++tag;
+    switch (n.kind()) {
+      case YamlNode::Kind::scalar:
+        kind = kScalar;
+        tag = n.is_plain() ? 1 : 2;
+        break;
+      case YamlNode::Kind::list:
+        kind = kSequence;
+        tag = 1;
+        break;
+      case YamlNode::Kind::map:
+        kind = kMap;
+        tag = 1;
+        break;
+      case YamlNode::Kind::null:
+        break;
     }
-    if (tag == kTags.size()) {
-      return false;
-    }
-    const auto style = static_cast<std::uint8_t>(n.Style());
-    if (style > 3) {
-      return false;
-    }
-    body += static_cast<char>(kind | (tag << 2) | (style << 4));
+    body += static_cast<char>(kind | (tag << 2));
     if (kind == kScalar) {
-      put_count(body, n.Scalar().size());
-      body += n.Scalar();
+      put_count(body, n.text().size());
+      body += n.text();
     } else if (kind == kSequence) {
       put_count(body, n.size());
-      for (const YAML::Node& item : n) {
+      for (const YamlNode item : n.items()) {
         if (!node(item)) {
           return false;
         }
       }
     } else if (kind == kMap) {
       put_count(body, n.size());
-      for (const auto& entry : n) {
-        if (!node(entry.first) || !node(entry.second)) {
+      for (const auto [key, value] : n.entries()) {
+        if (!node(key) || !node(value)) {
           return false;
         }
       }
@@ -112,14 +102,45 @@ class Decoder {
 
   bool done() const { return ok_ && at_ == end_ && nodes_left_ == 0; }
 
-  // A whole node (keys of mappings, the root).
-  YAML::Node whole(int depth) {
-    std::uint8_t kind = kNull;
-    YAML::Node n = shell(kind);
-    if (ok_ && (kind == kSequence || kind == kMap)) {
-      fill(n, kind, depth);
+  // A whole node and everything under it; its marks are the start of the file.
+  void whole(YamlDocument::Builder& out, int depth) {
+    if (at_ == end_ || nodes_left_ == 0) {
+      ok_ = false;
+      return;
     }
-    return n;
+    --nodes_left_;
+    const auto head = static_cast<unsigned char>(*at_++);
+    const unsigned kind = head & 3u;
+    const unsigned tag = (head >> 2) & 3u;
+    if (tag >= kWaysWritten || (head >> 4) != 0) {
+      ok_ = false;
+      return;
+    }
+    const TextMark start;
+    if (kind == kNull) {
+      out.add_null(start);
+    } else if (kind == kScalar) {
+      const std::uint64_t length = count();
+      if (!ok_ || length > static_cast<std::uint64_t>(end_ - at_)) {
+        ok_ = false;
+        return;
+      }
+      out.add_scalar(start, std::string_view(at_, static_cast<std::size_t>(length)), tag == 1);
+      at_ += length;
+    } else {
+      const std::uint64_t items = count();
+      const std::uint64_t per_item = kind == kMap ? 2 : 1;
+      if (!ok_ || depth > kMaxYamlDepth || items > nodes_left_ / per_item ||
+          items > static_cast<std::uint64_t>(end_ - at_) / per_item) {
+        ok_ = false;
+        return;
+      }
+      out.begin(kind == kMap ? YamlNode::Kind::map : YamlNode::Kind::list, start);
+      for (std::uint64_t i = 0; i < items * per_item && ok_; ++i) {
+        whole(out, depth + 1);
+      }
+      out.end();
+    }
   }
 
  private:
@@ -143,77 +164,6 @@ class Decoder {
     ok_ = false;
     return 0;
   }
-
-  // The node itself: a scalar whole, a collection still empty.
-  YAML::Node shell(std::uint8_t& kind) {
-    if (at_ == end_ || nodes_left_ == 0) {
-      ok_ = false;
-      return YAML::Node();
-    }
-    --nodes_left_;
-    const auto head = static_cast<unsigned char>(*at_++);
-    kind = head & 3u;
-    const unsigned tag = (head >> 2) & 3u;
-    const unsigned style = (head >> 4) & 3u;
-    if (tag >= kTags.size() || (head >> 6) != 0 || style > 2) {
-      ok_ = false;
-      return YAML::Node();
-    }
-    YAML::Node n;
-    if (kind == kScalar) {
-      const std::uint64_t length = count();
-      if (!ok_ || length > static_cast<std::uint64_t>(end_ - at_)) {
-        ok_ = false;
-        return YAML::Node();
-      }
-      n = YAML::Node(std::string(at_, static_cast<std::size_t>(length)));
-      at_ += length;
-    } else {
-      n = YAML::Node(kind == kNull       ? YAML::NodeType::Null
-                     : kind == kSequence ? YAML::NodeType::Sequence
-                                         : YAML::NodeType::Map);
-    }
-    n.SetTag(std::string(kTags[tag]));
-    if (style != 0) {
-      n.SetStyle(static_cast<YAML::EmitterStyle::value>(style));
-    }
-    return n;
-  }
-
-  // The items of a collection. Each is added before it is filled, so that it joins the
-  // document's memory alone rather than with everything under it (yaml-cpp merges memory
-  // on every insertion).
-  void fill(YAML::Node& n, std::uint8_t kind, int depth) {
-    const std::uint64_t items = count();
-    const std::uint64_t per_item = kind == kMap ? 2 : 1;
-    if (!ok_ || depth > kMaxYamlDepth || items > nodes_left_ / per_item ||
-        items > static_cast<std::uint64_t>(end_ - at_) / per_item) {
-      ok_ = false;
-      return;
-    }
-    for (std::uint64_t i = 0; i < items && ok_; ++i) {
-      YAML::Node key;
-      if (kind == kMap) {
-        key = whole(depth + 1);
-        if (!ok_) {
-          return;
-        }
-      }
-      std::uint8_t item_kind = kNull;
-      YAML::Node item = shell(item_kind);
-      if (!ok_) {
-        return;
-      }
-      if (kind == kMap) {
-        n.force_insert(key, item);
-      } else {
-        n.push_back(item);
-      }
-      if (item_kind == kSequence || item_kind == kMap) {
-        fill(item, item_kind, depth + 1);
-      }
-    }
-  }
 };
 
 std::string hex(std::uint64_t v) {
@@ -234,26 +184,22 @@ std::uint64_t max_form_bytes(std::uint64_t text_size) {
   return kHeaderBytes + 4 * std::min<std::uint64_t>(text_size, kMaxFileBytes) + 64;
 }
 
-std::optional<std::string> encode_document(const YAML::Node& root, const FormKey& key) {
-  try {
-    Encoder encoder;
-    if (!encoder.node(root) || kHeaderBytes + encoder.body.size() > max_form_bytes(key.text_size)) {
-      return std::nullopt;
-    }
-    std::string form(kMark);
-    put_u64(form, key.program);
-    put_u64(form, key.text_hash);
-    put_u64(form, key.text_size);
-    put_u64(form, encoder.nodes);
-    put_u64(form, fnv1a(encoder.body));
-    form += encoder.body;
-    return form;
-  } catch (const std::exception&) {
+std::optional<std::string> encode_document(const YamlNode& root, const FormKey& key) {
+  Encoder encoder;
+  if (!encoder.node(root) || kHeaderBytes + encoder.body.size() > max_form_bytes(key.text_size)) {
     return std::nullopt;
   }
+  std::string form(kMark);
+  put_u64(form, key.program);
+  put_u64(form, key.text_hash);
+  put_u64(form, key.text_size);
+  put_u64(form, encoder.nodes);
+  put_u64(form, fnv1a(encoder.body));
+  form += encoder.body;
+  return form;
 }
 
-std::optional<YAML::Node> decode_document(std::string_view form, const FormKey& key) {
+std::optional<YamlDocument> decode_document(std::string_view form, const FormKey& key) {
   if (form.size() < kHeaderBytes || form.size() > max_form_bytes(key.text_size) ||
       form.substr(0, kMark.size()) != kMark) {
     return std::nullopt;
@@ -266,16 +212,13 @@ std::optional<YAML::Node> decode_document(std::string_view form, const FormKey& 
       nodes > body.size() || get_u64(form, at + 32) != fnv1a(body)) {
     return std::nullopt;
   }
-  try {
-    Decoder decoder(body, nodes);
-    YAML::Node root = decoder.whole(1);
-    if (!decoder.done()) {
-      return std::nullopt;
-    }
-    return root;
-  } catch (const std::exception&) {
+  Decoder decoder(body, nodes);
+  YamlDocument::Builder builder;
+  decoder.whole(builder, 1);
+  if (!decoder.done()) {
     return std::nullopt;
   }
+  return builder.finish();
 }
 
 std::filesystem::path form_path(const std::filesystem::path& record_folder,

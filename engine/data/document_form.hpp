@@ -1,10 +1,11 @@
 #pragma once
 // A parsed YAML document kept in a compact binary form beside the record of a clean check,
 // so that a start with unchanged content rebuilds each document it loads instead of parsing
-// its text again (a few times faster with yaml-cpp).
+// its text again.
 //
-// The form keeps what the readers of a document use: each node's kind, the scalars, the
-// order of sequence items and mapping entries, tags and collection styles. It does not keep
+// The form keeps what the readers of a document use: each node's kind, the scalars and
+// whether each was written plain, the order of sequence items and mapping entries (aliases
+// written out in full). It does not keep
 // positions: a document rebuilt from its form has no marks, so errors found in one must be
 // looked for again in the parsed text (engine/data/content.cpp does).
 //
@@ -12,14 +13,14 @@
 // carries a checksum of its body; decoding one that disagrees with any of these, or whose
 // counts and lengths do not fit its size, gives nothing, and the text is parsed instead.
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "engine/data/yaml_document.hpp"
 
 namespace wb {
 
@@ -36,9 +37,9 @@ std::uint64_t max_form_bytes(std::uint64_t text_size);
 
 // The form of a document parsed (and guarded) by parse_yaml; nullopt when it holds what a
 // form does not keep (an explicit tag) or would exceed max_form_bytes.
-std::optional<std::string> encode_document(const YAML::Node& root, const FormKey& key);
+std::optional<std::string> encode_document(const YamlNode& root, const FormKey& key);
 // The document again; nullopt when the form is damaged or made for another text or program.
-std::optional<YAML::Node> decode_document(std::string_view form, const FormKey& key);
+std::optional<YamlDocument> decode_document(std::string_view form, const FormKey& key);
 
 // Where forms live in a record folder, one file per text hash.
 std::filesystem::path form_path(const std::filesystem::path& record_folder,

@@ -11,8 +11,8 @@ std::string LoadError::text() const {
 ErrorSink::ErrorSink(std::string file, std::vector<LoadError>& out, FileReader reader)
     : file_(std::move(file)), out_(&out), reader_(std::move(reader)) {}
 
-void ErrorSink::error(const YAML::Mark& at, std::string message) {
-  error(std::max(at.line, 0) + 1, std::max(at.column, 0) + 1, std::move(message));
+void ErrorSink::error(TextMark at, std::string message) {
+  error(at.line, at.column, std::move(message));
 }
 
 void ErrorSink::error(int line, int column, std::string message) {
@@ -20,8 +20,7 @@ void ErrorSink::error(int line, int column, std::string message) {
   ++count_;
 }
 
-std::optional<std::string> ErrorSink::read_content_file(std::string_view path,
-                                                        const YAML::Mark& at) {
+std::optional<std::string> ErrorSink::read_content_file(std::string_view path, TextMark at) {
   if (!is_safe_content_path(path)) {
     error(at, "expected a path inside the content folder, found '" + std::string(path) + "'");
     return std::nullopt;

@@ -4,8 +4,6 @@
 // Every error names its place as "file:line:column" (file relative to the content folder,
 // line and column counted from 1) followed by what was expected and what was found.
 
-#include <yaml-cpp/mark.h>
-
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -14,6 +12,12 @@
 #include <vector>
 
 namespace wb {
+
+// A place in a content file, line and column counted from 1 (the column in bytes).
+struct TextMark {
+  int line = 1;
+  int column = 1;
+};
 
 struct LoadError {
   std::string file;
@@ -36,16 +40,15 @@ class ErrorSink {
   ErrorSink(std::string file, std::vector<LoadError>& out, FileReader reader = {});
 
   const std::string& file() const { return file_; }
-  // Adds an error at a YAML position (yaml-cpp counts from 0; marks without a position
-  // count as the start of the file).
-  void error(const YAML::Mark& at, std::string message);
+  // Adds an error at a place in the file.
+  void error(TextMark at, std::string message);
   void error(int line, int column, std::string message);
   // Number of errors this sink has added.
   std::size_t count() const { return count_; }
 
   // Reads a file that an asset names (a mesh's model data, say) by its path relative to
   // the content folder. Paths that leave the folder or name no file are reported at `at`.
-  std::optional<std::string> read_content_file(std::string_view path, const YAML::Mark& at);
+  std::optional<std::string> read_content_file(std::string_view path, TextMark at);
 
  private:
   std::string file_;

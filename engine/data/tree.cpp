@@ -12,11 +12,6 @@
 
 namespace wb::data {
 
-TextPosition position_of(const YAML::Node& node) {
-  YAML::Mark m = node.Mark();
-  return {std::max(m.line, 0) + 1, std::max(m.column, 0) + 1};
-}
-
 namespace {
 
 using Kind = DataValue::Kind;
@@ -41,10 +36,10 @@ class TreeParser {
 
   Tree tree;
 
-  void parse_object(const YAML::Node& node, int parent) {
-    if (node.IsMap()) {
-      for (const auto& entry : node) {
-        if (entry.first.IsScalar() && entry.first.Scalar() == "template") {
+  void parse_object(const YamlNode& node, int parent) {
+    if (node.is_map()) {
+      for (const auto [entry_key, entry_value] : node.entries()) {
+        if (entry_key.is_scalar() && entry_key.text() == "template") {
           parse_instance(node, parent);
           return;
         }
@@ -58,12 +53,12 @@ class TreeParser {
       return;
     }
     std::string name;
-    if (const YAML::Node* n = m.get("name")) {
+    if (const YamlNode* n = m.get("name")) {
       if (auto s = read_name(*n)) {
         name = *s;
       }
     } else {
-      errors_.error(node.Mark(), "expected an object with a name, found none");
+      errors_.error(node.mark(), "expected an object with a name, found none");
     }
     int index = add_node(node, parent);
     if (index < 0) {
@@ -71,21 +66,21 @@ class TreeParser {
     }
     tree.nodes[index].name = std::move(name);
     read_common(m, index);
-    if (const YAML::Node* comps = m.get("components")) {
-      if (comps->IsSequence()) {
-        for (const YAML::Node& c : *comps) {
+    if (const YamlNode* comps = m.get("components")) {
+      if (comps->is_list()) {
+        for (const YamlNode c : comps->items()) {
           parse_component(c, index);
         }
-      } else if (!is_null(*comps)) {
+      } else if (!comps->is_null()) {
         expected(errors_, *comps, "a list of components");
       }
     }
-    if (const YAML::Node* children = m.get("children")) {
-      if (children->IsSequence()) {
-        for (const YAML::Node& c : *children) {
+    if (const YamlNode* children = m.get("children")) {
+      if (children->is_list()) {
+        for (const YamlNode c : children->items()) {
           parse_object(c, index);
         }
-      } else if (!is_null(*children)) {
+      } else if (!children->is_null()) {
         expected(errors_, *children, "a list of child objects");
       }
     }
@@ -113,18 +108,18 @@ class TreeParser {
   // parent (-1: the roots) → child name → (first child of that name, how many)
   std::unordered_map<int, std::unordered_map<std::string_view, std::pair<int, int>>> child_index_;
 
-  bool grow(std::size_t objects, std::size_t weight, const YAML::Node& at) {
+  bool grow(std::size_t objects, std::size_t weight, const YamlNode& at) {
     if (too_many_) {
       return false;
     }
     if (tree.nodes.size() + objects > kMaxObjects) {
-      errors_.error(at.Mark(), "expected at most " + std::to_string(kMaxObjects) +
+      errors_.error(at.mark(), "expected at most " + std::to_string(kMaxObjects) +
                                    " objects in one file with templates expanded, found more");
       too_many_ = true;
       return false;
     }
     if (tree.weight + weight > kMaxTreeWeight) {
-      errors_.error(at.Mark(), "expected at most " + std::to_string(kMaxTreeWeight) +
+      errors_.error(at.mark(), "expected at most " + std::to_string(kMaxTreeWeight) +
                                    " objects and values with templates expanded, found more");
       too_many_ = true;
       return false;
@@ -133,7 +128,7 @@ class TreeParser {
     return true;
   }
 
-  int add_node(const YAML::Node& at, int parent) {
+  int add_node(const YamlNode& at, int parent) {
     if (!grow(1, 1, at)) {
       return -1;
     }
@@ -148,7 +143,7 @@ class TreeParser {
     return index;
   }
 
-  std::optional<std::string> read_name(const YAML::Node& n) {
+  std::optional<std::string> read_name(const YamlNode& n) {
     std::optional<std::string> s = read_string(n, errors_);
     if (s && (s->empty() || s->find('/') != std::string::npos)) {
       expected(errors_, n, "a name that is not empty and has no '/'");
@@ -159,59 +154,59 @@ class TreeParser {
 
   // tag, active, position, rotation, scale
   void read_common(const MapReader& m, int index) {
-    if (const YAML::Node* n = m.get("tag")) {
+    if (const YamlNode* n = m.get("tag")) {
       if (auto s = read_string(*n, errors_)) {
         tree.nodes[index].tag = *s;
       }
     }
-    if (const YAML::Node* n = m.get("active")) {
+    if (const YamlNode* n = m.get("active")) {
       if (auto b = read_boolean(*n, errors_)) {
         tree.nodes[index].active = *b;
       }
     }
-    if (const YAML::Node* n = m.get("position")) {
+    if (const YamlNode* n = m.get("position")) {
       if (auto v = read_vector(*n, errors_)) {
         tree.nodes[index].position = *v;
       }
     }
-    if (const YAML::Node* n = m.get("rotation")) {
+    if (const YamlNode* n = m.get("rotation")) {
       if (auto v = read_vector(*n, errors_)) {
         tree.nodes[index].rotation = euler_degrees(*v);
       }
     }
-    if (const YAML::Node* n = m.get("scale")) {
+    if (const YamlNode* n = m.get("scale")) {
       if (auto v = read_vector(*n, errors_)) {
         tree.nodes[index].scale = *v;
       }
     }
   }
 
-  const TypeInfo* read_type(const YAML::Node& n) {
+  const TypeInfo* read_type(const YamlNode& n) {
     std::optional<std::string> name = read_string(n, errors_);
     if (!name) {
       return nullptr;
     }
     const TypeInfo* type = types_.find(*name);
     if (!type) {
-      errors_.error(n.Mark(), "expected a component type, found unknown type " + describe_found(n));
+      errors_.error(n.mark(), "expected a component type, found unknown type " + describe_found(n));
       return nullptr;
     }
     if (!type->can_make()) {
-      errors_.error(n.Mark(),
+      errors_.error(n.mark(),
                     "expected a type that can be added to an object, found " + describe_found(n));
       return nullptr;
     }
     return type;
   }
 
-  void parse_component(const YAML::Node& node, int index) {
+  void parse_component(const YamlNode& node, int index) {
     MapReader m(node, errors_, {"type", "enabled", "fields"}, "a component");
     if (!m.valid()) {
       return;
     }
-    const YAML::Node* type_node = m.get("type");
+    const YamlNode* type_node = m.get("type");
     if (!type_node) {
-      errors_.error(node.Mark(), "expected a component with a type, found none");
+      errors_.error(node.mark(), "expected a component with a type, found none");
       return;
     }
     ComponentDef def;
@@ -219,52 +214,52 @@ class TreeParser {
     if (!def.type) {
       return;
     }
-    if (const YAML::Node* n = m.get("enabled")) {
+    if (const YamlNode* n = m.get("enabled")) {
       if (auto b = read_boolean(*n, errors_)) {
         def.enabled = *b;
       }
     }
-    if (const YAML::Node* fields = m.get("fields")) {
+    if (const YamlNode* fields = m.get("fields")) {
       read_fields(*fields, def);
     }
     tree.nodes[index].components.push_back(std::move(def));
   }
 
   // {field: value, ...} into a component, replacing values already there.
-  void read_fields(const YAML::Node& fields, ComponentDef& def) {
-    if (is_null(fields)) {
+  void read_fields(const YamlNode& fields, ComponentDef& def) {
+    if (fields.is_null()) {
       return;
     }
-    if (!fields.IsMap()) {
+    if (!fields.is_map()) {
       expected(errors_, fields, "a mapping of field names to values");
       return;
     }
     std::vector<std::string> seen;
-    for (const auto& entry : fields) {
-      if (!entry.first.IsScalar()) {
-        expected(errors_, entry.first, "a field name");
+    for (const auto [entry_key, entry_value] : fields.entries()) {
+      if (!entry_key.is_scalar()) {
+        expected(errors_, entry_key, "a field name");
         continue;
       }
-      const std::string& key = entry.first.Scalar();
+      const std::string key(entry_key.text());
       const FieldInfo* field = def.type->find_field(key);
       if (!field) {
-        errors_.error(entry.first.Mark(), "expected a field of " + def.type->name() + ", found " +
-                                              describe_found(entry.first));
+        errors_.error(entry_key.mark(), "expected a field of " + def.type->name() + ", found " +
+                                            describe_found(entry_key));
         continue;
       }
       if (field->read_only) {
-        errors_.error(entry.first.Mark(), "expected a field of " + def.type->name() +
-                                              " that a scene sets, found the read-only '" + key +
-                                              "'");
+        errors_.error(entry_key.mark(), "expected a field of " + def.type->name() +
+                                            " that a scene sets, found the read-only '" + key +
+                                            "'");
         continue;
       }
       if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-        errors_.error(entry.first.Mark(), "expected each field once, found '" + key + "' again");
+        errors_.error(entry_key.mark(), "expected each field once, found '" + key + "' again");
         continue;
       }
       seen.push_back(key);
       DataValue value;
-      if (!read_yaml_value(entry.second, field->type, value)) {
+      if (!read_yaml_value(entry_value, field->type, value)) {
         continue;
       }
       bool replaced = false;
@@ -291,11 +286,11 @@ class TreeParser {
     return true;
   }
 
-  bool read_yaml_value(const YAML::Node& node, const ValueType& type, DataValue& out) {
+  bool read_yaml_value(const YamlNode& node, const ValueType& type, DataValue& out) {
     if (!grow(0, 1, node)) {
       return false;
     }
-    out.at = position_of(node);
+    out.at = node.mark();
     switch (type.kind) {
       case ValueKind::integer:
         return take(read_integer(node, errors_), Kind::integer, &DataValue::integer, out);
@@ -306,9 +301,9 @@ class TreeParser {
       case ValueKind::string:
         return take(read_string(node, errors_), Kind::string, &DataValue::text, out);
       case ValueKind::enumeration: {
-        if (node.IsScalar()) {
+        if (node.is_scalar()) {
           for (std::size_t i = 0; i < type.enum_names.size(); ++i) {
-            if (type.enum_names[i] == node.Scalar()) {
+            if (type.enum_names[i] == node.text()) {
               out.kind = Kind::integer;
               out.integer = static_cast<std::int64_t>(i);
               return true;
@@ -322,30 +317,30 @@ class TreeParser {
         return take(read_vector(node, errors_), Kind::vector, &DataValue::vector, out);
       case ValueKind::object:
       case ValueKind::component:
-        if (is_null(node)) {
+        if (node.is_null()) {
           out.kind = Kind::none;
           return true;
         }
-        if (!node.IsScalar()) {
+        if (!node.is_scalar()) {
           expected(errors_, node,
                    type.kind == ValueKind::object ? "an object path" : "a component path#Type");
           return false;
         }
         out.kind =
             type.kind == ValueKind::object ? Kind::unresolved_object : Kind::unresolved_component;
-        out.text = node.Scalar();
+        out.text = node.text();
         out.wanted = type.component_type;
         return true;
       case ValueKind::asset: {
-        if (is_null(node)) {
+        if (node.is_null()) {
           out.kind = Kind::none;
           return true;
         }
-        if (!node.IsScalar()) {
+        if (!node.is_scalar()) {
           expected(errors_, node, "an asset path such as folder/name");
           return false;
         }
-        AssetPtr asset = assets_.load(node.Scalar(), type.asset_kind, errors_, node);
+        AssetPtr asset = assets_.load(node.text(), type.asset_kind, errors_, node);
         if (!asset) {
           return false;
         }
@@ -355,16 +350,16 @@ class TreeParser {
       }
       case ValueKind::list: {
         out.kind = Kind::list;
-        if (is_null(node)) {
+        if (node.is_null()) {
           return true;
         }
-        if (!node.IsSequence() || !type.element) {
+        if (!node.is_list() || !type.element) {
           expected(errors_, node, type.describe());
           return false;
         }
         // Items that could not be read are reported and left out; the rest are still
         // checked, so one bad item does not hide the mistakes of the others.
-        for (const YAML::Node& item : node) {
+        for (const YamlNode item : node.items()) {
           DataValue v;
           if (read_yaml_value(item, *type.element, v)) {
             out.items.push_back(std::move(v));
@@ -378,25 +373,25 @@ class TreeParser {
     return false;
   }
 
-  bool parse_events(const YAML::Node& node, DataValue& out) {
+  bool parse_events(const YamlNode& node, DataValue& out) {
     out.kind = Kind::event_list;
-    if (is_null(node)) {
+    if (node.is_null()) {
       return true;
     }
-    if (!node.IsSequence()) {
+    if (!node.is_list()) {
       expected(errors_, node, "an event list (a list of {target, op, arg})");
       return false;
     }
-    for (const YAML::Node& item : node) {
+    for (const YamlNode item : node.items()) {
       MapReader m(item, errors_, {"target", "op", "arg"}, "an event {target, op, arg}");
       if (!m.valid()) {
         continue;
       }
       EventDef e;
-      const YAML::Node* target = m.get("target");
-      const YAML::Node* op = m.get("op");
+      const YamlNode* target = m.get("target");
+      const YamlNode* op = m.get("op");
       if (!target || !op) {
-        errors_.error(item.Mark(), std::string("expected an event with ") +
+        errors_.error(item.mark(), std::string("expected an event with ") +
                                        (target ? "an op" : "a target") + ", found none");
         continue;
       }
@@ -407,36 +402,36 @@ class TreeParser {
       }
       e.target = *t;
       e.op_name = *o;
-      e.target_at = position_of(*target);
-      e.op_at = position_of(*op);
-      if (const YAML::Node* arg = m.get("arg")) {
+      e.target_at = target->mark();
+      e.op_at = op->mark();
+      if (const YamlNode* arg = m.get("arg")) {
         std::optional<std::int64_t> i = read_integer(*arg, errors_);
         if (!i) {
           continue;
         }
         e.has_arg = true;
         e.arg = static_cast<std::int32_t>(*i);
-        e.arg_at = position_of(*arg);
+        e.arg_at = arg->mark();
       }
       out.events.push_back(std::move(e));
     }
     return true;
   }
 
-  void parse_instance(const YAML::Node& node, int parent) {
+  void parse_instance(const YamlNode& node, int parent) {
     MapReader m(node, errors_,
                 {"template", "name", "tag", "active", "position", "rotation", "scale", "overrides"},
                 "a template instance");
-    const YAML::Node* path = m.get("template");
+    const YamlNode* path = m.get("template");
     if (!m.valid() || !path) {
       return;
     }
-    if (!path->IsScalar()) {
+    if (!path->is_scalar()) {
       expected(errors_, *path, "a template path such as templates/name");
       return;
     }
     auto templ = std::dynamic_pointer_cast<const FileTemplate>(
-        assets_.load(path->Scalar(), Template::kAssetKind, errors_, *path));
+        assets_.load(path->text(), Template::kAssetKind, errors_, *path));
     if (!templ) {
       return;
     }
@@ -463,36 +458,36 @@ class TreeParser {
     } else {
       tree.roots.push_back(offset);
     }
-    if (const YAML::Node* n = m.get("name")) {
+    if (const YamlNode* n = m.get("name")) {
       if (auto s = read_name(*n)) {
         tree.nodes[offset].name = *s;
       }
     }
     read_common(m, offset);
-    if (const YAML::Node* overrides = m.get("overrides")) {
+    if (const YamlNode* overrides = m.get("overrides")) {
       apply_overrides(*overrides, offset);
     }
   }
 
   // "ChildPath#Type": {field: value} relative to the instance's root.
-  void apply_overrides(const YAML::Node& overrides, int root) {
-    if (is_null(overrides)) {
+  void apply_overrides(const YamlNode& overrides, int root) {
+    if (overrides.is_null()) {
       return;
     }
-    if (!overrides.IsMap()) {
+    if (!overrides.is_map()) {
       expected(errors_, overrides, "a mapping of \"ChildPath#Type\" to fields");
       return;
     }
-    for (const auto& entry : overrides) {
-      if (!entry.first.IsScalar() || entry.first.Scalar().find('#') == std::string::npos) {
-        expected(errors_, entry.first, "a key \"ChildPath#Type\" (\"#Type\" for the root)");
+    for (const auto [entry_key, entry_value] : overrides.entries()) {
+      if (!entry_key.is_scalar() || entry_key.text().find('#') == std::string::npos) {
+        expected(errors_, entry_key, "a key \"ChildPath#Type\" (\"#Type\" for the root)");
         continue;
       }
-      const std::string& key = entry.first.Scalar();
+      const std::string key(entry_key.text());
       std::size_t hash = key.rfind('#');
       std::string_view child_path = std::string_view(key).substr(0, hash);
       std::string_view type_name = std::string_view(key).substr(hash + 1);
-      TextPosition at = position_of(entry.first);
+      TextMark at = entry_key.mark();
       int node = root;
       if (!child_path.empty()) {
         node = walk(root, child_path, at, path_of(root));
@@ -504,7 +499,7 @@ class TreeParser {
       if (comp < 0) {
         continue;
       }
-      read_fields(entry.second, tree.nodes[node].components[comp]);
+      read_fields(entry_value, tree.nodes[node].components[comp]);
     }
   }
 
@@ -519,13 +514,13 @@ class TreeParser {
     return p;
   }
 
-  void fail(TextPosition at, std::string message) {
+  void fail(TextMark at, std::string message) {
     errors_.error(at.line, at.column, std::move(message));
   }
 
   // The one child of `from` named `name` (a root when `from` is -1); -1 when there is none
   // or more than one (reported).
-  int child_named(int from, std::string_view name, TextPosition at, std::string_view full) {
+  int child_named(int from, std::string_view name, TextMark at, std::string_view full) {
     const std::vector<int>& candidates = from < 0 ? tree.roots : tree.nodes[from].children;
     int found = -1;
     int count = 0;
@@ -567,7 +562,7 @@ class TreeParser {
   }
 
   // Follows "A/B/C" from `from` (-1: the roots).
-  int walk(int from, std::string_view steps, TextPosition at, std::string_view full_prefix) {
+  int walk(int from, std::string_view steps, TextMark at, std::string_view full_prefix) {
     std::string full = std::string(full_prefix) + "/" + std::string(steps);
     int node = from;
     std::size_t start = 0;
@@ -588,7 +583,7 @@ class TreeParser {
   }
 
   // An object path as written in this file: "/A/B" in a scene, "./A/B" or "." in a template.
-  int resolve_path(std::string_view path, TextPosition at) {
+  int resolve_path(std::string_view path, TextMark at) {
     if (in_template_) {
       if (path == ".") {
         return 0;
@@ -607,7 +602,7 @@ class TreeParser {
     return -1;
   }
 
-  int find_component(int node, std::string_view type_name, TextPosition at) {
+  int find_component(int node, std::string_view type_name, TextMark at) {
     const std::vector<ComponentDef>& comps = tree.nodes[node].components;
     for (std::size_t i = 0; i < comps.size(); ++i) {
       if (comps[i].type->name() == type_name) {
@@ -729,19 +724,19 @@ class TreeParser {
 
 }  // namespace
 
-Tree parse_scene(const YAML::Node& root, const TypeRegistry& types, AssetSource& assets,
+Tree parse_scene(const YamlNode& root, const TypeRegistry& types, AssetSource& assets,
                  ErrorSink& errors) {
   TreeParser parser(types, assets, errors, false);
   MapReader m(root, errors, {"objects"}, "a scene (a mapping with objects)");
   if (m.valid()) {
-    const YAML::Node* objects = m.get("objects");
+    const YamlNode* objects = m.get("objects");
     if (!objects) {
-      errors.error(root.Mark(), "expected a scene with objects, found none");
-    } else if (objects->IsSequence()) {
-      for (const YAML::Node& o : *objects) {
+      errors.error(root.mark(), "expected a scene with objects, found none");
+    } else if (objects->is_list()) {
+      for (const YamlNode o : objects->items()) {
         parser.parse_object(o, -1);
       }
-    } else if (!is_null(*objects)) {
+    } else if (!objects->is_null()) {
       expected(errors, *objects, "a list of objects");
     }
   }
@@ -749,15 +744,15 @@ Tree parse_scene(const YAML::Node& root, const TypeRegistry& types, AssetSource&
   return std::move(parser.tree);
 }
 
-Tree parse_template(const YAML::Node& root, const TypeRegistry& types, AssetSource& assets,
+Tree parse_template(const YamlNode& root, const TypeRegistry& types, AssetSource& assets,
                     ErrorSink& errors) {
   TreeParser parser(types, assets, errors, true);
   MapReader m(root, errors, {"object"}, "a template (a mapping with object)");
   if (m.valid()) {
-    if (const YAML::Node* object = m.get("object")) {
+    if (const YamlNode* object = m.get("object")) {
       parser.parse_object(*object, -1);
     } else {
-      errors.error(root.Mark(), "expected a template with an object, found none");
+      errors.error(root.mark(), "expected a template with an object, found none");
     }
   }
   if (!parser.tree.nodes.empty()) {

@@ -20,23 +20,29 @@
 //           arg: 3
 //         - button_named: [back, close]
 //
-// An action has exactly one of `axis`, `hold` and `press`. Operation and type names are the
-// scene's own and are not looked up: a press whose operation no shown button calls does
-// nothing.
+// An action has exactly one of `axis`, `hold` and `press`. The names it uses must be alive:
+// `axis` one of the touch joystick's axes, `hold` a registered behaviour type, a press's
+// `operation` an operation of some registered type (one that takes an integer when the press
+// gives an `arg`). Which buttons of a scene call the operation is the scene's affair: a
+// press that no shown button takes does nothing.
 
 #include <memory>
 
+#include "engine/core/type_info.hpp"
 #include "engine/data/assets.hpp"
 #include "engine/data/errors.hpp"
 #include "engine/input/action_map.hpp"
 
 namespace wb {
 
-// Reads a binding file's root; nullptr when it has errors (all reported).
-std::shared_ptr<const ActionMap> read_action_map(const YAML::Node& root, ErrorSink& errors);
+// Reads a binding file's root, looking its type and operation names up in `types`; nullptr
+// when it has errors (all reported).
+std::shared_ptr<const ActionMap> read_action_map(const YamlNode& root, ErrorSink& errors,
+                                                 const TypeRegistry& types);
 
-// Adds the asset kind "bindings" (folder "input").
-void register_input_assets(AssetKinds& kinds);
+// Adds the asset kind "bindings" (folder "input"), whose files name the types and operations
+// of `types` (copied: it need not outlive the kinds), and requires the game's binding file.
+void register_input_assets(AssetKinds& kinds, const TypeRegistry& types);
 
 // The content path of the game's binding file.
 inline constexpr std::string_view kBindingsAsset = "input/bindings";

@@ -58,7 +58,8 @@ bool named_like(const Button& button, const PressStep& step) {
 }  // namespace
 
 void InputActions::set_bindings(std::shared_ptr<const ActionMap> map, const TypeRegistry& types) {
-  release_all();
+  queue_.clear();
+  apply_release_all();
   map_ = std::move(map);
   states_.assign(map_ ? map_->actions().size() : 0, ActionState{});
   hold_types_.assign(states_.size(), nullptr);
@@ -79,24 +80,22 @@ void InputActions::set_bindings(std::shared_ptr<const ActionMap> map, const Type
 }
 
 void InputActions::key(Key key, bool down) {
-  if (key < Key::count && keys_[at(key)] != down) {
-    keys_[at(key)] = down;
-    update();
+  if (key < Key::count) {
+    queue_.push_back({Queued::Kind::key, static_cast<std::uint8_t>(key), down});
   }
 }
 
 void InputActions::pad_button(PadButton button, bool down) {
-  if (button < PadButton::count && pad_buttons_[at(button)] != down) {
-    pad_buttons_[at(button)] = down;
-    update();
+  if (button < PadButton::count) {
+    queue_.push_back({Queued::Kind::pad_button, static_cast<std::uint8_t>(button), down});
   }
 }
 
 void InputActions::pad_axis(PadAxis axis, float value) {
-  value = std::clamp(value, -1.0f, 1.0f);
-  if (axis < PadAxis::count && pad_axes_[at(axis)] != value) {
-    pad_axes_[at(axis)] = value;
-    update();
+  if (axis < PadAxis::count) {
+    Queued q{Queued::Kind::pad_axis, static_cast<std::uint8_t>(axis)};
+    q.value = value;
+    queue_.push_back(q);
   }
 }
 
@@ -105,15 +104,110 @@ bool InputActions::command(std::string_view action, Command what) {
   if (!index) {
     return false;
   }
+  Queued q{Queued::Kind::command, static_cast<std::uint8_t>(what)};
+  q.action = *index;
+  queue_.push_back(q);
+  return true;
+}
+
+void InputActions::pointer_down(Vec2 point, int pointer) {
+  Queued q{Queued::Kind::pointer_down};
+  q.point = point;
+  q.pointer = pointer;
+  queue_.push_back(q);
+}
+
+void InputActions::pointer_move(Vec2 point, int pointer) {
+  Queued q{Queued::Kind::pointer_move};
+  q.point = point;
+  q.pointer = pointer;
+  queue_.push_back(q);
+}
+
+void InputActions::pointer_up(Vec2 point, int pointer) {
+  Queued q{Queued::Kind::pointer_up};
+  q.point = point;
+  q.pointer = pointer;
+  queue_.push_back(q);
+}
+
+void InputActions::release_all() {
+  queue_.push_back({Queued::Kind::release_all});
+}
+
+void InputActions::on_frame_begin(World& world) {
+  (void)world;
+  // A press may queue more input (an operation that lets go of the controls): that waits
+  // for the next frame, as if it came after this one's.
+  running_.swap(queue_);
+  for (const Queued& input : running_) {
+    run(input);
+  }
+  running_.clear();
+}
+
+void InputActions::run(const Queued& q) {
+  switch (q.kind) {
+    case Queued::Kind::key:
+      apply_key(static_cast<Key>(q.code), q.down);
+      break;
+    case Queued::Kind::pad_button:
+      apply_pad_button(static_cast<PadButton>(q.code), q.down);
+      break;
+    case Queued::Kind::pad_axis:
+      apply_pad_axis(static_cast<PadAxis>(q.code), q.value);
+      break;
+    case Queued::Kind::command:
+      if (map_ && q.action < states_.size()) {
+        apply_command(q.action, static_cast<Command>(q.code));
+      }
+      break;
+    case Queued::Kind::pointer_down:
+      apply_pointer_down(q.point, q.pointer);
+      break;
+    case Queued::Kind::pointer_move:
+      apply_pointer_move(q.point, q.pointer);
+      break;
+    case Queued::Kind::pointer_up:
+      apply_pointer_up(q.point, q.pointer);
+      break;
+    case Queued::Kind::release_all:
+      apply_release_all();
+      break;
+  }
+}
+
+void InputActions::apply_key(Key key, bool down) {
+  if (keys_[at(key)] != down) {
+    keys_[at(key)] = down;
+    update();
+  }
+}
+
+void InputActions::apply_pad_button(PadButton button, bool down) {
+  if (pad_buttons_[at(button)] != down) {
+    pad_buttons_[at(button)] = down;
+    update();
+  }
+}
+
+void InputActions::apply_pad_axis(PadAxis axis, float value) {
+  value = std::clamp(value, -1.0f, 1.0f);
+  if (pad_axes_[at(axis)] != value) {
+    pad_axes_[at(axis)] = value;
+    update();
+  }
+}
+
+void InputActions::apply_command(std::size_t action, Command what) {
   if (what == Command::down || what == Command::press) {
-    states_[*index].command = true;
+    states_[action].command = true;
     update();
   }
   if (what == Command::up || what == Command::press) {
-    states_[*index].command = false;
+    states_[action].command = false;
     update();
   }
-  return true;
 }
 
 float InputActions::value(std::string_view action) const {
@@ -221,7 +315,7 @@ Vec2 InputActions::screen_size() const {
   return ui ? ui->screen_size() : kFallbackScreen;
 }
 
-void InputActions::pointer_down(Vec2 point, int pointer) {
+void InputActions::apply_pointer_down(Vec2 point, int pointer) {
   const Vec2 screen = screen_size();
   if (AdSurface* ads = world_.system<AdSurface>();
       ads && ads->pointer_down(point, static_cast<int>(screen.x), static_cast<int>(screen.y))) {
@@ -251,7 +345,7 @@ void InputActions::pointer_down(Vec2 point, int pointer) {
   }
 }
 
-void InputActions::pointer_move(Vec2 point, int pointer) {
+void InputActions::apply_pointer_move(Vec2 point, int pointer) {
   for (Drag& d : drags_) {
     if (d.pointer == pointer) {
       if (TouchJoystick* stick = d.stick.get()) {
@@ -261,7 +355,7 @@ void InputActions::pointer_move(Vec2 point, int pointer) {
   }
 }
 
-void InputActions::pointer_up(Vec2 point, int pointer) {
+void InputActions::apply_pointer_up(Vec2 point, int pointer) {
   for (auto it = drags_.begin(); it != drags_.end(); ++it) {
     if (it->pointer == pointer) {
       if (TouchJoystick* stick = it->stick.get()) {
@@ -276,7 +370,7 @@ void InputActions::pointer_up(Vec2 point, int pointer) {
   }
 }
 
-void InputActions::release_all() {
+void InputActions::apply_release_all() {
   for (Drag& d : drags_) {
     if (TouchJoystick* stick = d.stick.get()) {
       stick->set_stick(Vec2(0.0f));

@@ -1,7 +1,11 @@
 #pragma once
 // InputActions: the one way into the world for the player's controls. The window's keys,
-// gamepad and pointers, the console and the headless runner's `action` command all arrive
-// here; the world's frame then runs on what they did, and the renderer only reads it.
+// gamepad and pointers, the console and the headless runner's `action` and `tap` commands,
+// a replayed tape, the autoplayer and the monkey all arrive here. Nothing they do happens
+// when it arrives: every input is queued, in the order it came, and the queue is flushed as
+// the first step of the next frame (the input stage's frame-start work), so presses run
+// their operations at one place in the frame, before any behaviour's step, whatever face
+// produced them. The renderer only reads what the frame made of them.
 //
 // Actions (action_map.hpp, bound in content/input/bindings.yaml) carry a value: 1 while any
 // of their keys is down, plus 1 for each bound gamepad button down, plus each bound gamepad
@@ -58,14 +62,14 @@ class InputActions : public System {
   void set_bindings(std::shared_ptr<const ActionMap> map, const TypeRegistry& types);
   const ActionMap* bindings() const { return map_.get(); }
 
-  // Devices. Keys and buttons as they go down and up; gamepad axes as the device reports
-  // them (-1..1), as often as it likes.
+  // Devices, queued for the next frame. Keys and buttons as they go down and up; gamepad
+  // axes as the device reports them (-1..1), as often as it likes.
   void key(Key key, bool down);
   void pad_button(PadButton button, bool down);
   void pad_axis(PadAxis axis, float value);
 
-  // The console and the runner: hold an action down, let it go, or both at once. False
-  // when the map has no such action.
+  // The console and the runner: hold an action down, let it go, or both at once, queued
+  // for the next frame. False (nothing queued) when the map has no such action.
   enum class Command { down, up, press };
   bool command(std::string_view action, Command what);
 
@@ -73,13 +77,19 @@ class InputActions : public System {
   float value(std::string_view action) const;
   bool is_down(std::string_view action) const;
 
-  // Pointers in screen pixels.
+  // Pointers in screen pixels, queued for the next frame.
   void pointer_down(Vec2 point, int pointer);
   void pointer_move(Vec2 point, int pointer);
   void pointer_up(Vec2 point, int pointer);
 
-  // Lets go of everything held: devices, commands, drags (focus lost, console opened).
+  // Lets go of everything held (devices, commands, drags) once the inputs queued before it
+  // have run: the window lost the focus, the console opened, the gamepad went.
   void release_all();
+
+  // The frame's start: the queued inputs run, in order.
+  void on_frame_begin(World& world) override;
+  // Inputs waiting for the next frame.
+  std::size_t queued() const { return queue_.size(); }
 
  private:
   struct ActionState {
@@ -97,6 +107,37 @@ class InputActions : public System {
     float reach;
   };
 
+  // One input waiting for the frame; the queue keeps its memory, so a settled frame
+  // allocates nothing.
+  struct Queued {
+    enum class Kind : std::uint8_t {
+      key,
+      pad_button,
+      pad_axis,
+      command,
+      pointer_down,
+      pointer_move,
+      pointer_up,
+      release_all
+    };
+    Kind kind = Kind::key;
+    std::uint8_t code = 0;  // the key, button, axis or command
+    bool down = false;
+    float value = 0.0f;
+    std::size_t action = 0;
+    Vec2 point{0.0f};
+    int pointer = 0;
+  };
+  void run(const Queued& input);
+  void apply_key(Key key, bool down);
+  void apply_pad_button(PadButton button, bool down);
+  void apply_pad_axis(PadAxis axis, float value);
+  void apply_command(std::size_t action, Command what);
+  void apply_pointer_down(Vec2 point, int pointer);
+  void apply_pointer_move(Vec2 point, int pointer);
+  void apply_pointer_up(Vec2 point, int pointer);
+  void apply_release_all();
+
   float action_value(std::size_t index) const;
   // Brings the targets up to date with the devices and commands.
   void update();
@@ -113,6 +154,8 @@ class InputActions : public System {
   std::array<bool, static_cast<std::size_t>(PadButton::count)> pad_buttons_{};
   std::array<float, static_cast<std::size_t>(PadAxis::count)> pad_axes_{};
   std::vector<Drag> drags_;
+  std::vector<Queued> queue_;
+  std::vector<Queued> running_;  // the queue being flushed; inputs it queues wait a frame
 };
 
 }  // namespace wb

@@ -104,6 +104,31 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<int>& parts;  // few: usually one
 };
 
+// Collects the parts of solid colliders, among the wanted layers, that a probe touches.
+struct PointCallback : btCollisionWorld::ContactResultCallback {
+  PointCallback(const btCollisionObject* probe_object, std::uint32_t layer_mask)
+      : probe(probe_object), mask(layer_mask) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Entry* e = entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return e && !e->trigger && ((mask >> e->layer) & 1u) != 0;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int index_a,
+                           const btCollisionObjectWrapper* b, int, int index_b) override {
+    if (cp.getDistance() <= 0.0f) {
+      const bool a_is_probe = a->getCollisionObject() == probe;
+      const Entry* e = entry_of((a_is_probe ? b : a)->getCollisionObject());
+      const int part = a_is_probe ? index_b : index_a;
+      if (e) {
+        found.push_back({e->serial, &e->object_of_part(part)});
+      }
+    }
+    return 0.0f;
+  }
+  const btCollisionObject* probe;
+  std::uint32_t mask;
+  std::vector<std::pair<std::uint64_t, Object*>> found;
+};
+
 }  // namespace
 
 // --- PhysicsWorld --------------------------------------------------------------------------
@@ -187,6 +212,31 @@ std::optional<RayHit> PhysicsWorld::ray_cast(const Vec3& origin, const Vec3& dir
     hit.normal /= n;
   }
   return hit;
+}
+
+std::vector<ObjectRef> PhysicsWorld::colliders_at(const Vec3& point,
+                                                  std::uint32_t layer_mask) const {
+  std::vector<ObjectRef> out;
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+    return out;
+  }
+  impl_->prepare();
+  // A probe a hair wide: touching it is holding the point.
+  btSphereShape dot(1e-3f);
+  btCollisionObject probe;
+  probe.setCollisionShape(&dot);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(point)));
+  PointCallback cb(&probe, layer_mask);
+  impl_->dynamics.contactTest(&probe, cb);
+  std::stable_sort(cb.found.begin(), cb.found.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [serial, object] : cb.found) {
+    const ObjectRef ref = object->ref();
+    if (std::find(out.begin(), out.end(), ref) == out.end()) {
+      out.push_back(ref);
+    }
+  }
+  return out;
 }
 
 Vec3 PhysicsWorld::gravity() const {

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
@@ -80,6 +81,13 @@ class PhysicsWorld : public System {
   // nothing for a zero direction or a length that is not positive.
   std::optional<RayHit> ray_cast(const Vec3& origin, const Vec3& direction, float max_length,
                                  std::uint32_t layer_mask = kDefaultRayLayers) const;
+
+  // The objects whose colliders hold `point` (inside them or on their surface), among the
+  // layers of `layer_mask`; trigger volumes never. A ray that starts there meets none of
+  // them, so a caller to whom touching counts asks here first. For a body, the object of
+  // the part that holds it; in the order the colliders joined the world.
+  std::vector<ObjectRef> colliders_at(const Vec3& point,
+                                      std::uint32_t layer_mask = kDefaultRayLayers) const;
 
   // Gravity for bodies that use it, in units per second squared; (0, -9.81, 0) by default.
   Vec3 gravity() const;

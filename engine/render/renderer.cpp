@@ -38,20 +38,50 @@ layout(location = 6) in mat3 a_normal_matrix;
 #define NORMAL_MATRIX a_normal_matrix
 )";
 
+// The object programs come in three kinds of pattern (PATTERN 0: none; 1: one projection,
+// for parts whose faces all lie along their own axes, boxes and planes, where the other two
+// of the three would weigh nothing; 3: blended over three projections), so that a pixel
+// reads the pattern texture only as often as its look needs. The light that depends on the
+// normal alone (the hemisphere's ambient and the wrapped sunlight) is worked out per
+// vertex: it does not change across a flat face and changes slowly across a round one. The
+// highlight, the rim and the fog, which follow the eye, stay per pixel.
 constexpr std::string_view kObjectVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_view_projection;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_colour;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform vec3 u_eye;
+uniform float u_pattern_scale;
 out vec3 v_world;
 out vec3 v_normal;
+out vec3 v_diffuse;
+#if PATTERN == 1
+out vec2 v_pattern_at;
+#elif PATTERN == 3
 out vec3 v_local;
 out vec3 v_local_normal;
+#endif
 void main() {
   vec4 world = MODEL_MATRIX * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = NORMAL_MATRIX * a_normal;
+  vec3 n = normalize(NORMAL_MATRIX * a_normal);
+  if (dot(n, u_eye - world.xyz) < 0.0) {
+    n = -n;
+  }
+  v_normal = n;
+  float wrap = clamp((dot(n, -u_light_direction) + 0.35) / 1.35, 0.0, 1.0);
+  v_diffuse = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5) + u_light_colour * wrap;
+#if PATTERN == 1
+  vec3 w = abs(a_normal);
+  vec3 p = a_position * u_pattern_scale;
+  v_pattern_at = w.x >= w.y && w.x >= w.z ? p.zy : (w.y >= w.z ? p.xz : p.xy);
+#elif PATTERN == 3
   v_local = a_position;
   v_local_normal = a_normal;
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
@@ -59,8 +89,13 @@ void main() {
 constexpr std::string_view kObjectFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
+in vec3 v_diffuse;
+#if PATTERN == 1
+in vec2 v_pattern_at;
+#elif PATTERN == 3
 in vec3 v_local;
 in vec3 v_local_normal;
+#endif
 uniform vec4 u_colour;
 uniform vec4 u_pattern_colour;
 uniform float u_pattern_scale;
@@ -71,40 +106,41 @@ uniform float u_unlit;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_colour;
 uniform vec3 u_ambient_sky;
-uniform vec3 u_ambient_ground;
 uniform vec3 u_eye;
 uniform vec3 u_fog_colour;
 uniform vec2 u_fog_range;
 out vec4 o_colour;
 
 float pattern() {
+#if PATTERN == 1
+  return texture(u_pattern, v_pattern_at).r;
+#elif PATTERN == 3
   vec3 w = abs(normalize(v_local_normal));
   w = w / max(w.x + w.y + w.z, 0.0001);
   vec3 p = v_local * u_pattern_scale;
   return texture(u_pattern, p.zy).r * w.x + texture(u_pattern, p.xz).r * w.y +
          texture(u_pattern, p.xy).r * w.z;
+#else
+  return 0.0;
+#endif
 }
 
 void main() {
   vec3 base = u_colour.rgb;
-  if (u_pattern_colour.a > 0.0) {
-    base = mix(base, u_pattern_colour.rgb, pattern() * u_pattern_colour.a);
-  }
+#if PATTERN != 0
+  base = mix(base, u_pattern_colour.rgb, pattern() * u_pattern_colour.a);
+#endif
   vec3 n = normalize(v_normal);
-  vec3 to_eye = normalize(u_eye - v_world);
-  if (dot(n, to_eye) < 0.0) {
-    n = -n;
-  }
+  vec3 to_eye = u_eye - v_world;
+  float d = length(to_eye);
+  to_eye /= max(d, 0.0001);
   vec3 to_light = -u_light_direction;
-  float wrap = clamp((dot(n, to_light) + 0.35) / 1.35, 0.0, 1.0);
-  vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
   vec3 half_way = normalize(to_light + to_eye);
   float highlight = pow(max(dot(n, half_way), 0.0), mix(6.0, 60.0, u_shininess)) * u_shininess;
-  float rim = pow(1.0 - max(dot(n, to_eye), 0.0), 3.0) * 0.22;
-  vec3 lit = base * (ambient + u_light_colour * wrap) + u_light_colour * highlight * 0.6 +
-             rim * u_ambient_sky;
+  float edge = 1.0 - max(dot(n, to_eye), 0.0);
+  float rim = edge * edge * edge * 0.22;
+  vec3 lit = base * v_diffuse + u_light_colour * highlight * 0.6 + rim * u_ambient_sky;
   lit = mix(lit, base, u_unlit) + u_emissive;
-  float d = length(v_world - u_eye);
   float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
   o_colour = vec4(mix(lit, u_fog_colour, fog * fog * (3.0 - 2.0 * fog)), u_colour.a);
 }
@@ -190,6 +226,25 @@ void main() {
 }
 )";
 
+// The scene drawn at a smaller scale, stretched over the window (linear filtering).
+constexpr std::string_view kCopyVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_picture;
+out vec4 o_colour;
+void main() {
+  o_colour = vec4(texture(u_picture, v_uv).rgb, 1.0);
+}
+)";
+
 Vec3 safe_normal(const Vec3& v, const Vec3& fallback) {
   float l = glm::length(v);
   return l > 1e-5f ? v / l : fallback;
@@ -229,7 +284,8 @@ struct Renderer::ObjectUniforms {
 };
 
 struct Renderer::Uniforms {
-  ObjectUniforms single, batch;
+  // By Matrices, then Pattern.
+  std::array<std::array<ObjectUniforms, 3>, 2> object;
   // Sky program.
   int sky_inverse, sky_top, sky_horizon, sky_light_direction, sky_light_colour;
   // Shadow programs.
@@ -267,11 +323,25 @@ std::size_t Renderer::MeshKeyHash::operator()(const MeshKey& k) const {
 
 std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
-  const std::string single_vertex = std::string(kSingleMatrices) + std::string(kObjectVertex);
-  const std::string batch_vertex = std::string(kInstanceMatrices) + std::string(kObjectVertex);
-  r->object_program_ = gpu::build_program(single_vertex, kObjectFragment, es, error);
-  if (!r->object_program_) {
-    return nullptr;
+  // Instanced arrays are core in both dialects the window opens (OpenGL 3.3, OpenGL ES
+  // 3.0); an older context, or batch shaders the driver refuses, draws part by part.
+  r->instancing_supported_ = gpu::context_version() >= (es ? 30 : 33);
+  std::string batch_error;
+  for (Pattern pattern : {Pattern::none, Pattern::one_plane, Pattern::three_planes}) {
+    const std::string defines =
+        "#define PATTERN " + std::to_string(static_cast<int>(pattern)) + "\n";
+    const std::string fragment = defines + std::string(kObjectFragment);
+    unsigned& single = r->object_program(Matrices::uniform, pattern);
+    single = gpu::build_program(defines + std::string(kSingleMatrices) + std::string(kObjectVertex),
+                                fragment, es, error);
+    if (!single) {
+      return nullptr;
+    }
+    if (r->instancing_supported_) {
+      r->object_program(Matrices::per_instance, pattern) =
+          gpu::build_program(defines + std::string(kInstanceMatrices) + std::string(kObjectVertex),
+                             fragment, es, batch_error);
+    }
   }
   r->sky_program_ = gpu::build_program(kSkyVertex, kSkyFragment, es, error);
   if (!r->sky_program_) {
@@ -281,15 +351,17 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   if (!r->shadow_program_) {
     return nullptr;
   }
-  // Instanced arrays are core in both dialects the window opens (OpenGL 3.3, OpenGL ES
-  // 3.0); an older context, or batch shaders the driver refuses, draws part by part.
-  r->instancing_supported_ = epoxy_gl_version() >= (es ? 30 : 33);
+  r->copy_program_ = gpu::build_program(kCopyVertex, kCopyFragment, es, error);
+  if (!r->copy_program_) {
+    return nullptr;
+  }
+  r->copy_picture_uniform_ = glGetUniformLocation(r->copy_program_, "u_picture");
   if (r->instancing_supported_) {
-    std::string batch_error;
-    r->batch_program_ = gpu::build_program(batch_vertex, kObjectFragment, es, batch_error);
     r->shadow_batch_program_ =
         gpu::build_program(kShadowBatchVertex, kShadowFragment, es, batch_error);
-    if (!r->batch_program_ || !r->shadow_batch_program_) {
+    const auto& batch = r->object_programs_[static_cast<int>(Matrices::per_instance)];
+    if (!r->shadow_batch_program_ ||
+        std::any_of(batch.begin(), batch.end(), [](unsigned p) { return p == 0; })) {
       log_warning("render: drawing without instancing ({})", batch_error);
       r->instancing_supported_ = false;
     }
@@ -320,8 +392,11 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
     ou.fog_colour = at(o, "u_fog_colour");
     ou.fog_range = at(o, "u_fog_range");
   };
-  object_uniforms(r->object_program_, u.single);
-  object_uniforms(r->batch_program_, u.batch);
+  for (int m = 0; m < 2; ++m) {
+    for (int p = 0; p < 3; ++p) {
+      object_uniforms(r->object_programs_[m][p], u.object[m][p]);
+    }
+  }
   unsigned s = r->sky_program_;
   u.sky_inverse = at(s, "u_inverse_view_projection");
   u.sky_top = at(s, "u_sky_top");
@@ -387,11 +462,71 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteBuffers(1, &instance_buffer_);
   glDeleteBuffers(1, &shadow_instance_buffer_);
-  glDeleteProgram(object_program_);
-  glDeleteProgram(batch_program_);
+  for (const auto& programs : object_programs_) {
+    for (unsigned program : programs) {
+      glDeleteProgram(program);
+    }
+  }
   glDeleteProgram(shadow_batch_program_);
   glDeleteProgram(sky_program_);
   glDeleteProgram(shadow_program_);
+  glDeleteProgram(copy_program_);
+  glDeleteFramebuffers(1, &target_.framebuffer);
+  glDeleteTextures(1, &target_.colour);
+  glDeleteRenderbuffers(1, &target_.depth);
+}
+
+bool Renderer::bind_target(int width, int height) {
+  if (target_.framebuffer && target_.width == width && target_.height == height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    return true;
+  }
+  glDeleteFramebuffers(1, &target_.framebuffer);
+  glDeleteTextures(1, &target_.colour);
+  glDeleteRenderbuffers(1, &target_.depth);
+  target_ = {};
+  glGenTextures(1, &target_.colour);
+  glBindTexture(GL_TEXTURE_2D, target_.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenRenderbuffers(1, &target_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &target_.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+  target_.width = width;
+  target_.height = height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log_warning("render: no smaller picture for the scene ({}x{}); drawing it at full size", width,
+                height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolution_ = ResolutionScale::fixed(1.0f);
+    return false;
+  }
+  return true;
+}
+
+void Renderer::copy_target(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(copy_program_);
+  program_in_use_ = copy_program_;
+  glUniform1i(copy_picture_uniform_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.colour);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  glBindVertexArray(0);
 }
 
 const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
@@ -405,6 +540,7 @@ const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
   GpuMesh mesh;
   upload(data, mesh.vao, mesh.vbo, mesh.ibo, mesh.radius);
   mesh.count = static_cast<int>(data.indices.size());
+  mesh.flat_faces = shape == Shape::box || shape == Shape::plane;
   return meshes_.emplace(key, mesh).first->second;
 }
 
@@ -607,6 +743,7 @@ void Renderer::sky_pass(const Look& look) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glUseProgram(sky_program_);
+  program_in_use_ = sky_program_;
   Mat4 inverse = glm::inverse(view_.view_projection);
   glUniformMatrix4fv(u_->sky_inverse, 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(u_->sky_top, 1, glm::value_ptr(camera.sky_top));
@@ -618,11 +755,28 @@ void Renderer::sky_pass(const Look& look) {
   ++stats_.draw_calls;
 }
 
-void Renderer::use_object_program(const Look& look, Matrices matrices) {
-  const bool batch = matrices == Matrices::per_instance;
-  const ObjectUniforms& u = batch ? u_->batch : u_->single;
+Renderer::Pattern Renderer::pattern_for(const GpuMesh& mesh, const Material& m) {
+  if (m.texture.empty()) {
+    return Pattern::none;
+  }
+  return mesh.flat_faces ? Pattern::one_plane : Pattern::three_planes;
+}
+
+void Renderer::use_object_program(const Look& look, Matrices matrices, Pattern pattern) {
+  const auto m = static_cast<std::size_t>(matrices);
+  const std::size_t p = pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern);
+  const unsigned program = object_program(matrices, pattern);
+  if (program == program_in_use_) {
+    return;
+  }
+  program_in_use_ = program;
+  const ObjectUniforms& u = u_->object[m][p];
   object_uniforms_ = &u;
-  glUseProgram(batch ? batch_program_ : object_program_);
+  glUseProgram(program);
+  if (frame_uniforms_set_[m][p]) {
+    return;
+  }
+  frame_uniforms_set_[m][p] = true;
   glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view_.view_projection));
   glUniform3fv(u.light_direction, 1, glm::value_ptr(look.light_direction));
   glUniform3fv(u.light_colour, 1, glm::value_ptr(look.light_colour));
@@ -632,24 +786,26 @@ void Renderer::use_object_program(const Look& look, Matrices matrices) {
   glUniform3fv(u.fog_colour, 1, glm::value_ptr(look.camera->sky_horizon));
   glUniform2fv(u.fog_range, 1, glm::value_ptr(look.fog_range));
   glUniform1i(u.pattern, 0);
-  glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::set_material(const Material& m, float opacity) {
   const ObjectUniforms& u = *object_uniforms_;
   Vec4 colour(Vec3(m.colour), m.colour.a * opacity);
   glUniform4fv(u.colour, 1, glm::value_ptr(colour));
-  Vec4 pattern_colour = m.texture.empty() ? Vec4(0.0f) : m.texture_colour;
-  glUniform4fv(u.pattern_colour, 1, glm::value_ptr(pattern_colour));
-  glUniform1f(u.pattern_scale, m.texture_scale);
   glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
   glUniform1f(u.shininess, m.shininess);
   glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
-  glBindTexture(GL_TEXTURE_2D, pattern_texture(m.texture));
+  if (!m.texture.empty()) {
+    glUniform4fv(u.pattern_colour, 1, glm::value_ptr(m.texture_colour));
+    glUniform1f(u.pattern_scale, m.texture_scale);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pattern_texture(m.texture));
+  }
 }
 
-void Renderer::draw_part(const DrawPart& p) {
+void Renderer::draw_part(const Look& look, const DrawPart& p) {
   const GpuMesh& mesh = *p.mesh;
+  use_object_program(look, Matrices::uniform, pattern_for(mesh, *p.material));
   const ObjectUniforms& u = *object_uniforms_;
   glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(p.matrix));
   glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(p.matrix));
@@ -726,9 +882,9 @@ void Renderer::draw_batches(const Look& look) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
-  use_object_program(look, Matrices::per_instance);
   for (const Batch& b : batches_) {
     const BatchEntry& first = batch_order_[b.start];
+    use_object_program(look, Matrices::per_instance, pattern_for(*first.mesh, *first.material));
     set_material(*first.material, 1.0f);
     glBindVertexArray(first.mesh->vao);
     point_instances(b.start);
@@ -753,9 +909,8 @@ void Renderer::opaque_pass(const Look& look) {
     draw_batches(look);
     return;
   }
-  use_object_program(look, Matrices::uniform);
   for (const DrawPart& p : opaque_) {
-    draw_part(p);
+    draw_part(look, p);
   }
 }
 
@@ -771,6 +926,7 @@ void Renderer::shadow_pass(const Look& look) {
   glBindVertexArray(shadow_quad_.vao);
   if (instancing_) {
     glUseProgram(shadow_batch_program_);
+    program_in_use_ = shadow_batch_program_;
     glUniformMatrix4fv(u_->shadow_batch_view_projection, 1, GL_FALSE,
                        glm::value_ptr(view_.view_projection));
     glUniform3fv(u_->shadow_batch_eye, 1, glm::value_ptr(view_.eye));
@@ -786,6 +942,7 @@ void Renderer::shadow_pass(const Look& look) {
     return;
   }
   glUseProgram(shadow_program_);
+  program_in_use_ = shadow_program_;
   glUniformMatrix4fv(u_->shadow_view_projection, 1, GL_FALSE,
                      glm::value_ptr(view_.view_projection));
   glUniform3fv(u_->shadow_eye, 1, glm::value_ptr(view_.eye));
@@ -803,11 +960,8 @@ void Renderer::shadow_pass(const Look& look) {
 void Renderer::see_through_pass(const Look& look) {
   // One by one, farthest first: blending needs the order, and a faded prop's opacity is
   // its own.
-  if (!see_through_.empty()) {
-    use_object_program(look, Matrices::uniform);
-    for (const DrawPart& p : see_through_) {
-      draw_part(p);
-    }
+  for (const DrawPart& p : see_through_) {
+    draw_part(look, p);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -816,9 +970,22 @@ void Renderer::see_through_pass(const Look& look) {
 
 void Renderer::draw_scene(const World& world, int width, int height) {
   stats_ = {};
+  program_in_use_ = 0;
+  frame_uniforms_set_ = {};
   width = std::max(width, 1);
   height = std::max(height, 1);
-  glViewport(0, 0, width, height);
+  const auto now = std::chrono::steady_clock::now();
+  if (last_draw_ != std::chrono::steady_clock::time_point{}) {
+    resolution_.frame_took(std::chrono::duration<double>(now - last_draw_).count());
+  }
+  last_draw_ = now;
+  // The scene's own picture: the framebuffer itself at scale 1.
+  const float scale = resolution_.scale();
+  const int scene_width = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int scene_height = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const bool smaller = scale < 1.0f && bind_target(scene_width, scene_height);
+  stats_.scale = smaller ? scale : 1.0f;
+  glViewport(0, 0, smaller ? scene_width : width, smaller ? scene_height : height);
   const Look look = choose_view(world, width, height);
   collect(world);
   clear(look);
@@ -826,6 +993,9 @@ void Renderer::draw_scene(const World& world, int width, int height) {
   sky_pass(look);
   shadow_pass(look);  // over the opaque parts and the sky, under the see-through ones
   see_through_pass(look);
+  if (smaller) {
+    copy_target(width, height);
+  }
   // A driver error is a bug of ours; say so once rather than every frame.
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {
     reported_gl_error_ = true;

@@ -21,6 +21,7 @@
 // and pattern textures are made on first use and kept until the renderer goes.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/resolution_scale.hpp"
 #include "engine/visual/mesh.hpp"
 
 namespace wb {
@@ -45,8 +47,9 @@ struct RenderStats {
   int batched_parts = 0;  // the parts those batches drew
   int triangles = 0;
   int shadows = 0;
-  int faded = 0;   // props drawn see-through because they stood between the eye and the player
-  int culled = 0;  // parts and shadows left out, wholly outside the view
+  int faded = 0;       // props drawn see-through because they stood between the eye and the player
+  int culled = 0;      // parts and shadows left out, wholly outside the view
+  float scale = 1.0f;  // of the window's width and height the scene was drawn at
 };
 
 // Where the eye is and how it projects, for the 3D pass and for placing world-space UI.
@@ -73,8 +76,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears and draws the world into the current framebuffer of width × height pixels.
+  // Clears and draws the world into the current framebuffer of width × height pixels. At a
+  // resolution scale under 1 the scene is drawn into a smaller picture first and stretched
+  // over the framebuffer; what is drawn afterwards (the UI) keeps every pixel.
   void draw_scene(const World& world, int width, int height);
+  // The scale the scene is drawn at: fixed at 1 unless set. A following scale is fed the
+  // time between draw_scene calls (one per presented frame).
+  void set_resolution(ResolutionScale resolution) { resolution_ = resolution; }
+  const ResolutionScale& resolution() const { return resolution_; }
   const RenderStats& stats() const { return stats_; }
   // Batches repeated parts into instanced draws (on when the context has instancing, as
   // OpenGL 3.3 and OpenGL ES 3.0 do). Off: one draw call per part and per shadow.
@@ -91,11 +100,20 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
-    float radius = 0.0f;  // of the sphere round the part's origin that holds every corner
+    float radius = 0.0f;      // of the sphere round the part's origin that holds every corner
+    bool flat_faces = false;  // every face lies along one of the mesh's own axes (a box)
   };
   // What the object programs read of their matrices: the uniforms of the single draw, or
   // per-instance attributes of the batched one.
   enum class Matrices { uniform, per_instance };
+  // How a look reads its pattern (the object programs' PATTERN): not at all, along the one
+  // axis each flat face lies on, or blended over three.
+  enum class Pattern { none = 0, one_plane = 1, three_planes = 3 };
+  static Pattern pattern_for(const GpuMesh& mesh, const Material& material);
+  unsigned& object_program(Matrices matrices, Pattern pattern) {
+    return object_programs_[static_cast<std::size_t>(
+        matrices)][pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern)];
+  }
   struct MeshKey {
     int shape;
     int x, y, z;  // size in tenths of millimetres
@@ -109,8 +127,26 @@ class Renderer {
   const GpuMesh& mesh_for(const std::shared_ptr<const Mesh>& mesh, const MeshPart& part);
   unsigned pattern_texture(const std::string& name);
 
-  unsigned object_program_ = 0, batch_program_ = 0, sky_program_ = 0, shadow_program_ = 0,
-           shadow_batch_program_ = 0;
+  // By Matrices, then Pattern (none, one_plane, three_planes).
+  std::array<std::array<unsigned, 3>, 2> object_programs_{};
+  unsigned sky_program_ = 0, shadow_program_ = 0, shadow_batch_program_ = 0, copy_program_ = 0;
+  int copy_picture_uniform_ = -1;
+  // The smaller picture the scene is drawn into below scale 1, made again when its size
+  // changes.
+  struct Target {
+    unsigned framebuffer = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  Target target_;
+  ResolutionScale resolution_ = ResolutionScale::fixed(1.0f);
+  std::chrono::steady_clock::time_point last_draw_{};
+  // Binds a target of width × height (made or made again as needed); false when the driver
+  // cannot make one, and the scene is drawn at full size.
+  bool bind_target(int width, int height);
+  void copy_target(int width, int height);
+  // The program bound now, and which object programs have this frame's view and light.
+  unsigned program_in_use_ = 0;
+  std::array<std::array<bool, 3>, 2> frame_uniforms_set_{};
   bool instancing_supported_ = false;
   bool instancing_ = false;
   // Per-instance data of the frame's batches and shadows, one buffer each, refilled per frame.
@@ -174,9 +210,9 @@ class Renderer {
   void opaque_pass(const Look& look);
   void shadow_pass(const Look& look);
   void see_through_pass(const Look& look);
-  void use_object_program(const Look& look, Matrices matrices);
+  void use_object_program(const Look& look, Matrices matrices, Pattern pattern);
   void set_material(const Material& material, float opacity);
-  void draw_part(const DrawPart& part);
+  void draw_part(const Look& look, const DrawPart& part);
   void draw_batches(const Look& look);
   void point_instances(std::size_t first_instance);
 

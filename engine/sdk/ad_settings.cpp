@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/real_text.hpp"
+#include "engine/files/text_lines.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
 
@@ -36,9 +38,7 @@ std::string describe(const SimulatedNetworkSettings& s) {
 }
 
 bool parse_real(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return read_real(text, out);
 }
 
 }  // namespace
@@ -67,6 +67,14 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     print_all(all);
     return true;
   }
+  if (words.size() == 1 && words[0] == "banners") {
+    if (admob) {
+      for (const std::string& banner : admob->banner_views()) {
+        printed.push_back("ads banner = " + banner);
+      }
+    }
+    return true;
+  }
   if (words.size() == 1 && words[0] == "shown") {
     auto list = [](std::vector<std::string> shown) {
       std::string text;
@@ -90,7 +98,7 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
     }
   }
   if (chosen.empty()) {
-    reason = "expected admob, vexa, all or shown, found '" + words[0] + "'";
+    reason = "expected admob, vexa, all, shown or banners, found '" + words[0] + "'";
     return false;
   }
   if (words.size() != 3) {
@@ -158,15 +166,20 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
 }
 
 bool apply_ad_settings_file(World& world, const std::filesystem::path& file, std::string& reason) {
-  std::ifstream in(file);
-  if (!in) {
-    reason = file.string() + ": cannot read the ad settings file";
+  std::ifstream in;
+  std::string why;
+  if (!open_text_file(file, in, why)) {
+    reason = file.string() + ": cannot read the ad settings file" + (why.empty() ? "" : ": " + why);
     return false;
   }
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  for (LineRead read; (read = read_line(in, line)) != LineRead::end;) {
     ++number;
+    if (read == LineRead::too_long) {
+      reason = file.string() + ":" + std::to_string(number) + ": " + too_long_reason();
+      return false;
+    }
     if (auto hash = line.find('#'); hash != std::string::npos) {
       line.erase(hash);
     }
@@ -185,9 +198,9 @@ bool apply_ad_settings_file(World& world, const std::filesystem::path& file, std
       }
     }
     std::vector<std::string> printed;
-    std::string why;
-    if (!run_ad_command(world, words, printed, why)) {
-      reason = file.string() + ":" + std::to_string(number) + ": " + why;
+    std::string problem;
+    if (!run_ad_command(world, words, printed, problem)) {
+      reason = file.string() + ":" + std::to_string(number) + ": " + problem;
       return false;
     }
   }

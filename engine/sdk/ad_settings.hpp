@@ -9,6 +9,9 @@
 //   NET viewer watch|skip           what the viewer of a rewarded ad does (headless)
 //   shown                           print, then forget, the full-screen ads left so far:
 //                                   "ads admob shown = interstitial closed, ..." per network
+//   banners                         print each banner view of the AdMob network that exists:
+//                                   "ads banner = 320x50 bottom shown" (size in dp, the
+//                                   position, shown or hidden); nothing when there is none
 //
 // NET is admob, vexa or all. Every sub-command prints "ads NET = SETTINGS" for each
 // network it touched, e.g. "ads admob = fill 1 latency 0.5 fail none viewer watch".

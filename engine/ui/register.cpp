@@ -3,6 +3,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/notice.hpp"
 
 namespace wb {
 
@@ -13,6 +14,8 @@ void register_ui_types(TypeRegistry& registry) {
   registry.add(Text::static_type());
   registry.add(Button::static_type());
   registry.add(PointerEvents::static_type());
+  registry.add(Notice::static_type());
+  registry.add(NoticeSpot::static_type());
 }
 
 }  // namespace wb

@@ -4,7 +4,7 @@
 
 namespace wb {
 
-// Adds "Canvas", "UiRect", "Image", "Text", "Button" and "PointerEvents".
+// Adds "Canvas", "UiRect", "Image", "Text", "Button", "PointerEvents", "Notice" and "NoticeSpot".
 void register_ui_types(TypeRegistry& registry);
 
 }  // namespace wb

@@ -1,6 +1,9 @@
 #include "engine/visual/camera.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/describe.hpp"
 #include "engine/core/object.hpp"
@@ -19,6 +22,32 @@ const TypeInfo& Camera::static_type() {
                                    .field("fog_end", &Camera::fog_end)
                                    .build();
   return info;
+}
+
+std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 screen) {
+  if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) {
+    return std::nullopt;
+  }
+  const Transform& eye = camera.object().transform();
+  Vec3 forward = eye.forward();
+  forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : kForward;
+  const Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
+  const float aspect = screen.x / screen.y;
+  float fov = glm::radians(std::clamp(camera.field_of_view, 5.0f, 170.0f));
+  if (aspect < 1.0f) {
+    fov = 2.0f * std::atan(std::tan(fov * 0.5f) / aspect);
+  }
+  const float near_plane = std::max(camera.near_plane, 0.01f);
+  const float far_plane = std::max(camera.far_plane, near_plane + 0.1f);
+  // Y up, +Z forward, +X right: a left-handed space, as the renderer's.
+  const Mat4 view = glm::lookAtLH(eye.position(), eye.position() + forward, up);
+  const Mat4 projection = glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
+  const Vec4 clip = projection * view * Vec4(world, 1.0f);
+  if (clip.w <= 1e-4f) {
+    return std::nullopt;
+  }
+  const Vec3 ndc = Vec3(clip) / clip.w;
+  return Vec2((ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y);
 }
 
 const TypeInfo& DirectionalLight::static_type() {

@@ -6,6 +6,8 @@
 // The renderer draws from the first live Camera it finds; without one it uses a default
 // eye looking at the origin. Colours are RGB in 0..1.
 
+#include <optional>
+
 #include "engine/core/component.hpp"
 #include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
@@ -23,6 +25,12 @@ class Camera : public Component {
   float fog_start = 25.0f;               // metres from the eye where fog begins
   float fog_end = 110.0f;                // ... and where it hides everything
 };
+
+// Where a world point shows on a screen of `screen` pixels (origin top left, y down) seen
+// through `camera` from its object, as the renderer draws it: the field of view spans the
+// shorter side. nullopt when the point lies behind the eye. A point off the screen gives
+// pixels outside 0..screen.
+std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 screen);
 
 class DirectionalLight : public Component {
   WB_TYPE(DirectionalLight)

@@ -34,10 +34,10 @@ bool is_known_texture(std::string_view name) {
   return false;
 }
 
-std::optional<Vec4> read_colour(const YAML::Node& node, ErrorSink& errors) {
+std::optional<Vec4> read_colour(const YamlNode& node, ErrorSink& errors) {
   constexpr std::string_view kWhat = "a colour (\"#RRGGBB\" or [r, g, b(, a)])";
-  if (node.IsScalar()) {
-    const std::string& s = node.Scalar();
+  if (node.is_scalar()) {
+    const std::string_view s = node.text();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
       Vec4 c{1.0f};
       bool ok = true;
@@ -57,7 +57,7 @@ std::optional<Vec4> read_colour(const YAML::Node& node, ErrorSink& errors) {
     expected(errors, node, kWhat);
     return std::nullopt;
   }
-  if (node.IsSequence() && (node.size() == 3 || node.size() == 4)) {
+  if (node.is_list() && (node.size() == 3 || node.size() == 4)) {
     Vec4 c{1.0f};
     bool ok = true;
     for (std::size_t i = 0; i < node.size(); ++i) {
@@ -82,8 +82,8 @@ std::optional<Vec4> read_colour(const YAML::Node& node, ErrorSink& errors) {
   return std::nullopt;
 }
 
-std::shared_ptr<Material> load_material(const YAML::Node& node, ErrorSink& errors) {
-  std::size_t before = errors.count();
+std::shared_ptr<Material> load_material(const YamlNode& node, ErrorSink& errors) {
+  const std::size_t before = errors.count();
   MapReader map(
       node, errors,
       {"colour", "texture", "texture_colour", "texture_scale", "emissive", "shininess", "unlit"},
@@ -91,13 +91,19 @@ std::shared_ptr<Material> load_material(const YAML::Node& node, ErrorSink& error
   if (!map.valid()) {
     return nullptr;
   }
+  std::shared_ptr<Material> material = read_material(map, errors);
+  return errors.count() == before ? material : nullptr;
+}
+
+std::shared_ptr<Material> read_material(const MapReader& map, ErrorSink& errors) {
+  std::size_t before = errors.count();
   auto material = std::make_shared<Material>();
-  if (const YAML::Node* n = map.get("colour")) {
+  if (const YamlNode* n = map.get("colour")) {
     if (auto c = read_colour(*n, errors)) {
       material->colour = *c;
     }
   }
-  if (const YAML::Node* n = map.get("texture")) {
+  if (const YamlNode* n = map.get("texture")) {
     if (auto s = read_string(*n, errors)) {
       if (is_known_texture(*s)) {
         material->texture = *s == "none" ? std::string() : *s;
@@ -108,12 +114,12 @@ std::shared_ptr<Material> load_material(const YAML::Node& node, ErrorSink& error
       }
     }
   }
-  if (const YAML::Node* n = map.get("texture_colour")) {
+  if (const YamlNode* n = map.get("texture_colour")) {
     if (auto c = read_colour(*n, errors)) {
       material->texture_colour = *c;
     }
   }
-  if (const YAML::Node* n = map.get("texture_scale")) {
+  if (const YamlNode* n = map.get("texture_scale")) {
     if (auto v = read_real(*n, errors)) {
       if (*v > 0.0 && *v <= 1000.0) {
         material->texture_scale = static_cast<float>(*v);
@@ -122,12 +128,12 @@ std::shared_ptr<Material> load_material(const YAML::Node& node, ErrorSink& error
       }
     }
   }
-  if (const YAML::Node* n = map.get("emissive")) {
+  if (const YamlNode* n = map.get("emissive")) {
     if (auto c = read_colour(*n, errors)) {
       material->emissive = Vec3(*c);
     }
   }
-  if (const YAML::Node* n = map.get("shininess")) {
+  if (const YamlNode* n = map.get("shininess")) {
     if (auto v = read_real(*n, errors)) {
       if (*v >= 0.0 && *v <= 1.0) {
         material->shininess = static_cast<float>(*v);
@@ -136,7 +142,7 @@ std::shared_ptr<Material> load_material(const YAML::Node& node, ErrorSink& error
       }
     }
   }
-  if (const YAML::Node* n = map.get("unlit")) {
+  if (const YamlNode* n = map.get("unlit")) {
     if (auto b = read_boolean(*n, errors)) {
       material->unlit = *b;
     }

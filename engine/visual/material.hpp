@@ -14,8 +14,6 @@
 // mixes `colour` with `texture_colour` in the given shape. Materials are shared and
 // immutable once loaded; swapping a Model's material is how skins work.
 
-#include <yaml-cpp/yaml.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +22,11 @@
 #include "engine/core/math.hpp"
 #include "engine/core/value.hpp"
 #include "engine/data/errors.hpp"
+#include "engine/data/yaml_document.hpp"
 
 namespace wb {
+
+class MapReader;
 
 class Material : public Asset {
  public:
@@ -45,10 +46,12 @@ bool is_known_texture(std::string_view name);
 
 // Reads a colour: "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a] (components 0..1).
 // nullopt after reporting what was found.
-std::optional<Vec4> read_colour(const YAML::Node& node, ErrorSink& errors);
+std::optional<Vec4> read_colour(const YamlNode& node, ErrorSink& errors);
 
-// Reads the material mapping of a material file (or of a part written inline in a model
-// file). nullptr after reporting every error.
-std::shared_ptr<Material> load_material(const YAML::Node& node, ErrorSink& errors);
+// Reads the material mapping of a material file. nullptr after reporting every error.
+std::shared_ptr<Material> load_material(const YamlNode& node, ErrorSink& errors);
+// Reads the material keys of a mapping whose keys were already checked (a model part that
+// writes its look inline); the other keys are left alone.
+std::shared_ptr<Material> read_material(const MapReader& map, ErrorSink& errors);
 
 }  // namespace wb

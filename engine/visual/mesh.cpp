@@ -1,5 +1,6 @@
 #include "engine/visual/mesh.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/data/yaml_read.hpp"
@@ -14,30 +15,21 @@ constexpr std::size_t kMaxPoints = 4096;
 constexpr std::array<std::string_view, 7> kLookKeys = {
     "colour", "texture", "texture_colour", "texture_scale", "emissive", "shininess", "unlit"};
 
-bool is_look_key(std::string_view key) {
-  for (std::string_view k : kLookKeys) {
-    if (k == key) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Position, rotation and scale keys shared by children and parts.
 void read_pose(const MapReader& map, ErrorSink& errors, Vec3& position, Quat& rotation) {
-  if (const YAML::Node* n = map.get("position")) {
+  if (const YamlNode* n = map.get("position")) {
     if (auto v = read_vector(*n, errors)) {
       position = *v;
     }
   }
-  if (const YAML::Node* n = map.get("rotation")) {
+  if (const YamlNode* n = map.get("rotation")) {
     if (auto v = read_vector(*n, errors)) {
       rotation = euler_degrees(*v);
     }
   }
 }
 
-bool read_positive_vector(const YAML::Node& node, ErrorSink& errors, Vec3& out) {
+bool read_positive_vector(const YamlNode& node, ErrorSink& errors, Vec3& out) {
   auto v = read_vector(node, errors);
   if (!v) {
     return false;
@@ -74,7 +66,7 @@ bool valid_child_name(std::string_view name) {
 
 // A part's material named by path, read through the content folder: the model carries its
 // own copy, as materials never change once loaded.
-std::shared_ptr<const Material> read_material_file(const std::string& path, const YAML::Mark& at,
+std::shared_ptr<const Material> read_material_file(const std::string& path, TextMark at,
                                                    ErrorSink& errors) {
   if (path.rfind("materials/", 0) != 0) {
     errors.error(at, "expected a material path (materials/...), found '" + path + "'");
@@ -88,7 +80,7 @@ std::shared_ptr<const Material> read_material_file(const std::string& path, cons
   ErrorSink inner_sink(path + ".yaml", inner);
   std::shared_ptr<Material> material;
   if (auto root = parse_yaml(*text, inner_sink)) {
-    material = load_material(*root, inner_sink);
+    material = load_material(root->root(), inner_sink);
   }
   if (!material) {
     errors.error(at, "expected a material without errors, found " +
@@ -100,27 +92,27 @@ std::shared_ptr<const Material> read_material_file(const std::string& path, cons
 }
 
 // The corners and triangles of a part of shape triangles.
-void read_triangles(const YAML::Node& part_node, const YAML::Node* points,
-                    const YAML::Node* triangles, ErrorSink& errors, MeshPart& part) {
+void read_triangles(const YamlNode& part_node, const YamlNode* points, const YamlNode* triangles,
+                    ErrorSink& errors, MeshPart& part) {
   if (!points || !triangles) {
     expected(errors, part_node, "a triangles part with points and triangles");
     return;
   }
-  if (!points->IsSequence() || points->size() < 3 || points->size() > kMaxPoints) {
+  if (!points->is_list() || points->size() < 3 || points->size() > kMaxPoints) {
     expected(errors, *points, "a list of 3 to 4096 points");
     return;
   }
-  for (const YAML::Node& n : *points) {
+  for (const YamlNode n : points->items()) {
     if (auto v = read_vector(n, errors)) {
       part.points.push_back(*v);
     }
   }
-  if (!triangles->IsSequence() || triangles->size() == 0 || triangles->size() > kMaxPoints) {
+  if (!triangles->is_list() || triangles->size() == 0 || triangles->size() > kMaxPoints) {
     expected(errors, *triangles, "a list of 1 to 4096 triangles");
     return;
   }
-  for (const YAML::Node& t : *triangles) {
-    if (!t.IsSequence() || t.size() != 3) {
+  for (const YamlNode t : triangles->items()) {
+    if (!t.is_list() || t.size() != 3) {
       expected(errors, t, "a triangle of three point indices");
       continue;
     }
@@ -153,7 +145,7 @@ std::string Mesh::child_path(int index) const {
   return path;
 }
 
-std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
+std::shared_ptr<Mesh> load_mesh(const YamlNode& node, ErrorSink& errors,
                                 const MaterialLookup& lookup) {
   std::size_t before = errors.count();
   MapReader map(node, errors, {"shadow", "children", "parts"}, "a model");
@@ -161,7 +153,7 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
     return nullptr;
   }
   auto mesh = std::make_shared<Mesh>();
-  if (const YAML::Node* n = map.get("shadow")) {
+  if (const YamlNode* n = map.get("shadow")) {
     if (auto v = read_real(*n, errors)) {
       if (*v >= 0.0 && *v <= 100.0) {
         mesh->shadow = static_cast<float>(*v);
@@ -170,18 +162,18 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
       }
     }
   }
-  if (const YAML::Node* n = map.get("children")) {
-    if (!n->IsSequence()) {
+  if (const YamlNode* n = map.get("children")) {
+    if (!n->is_list()) {
       expected(errors, *n, "a list of children");
     } else {
-      for (const YAML::Node& c : *n) {
+      for (const YamlNode c : n->items()) {
         MapReader child_map(c, errors, {"name", "parent", "position", "rotation", "scale"},
                             "a model child");
         if (!child_map.valid()) {
           continue;
         }
         MeshChild child;
-        if (const YAML::Node* name = child_map.get("name")) {
+        if (const YamlNode* name = child_map.get("name")) {
           if (auto s = read_string(*name, errors)) {
             if (!valid_child_name(*s)) {
               expected(errors, *name, "a child name without '/', '#' or '\\'");
@@ -194,7 +186,7 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
         } else {
           expected(errors, c, "a model child with a name");
         }
-        if (const YAML::Node* parent = child_map.get("parent")) {
+        if (const YamlNode* parent = child_map.get("parent")) {
           if (auto s = read_string(*parent, errors); s && !s->empty()) {
             child.parent = find_child(*mesh, *s);
             if (child.parent < 0) {
@@ -203,18 +195,18 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
           }
         }
         read_pose(child_map, errors, child.position, child.rotation);
-        if (const YAML::Node* scale = child_map.get("scale")) {
+        if (const YamlNode* scale = child_map.get("scale")) {
           read_positive_vector(*scale, errors, child.scale);
         }
         mesh->children.push_back(std::move(child));
       }
     }
   }
-  if (const YAML::Node* n = map.get("parts")) {
-    if (!n->IsSequence()) {
+  if (const YamlNode* n = map.get("parts")) {
+    if (!n->is_list()) {
       expected(errors, *n, "a list of parts");
     } else {
-      for (const YAML::Node& p : *n) {
+      for (const YamlNode p : n->items()) {
         MapReader part_map(p, errors,
                            {"shape", "child", "position", "rotation", "size", "points", "triangles",
                             "skin", "material", "colour", "texture", "texture_colour",
@@ -224,7 +216,7 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
           continue;
         }
         MeshPart part;
-        if (const YAML::Node* shape = part_map.get("shape")) {
+        if (const YamlNode* shape = part_map.get("shape")) {
           bool found = false;
           if (auto s = read_string(*shape, errors)) {
             for (std::size_t i = 0; i < kShapeNames.size(); ++i) {
@@ -241,7 +233,7 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
         } else {
           expected(errors, p, "a model part with a shape");
         }
-        if (const YAML::Node* child = part_map.get("child")) {
+        if (const YamlNode* child = part_map.get("child")) {
           if (auto s = read_string(*child, errors); s && !s->empty()) {
             part.child = find_child(*mesh, *s);
             if (part.child < 0) {
@@ -250,11 +242,11 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
           }
         }
         read_pose(part_map, errors, part.position, part.rotation);
-        if (const YAML::Node* size = part_map.get("size")) {
+        if (const YamlNode* size = part_map.get("size")) {
           read_positive_vector(*size, errors, part.size);
         }
-        const YAML::Node* points = part_map.get("points");
-        const YAML::Node* triangles = part_map.get("triangles");
+        const YamlNode* points = part_map.get("points");
+        const YamlNode* triangles = part_map.get("triangles");
         if (part.shape == Shape::triangles) {
           read_triangles(p, points, triangles, errors, part);
         } else if (points || triangles) {
@@ -262,29 +254,22 @@ std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
                    "points and triangles only on a "
                    "part of shape triangles");
         }
-        if (const YAML::Node* skin = part_map.get("skin")) {
+        if (const YamlNode* skin = part_map.get("skin")) {
           if (auto b = read_boolean(*skin, errors)) {
             part.skin = *b;
           }
         }
-        YAML::Node look(YAML::NodeType::Map);
-        bool has_look = false;
-        for (const auto& entry : p) {
-          std::string key = entry.first.Scalar();
-          if (is_look_key(key)) {
-            look[key] = entry.second;
-            has_look = true;
-          }
-        }
-        if (const YAML::Node* material = part_map.get("material")) {
+        const bool has_look = std::any_of(kLookKeys.begin(), kLookKeys.end(),
+                                          [&](std::string_view key) { return part_map.has(key); });
+        if (const YamlNode* material = part_map.get("material")) {
           if (has_look) {
             expected(errors, *material, "either a material or an inline look, not both");
           } else if (auto s = read_string(*material, errors)) {
-            part.material = lookup ? lookup(*s, material->Mark())
-                                   : read_material_file(*s, material->Mark(), errors);
+            part.material = lookup ? lookup(*s, material->mark())
+                                   : read_material_file(*s, material->mark(), errors);
           }
         } else if (has_look) {
-          part.material = load_material(look, errors);
+          part.material = read_material(part_map, errors);
         }
         if (!part.material) {
           part.material = std::make_shared<Material>();

@@ -26,8 +26,6 @@
 // Clips animate the children by name, so a creature's clips move its parts. Shapes are
 // centred on their offset; capsules, cylinders and cones stand along y.
 
-#include <yaml-cpp/yaml.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -39,6 +37,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/value.hpp"
 #include "engine/data/errors.hpp"
+#include "engine/data/yaml_document.hpp"
 #include "engine/visual/material.hpp"
 
 namespace wb {
@@ -82,10 +81,10 @@ class Mesh : public Asset {
 // Finds a material asset by its path ("materials/eye"); reports at `at` and returns
 // nullptr when there is none.
 using MaterialLookup =
-    std::function<std::shared_ptr<const Material>(std::string_view path, const YAML::Mark& at)>;
+    std::function<std::shared_ptr<const Material>(std::string_view path, TextMark at)>;
 
 // Reads a model file. nullptr after reporting every error.
-std::shared_ptr<Mesh> load_mesh(const YAML::Node& node, ErrorSink& errors,
+std::shared_ptr<Mesh> load_mesh(const YamlNode& node, ErrorSink& errors,
                                 const MaterialLookup& lookup = {});
 
 }  // namespace wb

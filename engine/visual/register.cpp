@@ -16,11 +16,11 @@ void register_visual_types(TypeRegistry& registry) {
 
 void register_visual_assets(AssetKinds& kinds) {
   kinds.add("material", "materials",
-            [](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+            [](const YamlNode& root, const std::string&, ErrorSink& errors) -> AssetPtr {
               return load_material(root, errors);
             });
   kinds.add("mesh", "models",
-            [](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+            [](const YamlNode& root, const std::string&, ErrorSink& errors) -> AssetPtr {
               return load_mesh(root, errors);
             });
 }

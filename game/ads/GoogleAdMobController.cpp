@@ -63,6 +63,11 @@ const wb::TypeInfo& GoogleAdMobController::static_type() {
           .field("obrewardgiven", &C::obrewardgiven)
           .field("obreward_int", &C::obreward_int)
           .field("delay_in_ADs", &C::delay_in_ADs)
+          .reading("bannerView", &C::handle_text<&C::bannerView>)
+          .reading("bannerViewRec", &C::handle_text<&C::bannerViewRec>)
+          .reading("interstitialAd", &C::handle_text<&C::interstitialAd>)
+          .reading("rewardedAd", &C::handle_text<&C::rewardedAd>)
+          .reading("rewardedInterstitialAd", &C::handle_text<&C::rewardedInterstitialAd>)
           .op("RequestAndLoadInterstitialAd", &C::RequestAndLoadInterstitialAd)
           .op("RequestAndLoadRewardedAd", &C::RequestAndLoadRewardedAd)
           .op("RequestAndLoadRewardedInterstitialAd", &C::RequestAndLoadRewardedInterstitialAd)
@@ -87,16 +92,10 @@ const wb::TypeInfo& GoogleAdMobController::static_type() {
   return info;
 }
 
-GoogleAdMobController::~GoogleAdMobController() {
-  // The stored controller never outlives its world: a later world searches afresh.
-  if (_instance.get() == this || _instance.get() == nullptr) {
-    _instance = {};
-  }
-}
-
 GoogleAdMobController* GoogleAdMobController::Instance(wb::World& world) {
-  if (GoogleAdMobController* stored = _instance.get(); stored && &stored->world() == &world) {
-    return stored;
+  wb::ComponentRef<GoogleAdMobController>& _instance = stored(world);
+  if (GoogleAdMobController* controller = _instance.get()) {
+    return controller;
   }
   for (wb::Component* c : world.find_all<GoogleAdMobController>()) {
     auto* found = static_cast<GoogleAdMobController*>(c);
@@ -111,8 +110,8 @@ GoogleAdMobController* GoogleAdMobController::Instance(wb::World& world) {
 }
 
 void GoogleAdMobController::on_create() {
-  GoogleAdMobController* stored = _instance.get();
-  if (stored && stored != this && &stored->world() == &world()) {
+  wb::ComponentRef<GoogleAdMobController>& _instance = stored(world());
+  if (GoogleAdMobController* controller = _instance.get(); controller && controller != this) {
     duplicate_ = true;
     world().remove(object());
     return;

@@ -24,6 +24,7 @@
 #include "engine/core/handles.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 #include "engine/sdk/admob/requests.hpp"
 
 namespace wb::admob {
@@ -68,8 +69,6 @@ class GoogleAdMobController : public wb::Component {
     Custom
   };
 
-  ~GoogleAdMobController() override;
-
   // --- configuration -----------------------------------------------------------------
   // Use the published test units; also the Vexa network's test mode.
   bool Test = true;
@@ -92,6 +91,14 @@ class GoogleAdMobController : public wb::Component {
   std::shared_ptr<wb::admob::InterstitialAd> interstitialAd;
   std::shared_ptr<wb::admob::RewardedAd> rewardedAd;
   std::shared_ptr<wb::admob::RewardedInterstitialAd> rewardedInterstitialAd;
+  // A handle as the runner reads it (`get` of the field): "none", or the ad's kind, unit id,
+  // loaded state and, for a banner, its size, position and shown or hidden
+  // (wb::admob::detail::AdHandle::describe).
+  template <auto Handle>
+  std::string handle_text() const {
+    const auto& handle = this->*Handle;
+    return handle ? handle->describe() : std::string("none");
+  }
 
   // --- event lists raised on AdMob events (on the game thread) -----------------------
   wb::EventList OnAdLoadedEvent, OnAdFailedToLoadEvent, OnAdOpeningEvent, OnAdFailedToShowEvent,
@@ -152,8 +159,13 @@ class GoogleAdMobController : public wb::Component {
   bool duplicate() const { return duplicate_; }
 
  private:
-  // The stored controller; cleared when that controller goes.
-  static inline wb::ComponentRef<GoogleAdMobController> _instance;
+  // The stored controller, one per world; it reads as none once that controller goes.
+  struct ClassWide {
+    wb::ComponentRef<GoogleAdMobController> _instance;
+  };
+  static wb::ComponentRef<GoogleAdMobController>& stored(wb::World& world) {
+    return world.common<ClassWide>()._instance;
+  }
 
   void HandleInitCompleteAction(const wb::admob::InitStatus& status);
   wb::admob::AdRequest CreateAdRequest() const;

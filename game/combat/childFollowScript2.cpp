@@ -7,8 +7,6 @@
 
 namespace game {
 
-float childFollowScript2::stopDis = 0.0f;
-
 const wb::TypeInfo& childFollowScript2::static_type() {
   static const wb::TypeInfo info = wb::describe<childFollowScript2>("childFollowScript2")
                                        .field("Player", &childFollowScript2::Player)
@@ -21,7 +19,7 @@ const wb::TypeInfo& childFollowScript2::static_type() {
 }
 
 void childFollowScript2::on_start() {
-  stopDis = 3.0f;
+  class_wide(world()).stopDis = 3.0f;
   anim = object().get<wb::ClipAnimation>();
   navMeshAgent = object().get<wb::NavAgent>();
 }
@@ -36,7 +34,7 @@ void childFollowScript2::on_frame() {
   const wb::Vec3 target = player->transform().position();
   const float d = wb::distance(object().transform().position(), target);
   wb::ClipAnimation* clips = anim.get();
-  if (d <= stopDis) {
+  if (d <= class_wide(world()).stopDis) {
     agent->set_enabled(false);
     if (clips) {
       clips->cross_fade("idle");

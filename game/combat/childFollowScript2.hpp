@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handles.hpp"
+#include "engine/core/world.hpp"
 
 namespace wb {
 class ClipAnimation;
@@ -27,16 +28,20 @@ class childFollowScript2 : public wb::Component {
   wb::ComponentRef<wb::NavAgent> navMeshAgent;
   // The companion's own clip animation ("idle" and "move"), taken when it starts.
   wb::ComponentRef<wb::ClipAnimation> anim;
-  // Stop distance, one for every companion; set to 3 when a companion starts.
-  static float stopDis;
+  // What every companion of one world shares: the stop distance, set to 3 when a
+  // companion starts.
+  struct ClassWide {
+    float stopDis = 0.0f;
+  };
+  static ClassWide& class_wide(wb::World& world) { return world.common<ClassWide>(); }
 
   void on_start() override;
   void on_frame() override;
 
  private:
   // The registry reaches the class-wide stop distance through these.
-  float stop_distance() const { return stopDis; }
-  void set_stop_distance(float d) { stopDis = d; }
+  float stop_distance() const { return class_wide(world()).stopDis; }
+  void set_stop_distance(float d) { class_wide(world()).stopDis = d; }
 };
 
 }  // namespace game

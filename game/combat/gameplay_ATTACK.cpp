@@ -18,8 +18,44 @@
 namespace game {
 
 namespace {
+
 constexpr std::string_view kEnemyTag = "Enemy";
+
+bool within(const wb::Object& object, const wb::Object& root) {
+  for (const wb::Object* o = &object; o; o = o->parent()) {
+    if (o == &root) {
+      return true;
+    }
+  }
+  return false;
 }
+
+// What the melee ray meets first. A ray passes out of a collider it starts in, so an animal
+// pressed against the snake's head, holding the ray's start, would never be met, just when
+// it bites back: a collider that holds the start is the nearest of all, at distance 0 (an
+// enemy among them first). The attacker's own colliders never count.
+std::optional<wb::RayHit> melee_ray(const wb::PhysicsWorld& physics, const wb::Object& origin,
+                                    const wb::Object* attacker) {
+  const wb::Vec3 from = origin.transform().position();
+  const wb::Vec3 along = origin.transform().forward();
+  std::optional<wb::RayHit> touching;
+  for (const wb::ObjectRef& ref : physics.colliders_at(from)) {
+    const wb::Object* held = ref.get();
+    if (!held || (attacker && within(*held, *attacker)) ||
+        (touching && touching->tag == kEnemyTag)) {
+      continue;
+    }
+    if (!touching || held->tag() == kEnemyTag) {
+      touching = wb::RayHit{ref, from, 0.0f, held->tag(), -along};
+    }
+  }
+  if (touching) {
+    return touching;
+  }
+  return physics.ray_cast(from, along, gameplay_ATTACK::kMeleeReach);
+}
+
+}  // namespace
 
 const wb::TypeInfo& gameplay_ATTACK::static_type() {
   static const wb::TypeInfo info =
@@ -52,8 +88,7 @@ const wb::TypeInfo& gameplay_ATTACK::static_type() {
 
 void gameplay_ATTACK::on_start() {
   show(not_enough_cash, false);
-  snakeattack = 0;
-  RewardShow = false;
+  class_wide(world()) = {};
   wb::Object* body = player.get();
   if (auto* clips = body ? body->get<wb::ClipAnimation>() : nullptr) {
     if (Attack) {
@@ -70,6 +105,7 @@ void gameplay_ATTACK::on_start() {
 }
 
 void gameplay_ATTACK::on_frame() {
+  std::int32_t& snakeattack = class_wide(world()).snakeattack;
   const bool bitten = snakeattack == 1;
   if (bitten && !bitten_last_frame_) {
     play_sound(world(), sounds::bite);
@@ -113,8 +149,7 @@ void gameplay_ATTACK::onclickattack() {
   if (!origin || !physics) {
     return;
   }
-  Hitt =
-      physics->ray_cast(origin->transform().position(), origin->transform().forward(), kMeleeReach);
+  Hitt = melee_ray(*physics, *origin, player.get());
   if (!Hitt || Hitt->tag != kEnemyTag) {
     return;
   }
@@ -177,7 +212,7 @@ void gameplay_ATTACK::on_click_shopback() {
 void gameplay_ATTACK::RewardVideo() {}
 
 void gameplay_ATTACK::OnCLickvedio_button() {
-  RewardShow = false;
+  class_wide(world()).RewardShow = false;
 }
 
 }  // namespace game

@@ -3,15 +3,17 @@
 //
 // - Melee (onclickattack): the attack clip plays and a 3-unit ray from snakeattackpoint
 //   along its forward hurts the first thing it meets if that is tagged "Enemy" (one melee
-//   hit of its enemyhealth); anything else in front shields the enemy. No cost, no cooldown.
+//   hit of its enemyhealth); anything else in front shields the enemy. An animal touching
+//   the snake, whose collider holds the ray's start, is the first thing it meets. No cost,
+//   no cooldown.
 // - Fire (on_click_instantiate): with ammunition ("firecount") above 0, the attack clip
 //   plays, one unit is spent and the projectile is spawned at `point`; with none, the
 //   ammunition shop (panel 8) opens instead.
 // - Shop: 100 coins for 3, 150 for 5, 200 for 8; too few coins shows not_enough_cash and
 //   changes nothing. on_click_shopback returns to play (panel 7).
-// - Bitten: a mission script sets the class-wide bite report snakeattack to 1 when an
-//   enemy's bite reaches the player; the next per-frame step spawns the hit effect on the
-//   player, plays the bitten clip and clears the report.
+// - Bitten: a mission script sets the class-wide bite report snakeattack (one per world,
+//   ClassWide) to 1 when an enemy's bite reaches the player; the next per-frame step spawns the hit
+//   effect on the player, plays the bitten clip and clears the report.
 // Every frame the ammunition and coin labels show the stored values.
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handles.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace wb {
@@ -50,6 +53,16 @@ class gameplay_ATTACK : public wb::Component {
   static constexpr Offer kOffer150{150, 5};
   static constexpr Offer kOffer200{200, 8};
 
+  // What every gameplay_ATTACK of one world shares, one for the whole class.
+  struct ClassWide {
+    // The bite report: set to 1 by a connecting enemy bite, consumed and cleared by the
+    // next per-frame step.
+    std::int32_t snakeattack = 0;
+    // Nothing sets it.
+    bool RewardShow = false;
+  };
+  static ClassWide& class_wide(wb::World& world) { return world.common<ClassWide>(); }
+
   // Ammunition as read from "firecount" in the latest frame (lowered at once by a spend).
   std::int32_t counter = 0;
   // The latest melee ray's hit, if it met anything.
@@ -59,9 +72,6 @@ class gameplay_ATTACK : public wb::Component {
   // Attack clip of both attacks (layer 11, once) and the bitten clip (layer 12, once).
   std::shared_ptr<const wb::Clip> Attack;
   std::shared_ptr<const wb::Clip> attacksnake;
-  // The bite report, one for the whole class: set to 1 by a connecting enemy bite,
-  // consumed and cleared by the next per-frame step.
-  inline static std::int32_t snakeattack = 0;
   // Launch point of the fire projectile (position and rotation).
   wb::ObjectRef point;
   // The fire projectile, and the hit effect spawned on the bitten player.
@@ -74,8 +84,6 @@ class gameplay_ATTACK : public wb::Component {
   wb::ObjectRef not_enough_cash;
   // Origin and direction (its forward) of the melee ray.
   wb::ObjectRef snakeattackpoint;
-  // One for the whole class; nothing sets it.
-  inline static bool RewardShow = false;
 
   void on_start() override;
   void on_frame() override;
@@ -91,10 +99,10 @@ class gameplay_ATTACK : public wb::Component {
   void OnCLickvedio_button();
 
   // The registry's view of the class-wide values and of the latest hit's object.
-  std::int32_t bite_report() const { return snakeattack; }
-  void set_bite_report(std::int32_t value) { snakeattack = value; }
-  bool reward_show() const { return RewardShow; }
-  void set_reward_show(bool value) { RewardShow = value; }
+  std::int32_t bite_report() const { return class_wide(world()).snakeattack; }
+  void set_bite_report(std::int32_t value) { class_wide(world()).snakeattack = value; }
+  bool reward_show() const { return class_wide(world()).RewardShow; }
+  void set_reward_show(bool value) { class_wide(world()).RewardShow = value; }
   wb::ObjectRef hit_object() const { return Hitt ? Hitt->object : wb::ObjectRef(); }
   void set_hit_object(wb::ObjectRef) {}
 

@@ -61,12 +61,16 @@ bool bite(const wb::ObjectRef& firepoint, const BiteRay& ray, std::optional<wb::
     }
   }
   if (ray.report) {
-    gameplay_ATTACK::snakeattack = 1;
+    gameplay_ATTACK::class_wide(world).snakeattack = 1;
   }
   return true;
 }
 
-gameplay* level_controller(const wb::World& world) {
+gameplay* level_controller(wb::World& world) {
+  return world.find<gameplay>();
+}
+
+const gameplay* level_controller(const wb::World& world) {
   return world.find<gameplay>();
 }
 

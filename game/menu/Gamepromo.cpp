@@ -18,8 +18,12 @@ const wb::TypeInfo& Gamepromo::static_type() {
 }
 
 void Gamepromo::Brant_promo() {
+  using Outcome = wb::PlatformServices::AddressOutcome;
   wb::PlatformServices* platform = world().system<wb::PlatformServices>();
-  if (platform && platform->open_address(store_page)) {
+  const Outcome outcome = platform ? platform->open_address_outcome(store_page) : Outcome::failed;
+  // A press repeated within a second of the one that opened the page is dropped: the page
+  // is opening, so there is nothing to say.
+  if (outcome == Outcome::opened || outcome == Outcome::repeated) {
     return;
   }
   show(no_store_page, true);

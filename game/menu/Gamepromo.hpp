@@ -21,7 +21,9 @@ class Gamepromo : public wb::Component {
   static constexpr double kNoticeSeconds = 2.5;
 
   // Opens `store_page` through the platform, which refuses (and logs) any address that is
-  // not a plain https or store address; when it cannot be opened, the notice says so.
+  // not a plain https or store address; when it cannot be opened, the notice says so. A
+  // repeat the platform drops (pressed within a second of the press that opened the page)
+  // says nothing.
   void Brant_promo();
   // Hides the notice (a delayed call).
   void hide_notice();

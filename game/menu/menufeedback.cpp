@@ -35,6 +35,7 @@ const wb::TypeInfo& menufeedback::static_type() {
           .field("skin_name", &menufeedback::skin_name)
           .field("skin_names", &menufeedback::skin_names)
           .field("in_use", &menufeedback::in_use)
+          .field("owned", &menufeedback::owned)
           .field("buy_confirm", &menufeedback::buy_confirm)
           .field("buy_confirm_text", &menufeedback::buy_confirm_text)
           .op("onclicklockedlevel", &menufeedback::onclicklockedlevel)
@@ -52,14 +53,21 @@ void menufeedback::on_frame() {
     return;
   }
   bool all_open = !menu->level.empty();
+  // A clear stores the cleared scene's build number, and progress only grows: every level
+  // up to the stored one has been cleared.
+  const std::int32_t cleared = read_int(world(), keys::unlocklevel);
   for (const auto& ref : menu->level) {
     const wb::Button* button = ref.get();
     if (!button) {
       continue;
     }
     all_open = all_open && button->interactable();
+    const std::optional<std::int32_t> level = level_of(*button);
     if (wb::Object* mark = button->object().find_child(kChosenMark)) {
-      mark->set_active(level_of(*button) == menu->levelnumber);
+      mark->set_active(level == menu->levelnumber);
+    }
+    if (wb::Object* mark = button->object().find_child(kClearedMark)) {
+      mark->set_active(level && *level <= cleared);
     }
   }
   if (all_open) {
@@ -72,7 +80,10 @@ void menufeedback::on_frame() {
       label->text() != skin_names[static_cast<std::size_t>(previewed)]) {
     label->set_text(skin_names[static_cast<std::size_t>(previewed)]);
   }
-  show(in_use, read_int(world(), keys::skin) == previewed && menu->owns_skin(previewed));
+  const bool mine = menu->owns_skin(previewed);
+  const bool used = mine && read_int(world(), keys::skin) == previewed;
+  show(in_use, used);
+  show(owned, mine && !used);
 }
 
 void menufeedback::onclicklockedlevel(std::int32_t level_number) {

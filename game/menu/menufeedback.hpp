@@ -1,8 +1,9 @@
 #pragma once
 // Answers to the menu's presses that the main menu controller leaves silent: the chosen
-// level's button stays marked until another is chosen, a locked level says how to open it,
+// level's button stays marked until another is chosen, a cleared level's button is ticked,
+// a locked level says how to open it,
 // the hint under the level buttons goes once every level is open, the skin screen names
-// each skin and marks the one in use, and buying asks first.
+// each skin and marks the one in use and the ones owned, and buying asks first.
 //
 // One beside the menu controller in the menu scene; it reads the controller (found by
 // type) and changes only its own objects. Buttons of the scene call its operations.
@@ -26,6 +27,8 @@ class menufeedback : public wb::Component {
   // Each level button of the controller's `level` list has a child of this name, shown
   // while that button's level is the chosen one.
   static constexpr std::string_view kChosenMark = "Chosen";
+  // ... and a child of this name, shown once that button's level has been cleared.
+  static constexpr std::string_view kClearedMark = "Cleared";
   // Seconds the locked-level notice stays up.
   static constexpr double kNoticeSeconds = 2.0;
 
@@ -39,6 +42,8 @@ class menufeedback : public wb::Component {
   std::vector<std::string> skin_names;
   // Mark shown while the previewed skin is the one in use.
   wb::ObjectRef in_use;
+  // Badge shown while the previewed skin is the player's but not in use (a bought one).
+  wb::ObjectRef owned;
   // The purchase question and its text.
   wb::ObjectRef buy_confirm;
   wb::ComponentRef<wb::Text> buy_confirm_text;

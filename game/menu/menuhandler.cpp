@@ -99,7 +99,7 @@ void menuhandler::on_start() {
   }
   show(playbutton, false);
   menunumber = read_int(world(), keys::clear) == kClearNext ? kLevelPanel : kHomePanel;
-  RewardShow = false;
+  class_wide(world()).RewardShow = false;
   show_toggles_as_sound_stands(world(), soundoff, soundonn, musicoff, musiconn);
 }
 
@@ -113,7 +113,7 @@ void menuhandler::on_frame() {
   for (std::size_t i = 0; i < menu.size(); ++i) {
     show(menu[i], static_cast<std::int32_t>(i) == menunumber);
   }
-  if (RewardShow) {
+  if (class_wide(world()).RewardShow) {
     show(no_vedio_availbe, true);
     call_later("OnCLickvedio_button", kNoticeSeconds);
   }
@@ -233,7 +233,7 @@ void menuhandler::RewardVideo() {
 
 void menuhandler::OnCLickvedio_button() {
   show(no_vedio_availbe, false);
-  RewardShow = false;
+  class_wide(world()).RewardShow = false;
 }
 
 void menuhandler::onclickrightselection() {

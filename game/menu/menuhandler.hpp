@@ -11,6 +11,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handles.hpp"
+#include "engine/core/world.hpp"
 
 namespace wb {
 class Button;
@@ -46,10 +47,14 @@ class menuhandler : public wb::Component {
   std::int32_t levelnumber = 0;
   // Level buttons in unlock order: button k opens once "unlocklevel" is k + 1 or more.
   std::vector<wb::ComponentRef<wb::Button>> level;
-  // Flag of the video-unavailable notice, one for the whole class.
-  static inline bool RewardShow = false;
-  bool reward_show() const { return RewardShow; }
-  void set_reward_show(bool shown) { RewardShow = shown; }
+  // What every menuhandler of one world shares: the flag of the video-unavailable
+  // notice, one for the whole class.
+  struct ClassWide {
+    bool RewardShow = false;
+  };
+  static ClassWide& class_wide(wb::World& world) { return world.common<ClassWide>(); }
+  bool reward_show() const { return class_wide(world()).RewardShow; }
+  void set_reward_show(bool shown) { class_wide(world()).RewardShow = shown; }
 
   // --- skin shop ---------------------------------------------------------------------
   // Price label of the previewed skin.

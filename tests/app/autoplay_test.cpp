@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "app/autoplay/autoplayer.hpp"
+#include "app/autoplay/human.hpp"
 #include "app/autoplay/input_port.hpp"
 #include "app/autoplay/input_tape.hpp"
+#include "app/autoplay/screen_reader.hpp"
 #include "app/autoplay/steering.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
@@ -21,6 +23,7 @@ namespace {
 
 using test::FreshGame;
 using test::source_dir;
+using test::TempDir;
 
 constexpr double kDt = 1.0 / 60.0;
 
@@ -169,17 +172,35 @@ TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
        "t:4: expected 'end FRAMES' (the tape was "
        "cut short), found the end of the file"},
       {"wildbite-input 1\n5 axis Vertical 1\n3 axis Vertical 0\nend 9\n",
-       "t:3: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, found '3 "
-       "axis Vertical 0'"},
+       "t:3: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, frames at "
+       "most 10000000, found '3 axis Vertical 0'"},
       {"wildbite-input 1\n2 action attack twice\nend 9\n",
        "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
-       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE, found '2 action "
-       "attack twice'"},
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values finite), "
+       "found '2 action attack twice'"},
+      // Numbers within the runner's own ranges: --dt, frames, finite values.
       {"wildbite-input 1\ndt 0\nend 1\n",
-       "t:2: expected 'dt SECONDS' between 0 and 1/3, found "
-       "'dt 0'"},
+       "t:2: expected 'dt SECONDS' from 0.0001 to 0.333333, found 'dt 0'"},
+      {"wildbite-input 1\ndt 1e-300\nend 1\n",
+       "t:2: expected 'dt SECONDS' from 0.0001 to 0.333333, found 'dt 1e-300'"},
+      {"wildbite-input 1\ndt nan\nend 1\n",
+       "t:2: expected 'dt SECONDS' from 0.0001 to 0.333333, found 'dt nan'"},
+      {"wildbite-input 1\nend 9223372036854775807\n",
+       "t:2: expected 'end FRAMES' past the last event's frame, at most 10000000, found 'end "
+       "9223372036854775807'"},
+      {"wildbite-input 1\n10000001 up 1 2 0\nend 10000001\n",
+       "t:2: expected a setting, 'end FRAMES' or 'FRAME EVENT ...' in frame order, frames at "
+       "most 10000000, found '10000001 up 1 2 0'"},
+      {"wildbite-input 1\n1 axis Vertical nan\nend 3\n",
+       "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values finite), "
+       "found '1 axis Vertical nan'"},
+      {"wildbite-input 1\n1 move inf 2 0\nend 3\n",
+       "t:2: expected an event: axis NAME VALUE, down|move|up X Y POINTER, action NAME "
+       "down|up|press, key NAME down|up, pad NAME down|up or stick NAME VALUE (values finite), "
+       "found '1 move inf 2 0'"},
       {"wildbite-input 1\n7 up 1 2 0\nend 5\n",
-       "t:3: expected 'end FRAMES' past the last event's frame, found 'end 5'"},
+       "t:3: expected 'end FRAMES' past the last event's frame, at most 10000000, found 'end 5'"},
       {"wildbite-input 1\nend 5\nseed 2\n", "t:3: expected nothing after 'end', found 'seed 2'"},
   };
   for (const auto& c : cases) {
@@ -187,6 +208,28 @@ TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
     EXPECT_FALSE(read_tape(c.text, "t", error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(InputTape, IsReadWithinBoundsWhateverItHolds) {
+  std::string error;
+  // An endless line (a tape of zero bytes): refused at its line, never buffered whole.
+  EXPECT_FALSE(read_tape(std::string(3 * wb::kMaxLineLength, '\0'), "t", error));
+  EXPECT_EQ(error, "t:1: line is longer than 65536 bytes");
+  // One event past the most a tape holds.
+  std::string many = "wildbite-input 1\n";
+  for (std::size_t i = 0; i <= kMaxTapeEvents; ++i) {
+    many += "1 action attack press\n";
+  }
+  many += "end 2\n";
+  EXPECT_FALSE(read_tape(many, "t", error));
+  EXPECT_EQ(error, "t:" + std::to_string(kMaxTapeEvents + 2) + ": expected at most " +
+                       std::to_string(kMaxTapeEvents) + " events, found '1 action attack press'");
+  // Neither a folder nor a device is read as a tape.
+  EXPECT_FALSE(load_tape("/dev/zero", error));
+  EXPECT_EQ(error, "cannot read the input tape /dev/zero: it is a device, not a file");
+  TempDir dir;
+  EXPECT_FALSE(load_tape(dir.path(), error));
+  EXPECT_EQ(error, "cannot read the input tape " + dir.path().string() + ": it is a folder");
 }
 
 TEST(InputTape, EveryKindOfEventComesBackAsWritten) {
@@ -230,6 +273,84 @@ TEST(Steering, TurnsTowardTheTargetAndBitesOnlyFacingItWithinReach) {
   Pose facing_back;
   facing_back.yaw_degrees = 170.0f;
   EXPECT_NEAR(bearing(facing_back, -1.0f, -10.0f), 15.71f, 0.05f);
+}
+
+// A human run of the level the game starts in: the level it played, and the digest at its end.
+struct HumanRun {
+  int level = 0;
+  std::uint64_t digest = 0;
+};
+HumanRun human_run(std::uint64_t seed, const std::string& scene, int level) {
+  FreshGame game(seed, scene);
+  EXPECT_TRUE(game.opened());
+  InputPort input(game.world());
+  Autoplayer player(game.world(), input, level, seed);
+  for (int frame = 0; frame < 60 * 300 && !player.done(); ++frame) {
+    player.step();
+    game.world().frame(kDt);
+    input.frame_done();
+  }
+  HumanRun run;
+  EXPECT_TRUE(player.done());
+  if (!player.results().empty()) {
+    run.level = player.results().back().level;
+  }
+  run.digest = game.digest();
+  return run;
+}
+
+TEST(HumanAutoplayer, PlaysTheLevelItStartsInAndOneSeedGivesOneRun) {
+  SKIP_WITHOUT_SOURCE();
+  const HumanRun first = human_run(3, "Level3", 3);
+  EXPECT_EQ(first.level, 3) << "a run started in level 3 begins with it";
+  EXPECT_EQ(human_run(3, "Level3", 3).digest, first.digest) << "the same seed, the same run";
+  EXPECT_NE(human_run(4, "Level3", 3).digest, first.digest)
+      << "its aim and thumb are drawn from the seed";
+}
+
+TEST(HumanHandicap, ActsOnWhatTheScreenShowedAQuarterOfASecondAgo) {
+  HumanHandicap human(1);
+  double acted_on = -1.0;
+  for (int frame = 0; frame <= 60; ++frame) {
+    Sight sight;
+    sight.time = frame / 60.0;
+    acted_on = human.react(sight).time;
+    if (frame < 15) {
+      EXPECT_EQ(acted_on, 0.0) << "nothing older yet: the first look, frame " << frame;
+    } else {
+      EXPECT_NEAR(frame / 60.0 - acted_on, HumanHandicap::kReaction, 1e-6) << frame;
+    }
+  }
+}
+
+TEST(HumanHandicap, KnowsOnlyTheAnimalsTheScreenOrTheMapShows) {
+  HumanHandicap human(1);
+  Sight sight;
+  sight.time = 10.0;
+  sight.animals = {{"/Seen", true, {1, 0, 1}, 1.0f, true, false},
+                   {"/OnTheMap", true, {2, 0, 2}, 1.0f, false, true},
+                   {"/Behind", true, {3, 0, 3}, 1.0f, false, false}};
+  human.remember(sight);
+  EXPECT_TRUE(human.last_seen("/Seen", 11.0));
+  EXPECT_TRUE(human.last_seen("/OnTheMap", 11.0));
+  EXPECT_FALSE(human.last_seen("/Behind", 11.0));
+  EXPECT_FALSE(human.last_seen("/Seen", 10.0 + HumanHandicap::kMemory + 0.1)) << "forgotten";
+}
+
+TEST(ScreenReader, SeesWhatIsInFrontOfTheCameraOnly) {
+  SKIP_WITHOUT_SOURCE();
+  FreshGame game(1, "Level2");
+  ASSERT_TRUE(game.opened());
+  game.frames(2);
+  ScreenReader reader(game.world());
+  const std::optional<Pose> pose = reader.player();
+  ASSERT_TRUE(pose);
+  const wb::Vec3 ahead(pose->position.x + 4.0f * std::sin(glm::radians(pose->yaw_degrees)), 0.5f,
+                       pose->position.z + 4.0f * std::cos(glm::radians(pose->yaw_degrees)));
+  const wb::Vec3 behind(2.0f * pose->position.x - ahead.x, 0.5f, 2.0f * pose->position.z - ahead.z);
+  EXPECT_TRUE(reader.on_screen(ahead));
+  EXPECT_FALSE(reader.on_screen(behind + (behind - pose->position) * 3.0f)) << "behind the camera";
+  EXPECT_FALSE(reader.on_screen(ahead + wb::Vec3(0.0f, 80.0f, 0.0f))) << "high above the screen";
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/commands.hpp"
+#include "app/modules.hpp"
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "engine/core/object.hpp"
+#include "engine/data/content.hpp"
+#include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/ui/layout.hpp"
 #include "tests/engine/platform/temp_dir.hpp"
@@ -69,6 +72,8 @@ class BoundControl : public ::testing::Test {
     input_ = session_.world().system<wb::InputActions>();
     ASSERT_NE(input_, nullptr);
   }
+  // Inputs run at the start of the next frame.
+  void frame() { session_.world().frame(1.0 / 60.0); }
   std::string total() {
     printed_.clear();
     EXPECT_TRUE(commands_->run_line("get /Counter SampleCounter.total", 1));
@@ -85,6 +90,7 @@ class BoundControl : public ::testing::Test {
 TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
   input_->key(wb::letter_key('Q'), true);
   input_->key(wb::letter_key('Q'), false);
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 2") << "the key";
 
   const wb::Object* button = session_.world().find_path("/Canvas/DashButton");
@@ -92,11 +98,13 @@ TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
   const wb::Vec2 at = wb::screen_rect_of(*button).center();
   input_->pointer_down(at, 1);
   input_->pointer_up(at, 1);
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 4") << "a finger on the button";
 
   printed_.clear();
   EXPECT_TRUE(commands_->run_line("action dash press", 3));
   EXPECT_TRUE(printed_.empty()) << "action prints nothing on success";
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 6") << "the runner";
 
   // Held down, the action presses once; letting go and pressing again presses again.
@@ -104,6 +112,7 @@ TEST_F(BoundControl, AKeyTheOnScreenButtonAndTheRunnerPressTheSameOperation) {
   EXPECT_TRUE(commands_->run_line("action dash down", 5));
   input_->pad_button(wb::PadButton::y, true);
   EXPECT_TRUE(commands_->run_line("action dash up", 6));
+  frame();
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 8");
 }
 
@@ -125,6 +134,26 @@ TEST_F(BoundControl, TheRunnerRefusesAnUnknownActionOrPhase) {
     EXPECT_EQ(printed_[0], c.error);
   }
   EXPECT_EQ(total(), "/Counter SampleCounter.total = 0") << "nothing was pressed";
+}
+
+// The game's own binding file, read with every type of the program: each control is bound,
+// and every name it uses is alive (`wildbite check` would name the one that is not).
+TEST(GameBindings, BindEveryControlOfTheGame) {
+  const char* source = std::getenv("WB_SOURCE_DIR");
+  if (!source) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  wb::TypeRegistry types;
+  register_all_types(types);
+  wb::AssetKinds kinds;
+  register_all_assets(kinds, types);
+  auto content = wb::Content::open(std::filesystem::path(source) / "content", types, kinds);
+  auto map = std::dynamic_pointer_cast<const wb::ActionMap>(content->asset(wb::kBindingsAsset));
+  ASSERT_NE(map, nullptr);
+  for (const char* name : {"steer_left", "steer_right", "steer_forward", "steer_back", "run",
+                           "attack", "fire", "back"}) {
+    EXPECT_TRUE(map->find(name)) << name;
+  }
 }
 
 }  // namespace

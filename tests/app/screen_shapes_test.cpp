@@ -26,7 +26,9 @@
 #include "engine/render/ad_view.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/notice.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ads/GoogleAdMobController.hpp"
 #include "game/play/gameplay.hpp"
 #include "tests/app/real_game.hpp"
 
@@ -236,12 +238,16 @@ TEST_F(ScreenShapes, AFingerOnAShownButtonsCentrePressesIt) {
       }
       for (wb::Object* object : buttons) {
         const wb::Vec2 centre = wb::screen_rect_of(*object).center();
+        // The finger lands at the frame's start; the rest of the frame would move the screen
+        // on (panels open, time runs) under the list of buttons.
         input->pointer_down(centre, 1);
+        input->on_frame_begin(world);
         EXPECT_TRUE(object->get<wb::Button>()->pressed()) << object->path() << " did not take it";
         if (stick) {
           EXPECT_EQ(stick->stick(), wb::Vec2(0.0f)) << "the stick took " << object->path();
         }
         input->pointer_up({-10.0f, -10.0f}, 1);  // slid off: nothing is clicked
+        input->on_frame_begin(world);
       }
     }
   }
@@ -287,6 +293,66 @@ TEST_F(ScreenShapes, ShownButtonsStayClearOfTheBanners) {
                 << object->path() << " lies under the banner \"" << banner.label << "\"";
           }
         }
+      }
+    }
+  }
+}
+
+// The notices the ads put up (loading, reward, no internet, no video) and the menu's own
+// stand at the scene's notice spot, which lies clear of every shown button and banner: the
+// reward notice once lay half under the bottom banner and over EXIT, the loading notice
+// over the clear panel's NEXT.
+TEST_F(ScreenShapes, NoticesStandAtTheirSpotClearOfButtonsAndBanners) {
+  for (const Screen& screen : kScreens) {
+    const std::string name = screen.name;
+    if (name != "menu home" && name != "level clear" && name != "level failed") {
+      continue;
+    }
+    Session session;
+    ASSERT_NO_FATAL_FAILURE(open_screen(session, data_.path(), screen));
+    wb::World& world = session.world();
+    run_until_banners_show(world);
+    auto* ui = world.system<wb::UiSystem>();
+    const wb::NoticeSpot* spot = world.find<wb::NoticeSpot>();
+    ASSERT_NE(spot, nullptr) << name << " keeps no spot for notices";
+    auto* ads = world.find<game::GoogleAdMobController>();
+    ASSERT_NE(ads, nullptr);
+    // Every notice there is, shown at once (as they may be).
+    std::vector<wb::Object*> notices;
+    for (const auto& from :
+         {ads->AdloadingScreen, ads->rewardgivenob, ads->nointernetconnect, ads->novideoload}) {
+      ASSERT_TRUE(from);
+      wb::Object* overlay = world.spawn(*from, wb::Vec3(0.0f), wb::Quat(1, 0, 0, 0));
+      ASSERT_NE(overlay, nullptr);
+      notices.push_back(overlay->find_child("Box"));
+    }
+    for (const char* own : {"/Canvas/NoVideo", "/Canvas/NoStorePage"}) {
+      if (wb::Object* notice = world.find_path(own)) {
+        notice->set_active(true);
+        notices.push_back(notice);
+      }
+    }
+    world.frame(1.0 / 60.0);
+    for (const Shape& shape : {kShapes[0], kShapes[1], kShapes[2], kShapes[3]}) {
+      SCOPED_TRACE(name + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      ui->set_screen_size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+      const wb::Rect place = wb::screen_rect_of(spot->object());
+      EXPECT_TRUE(inside(place, shape));
+      for (const wb::Object* notice : notices) {
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(wb::screen_rect_of(*notice), place) << notice->path() << " is not at the spot";
+      }
+      for (const wb::Object* object : ui->draw_list()) {
+        const wb::Button* b = object->get<wb::Button>();
+        if (b && b->live()) {
+          EXPECT_FALSE(overlap(wb::screen_rect_of(*object), place))
+              << "the notices cover " << object->path();
+        }
+      }
+      for (const ShownBanner& banner : banners_on(world, shape)) {
+        EXPECT_FALSE(overlap(banner.area, place))
+            << "the notices lie under \"" << banner.label << "\"";
       }
     }
   }

@@ -49,8 +49,9 @@ TEST(Session, RefusesAMissingFolderOrStartScene) {
   EXPECT_FALSE(missing_folder.open(options_for(data.path() / "nowhere", data), reason));
   EXPECT_NE(reason.find("no content folder at"), std::string::npos) << reason;
 
-  std::filesystem::create_directories(data.path() / "content");
+  std::filesystem::create_directories(data.path() / "content" / "input");
   std::ofstream(data.path() / "content" / "build.yaml") << "scenes: []\n";
+  std::ofstream(data.path() / "content" / "input" / "bindings.yaml") << "actions: []\n";
   Options o = options_for(data.path() / "content", data);
   o.scene = "7";
   Session unknown_scene;
@@ -67,6 +68,10 @@ TEST(Session, RefusesAMissingFolderOrStartScene) {
 // Start-up checks the whole folder as `wildbite check` does: a broken start scene, a broken
 // level further down the build list and a broken asset no scene names all stop the program.
 TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program keeps no record of a clean check (it has no file of its "
+                  "own to name)";
+#endif
   struct Case {
     const char* name;
     const char* file;
@@ -78,8 +83,8 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
        "objects:\n  - name: A\n    components:\n      - type: No\n",
        "scenes/menu.yaml:4:15: expected a component type, found unknown type 'No'"},
       {"later level", "scenes/level.yaml", "objects:\n  - name: [\n",
-       "scenes/level.yaml:3:1: expected valid YAML, found a syntax error: end of sequence flow "
-       "not found"},
+       "scenes/level.yaml:3:1: expected valid YAML, found a syntax error: did not find expected "
+       "node content"},
       {"unused asset", "templates/spare.yaml", "object:\n  name: X\n  tag: 5.5.5\n  childs: 1\n",
        "templates/spare.yaml:4:3: expected a key of an object (name, tag, active, position, "
        "rotation, scale, components, children), found 'childs'"},
@@ -89,6 +94,8 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
     const std::filesystem::path content = data.path() / "content";
     std::filesystem::create_directories(content / "scenes");
     std::filesystem::create_directories(content / "templates");
+    std::filesystem::create_directories(content / "input");
+    std::ofstream(content / "input" / "bindings.yaml") << "actions: []\n";
     std::ofstream(content / "build.yaml")
         << "scenes:\n  - {build: 0, name: Menu, file: scenes/menu.yaml}\n"
         << "  - {build: 2, name: Level1, file: scenes/level.yaml}\n";

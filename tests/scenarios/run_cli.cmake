@@ -23,7 +23,7 @@ expect_refusal("wildbite: cannot read the script ${WORK_DIR}/missing.script"
                ${WILDBITE} --headless --script ${WORK_DIR}/missing.script ${data})
 expect_refusal("wildbite: cannot read the script ${WORK_DIR}: it is a folder"
                ${WILDBITE} --headless --script ${WORK_DIR} ${data})
-expect_refusal("wildbite: the content folder ${CONTENT_DIR}/../tests/scenarios/bad_content has 7 errors"
+expect_refusal("wildbite: the content folder ${CONTENT_DIR}/../tests/scenarios/bad_content has 10 errors"
                ${WILDBITE} --headless --frames 5 --content ${CONTENT_DIR}/../tests/scenarios/bad_content ${data})
 expect_refusal("wildbite: no scene Nowhere in the build list"
                ${WILDBITE} --headless --frames 1 --scene Nowhere --content ${CONTENT_DIR} ${data})
@@ -32,6 +32,10 @@ expect_refusal("wildbite: no content folder at ${WORK_DIR}/nowhere"
 foreach(dt 0 nan inf -inf 1e300 0.5 fast)
   expect_refusal("--dt: expected a frame length from 0.0001 to 0.333333 seconds, found '${dt}'"
                  ${WILDBITE} --headless --frames 1 --dt ${dt} ${data})
+endforeach()
+foreach(seconds nan inf -1 1e300)
+  expect_refusal("--monkey: expected a number of seconds from 0 to 604800, found '${seconds}'"
+                 ${WILDBITE} --headless --monkey ${seconds} ${data})
 endforeach()
 expect_refusal("--platform" ${WILDBITE} --headless --frames 1 --platform amiga ${data})
 expect_refusal("wildbite: --screenshot needs the window"
@@ -46,6 +50,15 @@ expect_refusal("wildbite: ${WORK_DIR}/old.tape:1: an input tape of version 2, th
                ${WILDBITE} --headless --replay ${WORK_DIR}/old.tape --content ${CONTENT_DIR} ${data})
 expect_refusal("wildbite: cannot read the input tape ${WORK_DIR}/missing.tape"
                ${WILDBITE} --headless --replay ${WORK_DIR}/missing.tape ${data})
+# Neither a device nor a folder is read as a tape or as ad settings.
+expect_refusal("wildbite: cannot read the input tape /dev/zero: it is a device, not a file"
+               ${WILDBITE} --headless --replay /dev/zero ${data})
+expect_refusal("wildbite: cannot read the input tape ${WORK_DIR}: it is a folder"
+               ${WILDBITE} --headless --replay ${WORK_DIR} ${data})
+expect_refusal("wildbite: /dev/zero: cannot read the ad settings file: it is a device, not a file"
+               ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR} --ad-settings /dev/zero ${data})
+expect_refusal("wildbite: ${WORK_DIR}: cannot read the ad settings file: it is a folder"
+               ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR} --ad-settings ${WORK_DIR} ${data})
 expect_refusal("wildbite: --record in the runner needs --autoplay or --replay"
                ${WILDBITE} --headless --frames 1 --record ${WORK_DIR}/a.tape ${data})
 

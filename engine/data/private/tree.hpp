@@ -4,8 +4,6 @@
 // list. Building a tree into a world cannot fail; everything that could go wrong was
 // reported when the file was read.
 
-#include <yaml-cpp/yaml.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "engine/core/type_info.hpp"
 #include "engine/core/value.hpp"
 #include "engine/data/errors.hpp"
+#include "engine/data/yaml_document.hpp"
 
 namespace wb {
 
@@ -29,12 +28,6 @@ inline constexpr std::size_t kMaxObjects = 20000;      // objects in one scene o
 inline constexpr std::size_t kMaxTreeWeight = 250000;  // objects plus values, instances expanded
 inline constexpr int kMaxTemplateNesting = 16;         // templates inside templates
 
-struct TextPosition {
-  int line = 1;
-  int column = 1;
-};
-TextPosition position_of(const YAML::Node& node);
-
 struct EventDef {
   int node = -1;
   int component = -1;
@@ -44,7 +37,7 @@ struct EventDef {
   std::string target;
   std::string op_name;
   bool has_arg = false;
-  TextPosition target_at, op_at, arg_at;
+  TextMark target_at, op_at, arg_at;
 };
 
 struct DataValue {
@@ -75,7 +68,7 @@ struct DataValue {
   std::vector<DataValue> items;
   std::vector<EventDef> events;
   const TypeInfo* wanted = nullptr;  // unresolved_component: the field's component type
-  TextPosition at;
+  TextMark at;
 };
 
 struct FieldDef {
@@ -114,14 +107,14 @@ class AssetSource {
   // The asset at a content path such as "materials/skin_2", of `kind`; problems are
   // reported to `errors` at `at`. nullptr when it cannot be had.
   virtual AssetPtr load(std::string_view path, std::string_view kind, ErrorSink& errors,
-                        const YAML::Node& at) = 0;
+                        const YamlNode& at) = 0;
 };
 
 // Reads a scene file ({objects: [...]}) or a template file ({object: {...}}). Errors go to
 // `errors`; the tree holds whatever could be read.
-Tree parse_scene(const YAML::Node& root, const TypeRegistry& types, AssetSource& assets,
+Tree parse_scene(const YamlNode& root, const TypeRegistry& types, AssetSource& assets,
                  ErrorSink& errors);
-Tree parse_template(const YAML::Node& root, const TypeRegistry& types, AssetSource& assets,
+Tree parse_template(const YamlNode& root, const TypeRegistry& types, AssetSource& assets,
                     ErrorSink& errors);
 
 // Creates the tree's objects (not yet awake) with their components and fields. Returns the

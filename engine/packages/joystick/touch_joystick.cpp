@@ -11,8 +11,8 @@ namespace wb {
 
 namespace {
 
-constexpr std::string_view kHorizontal = "Horizontal";
-constexpr std::string_view kVertical = "Vertical";
+constexpr std::string_view kHorizontal = TouchJoystick::kAxisNames[0];
+constexpr std::string_view kVertical = TouchJoystick::kAxisNames[1];
 
 float clamp_unit(float v) {
   return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;

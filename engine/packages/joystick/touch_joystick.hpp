@@ -24,6 +24,7 @@
 // Registry fields: "target" (object), "vertical_speed" (3 units per second),
 // "horizontal_speed" (120 degrees per second), "gravity" (9.81 units per second squared).
 
+#include <array>
 #include <string_view>
 
 #include "engine/core/component.hpp"
@@ -39,6 +40,9 @@ class TouchJoystick : public Component {
   float vertical_speed = 3.0f;
   float horizontal_speed = 120.0f;
   float gravity = 9.81f;
+
+  // The names of the two axes; any other name is no axis.
+  static constexpr std::array<std::string_view, 2> kAxisNames = {"Horizontal", "Vertical"};
 
   // The current value of "Horizontal" or "Vertical", -1..1; 0 for any other name.
   float axis(std::string_view name) const;

@@ -1,9 +1,8 @@
 #include "engine/platform/sdl/audio_device.hpp"
 
-#include <SDL.h>
-
 #include "engine/audio/audio.hpp"
 #include "engine/log/log.hpp"
+#include "sdl_calls.hpp"
 
 namespace wb::sdl {
 
@@ -17,6 +16,10 @@ void fill(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open(Audio& audio) {
+  if (std::string error; !open_library(error)) {
+    log_warning("sound: no audio driver ({}); playing without sound", error);
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_warning("sound: no audio driver ({}); playing without sound", SDL_GetError());
     return nullptr;

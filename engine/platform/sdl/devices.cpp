@@ -1,11 +1,10 @@
 #include "engine/platform/sdl/devices.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "engine/log/log.hpp"
+#include "sdl_calls.hpp"
 
 namespace wb::sdl {
 
@@ -102,12 +101,18 @@ std::optional<PadButton> pad_button_of(int game_controller_button) {
 }
 
 Devices::Devices() {
-  if (SDL_InitSubSystem(kParts) != 0) {
+  // Opened by the window already, which comes first.
+  if (std::string error; !open_library(error)) {
+    log_warning("input: no gamepads ({})", error);
+  } else if (SDL_InitSubSystem(kParts) != 0) {
     log_warning("input: no gamepads ({})", SDL_GetError());
   }
 }
 
 Devices::~Devices() {
+  if (!library_open()) {
+    return;
+  }
   if (pad_) {
     SDL_GameControllerClose(pad_);
   }

@@ -1,12 +1,18 @@
 #include "engine/platform/sdl/window.hpp"
 
-#include <SDL.h>
+// The context's few calls here (its version and name); in the browser, WebGL 2 declared as
+// OpenGL ES 3.0.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "sdl_calls.hpp"
 
 namespace wb::sdl {
 
@@ -14,6 +20,9 @@ namespace {
 
 // SDL counts the starts of each of its parts: the window's video part goes with it.
 bool init_sdl(std::string& error) {
+  if (!open_library(error)) {
+    return false;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -26,6 +35,19 @@ bool init_sdl(std::string& error) {
 
 void quit_sdl() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// The current context's GL_RENDERER names a software rasterizer (Mesa's llvmpipe, softpipe
+// or swrast, SwiftShader): every pixel, and every sample of it, costs processor time.
+bool software_rasterizer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (renderer.find(software) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // One attempt at a window and context of the given profile.
@@ -83,10 +105,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     if (a[1] && !options.multisample) {
       continue;
     }
-    if (try_open(options, a[0], a[1], window, context)) {
-      es = a[0];
-      break;
+    if (!try_open(options, a[0], a[1], window, context)) {
+      continue;
     }
+    if (a[1] && !options.multisample_in_software && software_rasterizer()) {
+      // Four samples a pixel would cost about 2.5 times the frame: the next attempt of
+      // the same profile is the one without.
+      SDL_GL_DeleteContext(context);
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      context = nullptr;
+      continue;
+    }
+    es = a[0];
+    break;
   }
   if (!window) {
     error = SDL_GetError();

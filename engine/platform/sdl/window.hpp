@@ -21,7 +21,11 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;  // tests and screenshots: render without showing the window
   bool vsync = true;
-  bool multisample = true;  // 4x anti-aliasing where the driver offers it
+  // 4x anti-aliasing where the GPU offers it cheaply: not on a software rasterizer
+  // (llvmpipe and its kind), which pays for every sample with the processor, unless
+  // `multisample_in_software` (WB_MULTISAMPLE=1 for the windowed game).
+  bool multisample = true;
+  bool multisample_in_software = false;
   // Ask for OpenGL ES 3.0 first (the phone's API; the shaders are checked on the desktop
   // this way). Also set by the environment variable WB_GLES=1.
   bool prefer_es = false;

@@ -20,6 +20,19 @@ bool AdHandle::is_destroyed() const {
   return state_->destroyed;
 }
 
+std::string AdHandle::describe() const {
+  std::lock_guard lock(state_->mutex);
+  std::string line = std::string(word_of(state_->kind)) + " " +
+                     (state_->unit_id.empty() ? std::string("-") : state_->unit_id) + " " +
+                     (state_->destroyed ? "destroyed"
+                      : state_->loaded  ? "loaded"
+                                        : "unloaded");
+  if (state_->kind == AdKind::banner) {
+    line += " " + describe_banner(*state_);
+  }
+  return line;
+}
+
 void AdHandle::load_to_handlers(const AdRequest& request) {
   network_.load(state_, request, [state = state_](const AdError* error) {
     if (error) {

@@ -24,6 +24,11 @@ class AdHandle {
   // Loaded and neither shown nor destroyed since.
   bool is_loaded() const;
   bool is_destroyed() const;
+  // One line for the runner: kind, unit id ("-" when empty) and loaded, unloaded or
+  // destroyed; a banner adds its size, position and whether it is on screen:
+  //   "interstitial ca-app-pub-3940256099942544/1033173712 loaded"
+  //   "banner ca-app-pub-3940256099942544/6300978111 loaded 320x50 bottom shown"
+  std::string describe() const;
 
  protected:
   AdHandle(Network& network, AdKind kind, std::string unit_id);

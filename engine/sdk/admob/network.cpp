@@ -194,6 +194,27 @@ void Network::update_banner(detail::AdState& banner) {
   screen->set_banner_visible(banner.banner_id, visible);
 }
 
+std::string detail::describe_banner(const AdState& banner) {
+  const std::string size = banner.size.full_width ? std::string("smart")
+                                                  : std::to_string(banner.size.width) + "x" +
+                                                        std::to_string(banner.size.height);
+  const bool on_screen = banner.loaded && banner.shown && !banner.destroyed;
+  return size + " " + word_of(banner.position) + (on_screen ? " shown" : " hidden");
+}
+
+std::vector<std::string> Network::banner_views() const {
+  std::vector<std::string> lines;
+  for (const std::weak_ptr<detail::AdState>& weak : banners_) {
+    if (std::shared_ptr<detail::AdState> banner = weak.lock()) {
+      std::lock_guard lock(banner->mutex);
+      if (!banner->destroyed) {
+        lines.push_back(detail::describe_banner(*banner));
+      }
+    }
+  }
+  return lines;
+}
+
 void Network::remove_banner(detail::AdState& banner) {
   if (AdSurface* screen = surface(); screen && banner.banner_id != 0) {
     screen->remove_banner(banner.banner_id);

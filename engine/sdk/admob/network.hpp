@@ -64,6 +64,10 @@ struct AdState {
   std::function<void(const Reward&)> on_earned_reward;
 };
 
+// A banner's size, position and whether it is on screen, "320x50 bottom shown" (a smart
+// banner's size is "smart"); the caller holds the banner's lock.
+std::string describe_banner(const AdState& banner);
+
 }  // namespace detail
 
 class Network final : public SimulatedAdNetwork {
@@ -101,6 +105,9 @@ class Network final : public SimulatedAdNetwork {
   void add_banner(const std::shared_ptr<detail::AdState>& banner);
   void update_banner(detail::AdState& banner);
   void remove_banner(detail::AdState& banner);
+  // Every banner view that exists and is not destroyed, in the order they were made, as
+  // detail::describe_banner writes it (the runner's `ads banners`). Main thread.
+  std::vector<std::string> banner_views() const;
 
   // Hands reports that are due to the report thread.
   void on_frame(World& world, float frame_time) override;

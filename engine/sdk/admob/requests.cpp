@@ -1,6 +1,8 @@
 #include "engine/sdk/admob/requests.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace wb::admob {
 
@@ -38,6 +40,16 @@ std::string_view to_string(AdKind kind) {
       return "banner";
   }
   return "ad";
+}
+
+std::string_view word_of(AdKind kind) {
+  return kind == AdKind::rewarded_interstitial ? "rewarded_interstitial" : to_string(kind);
+}
+
+std::string word_of(AdPosition position) {
+  std::string word(to_string(position));
+  std::replace(word.begin(), word.end(), ' ', '_');
+  return word;
 }
 
 std::string_view to_string(AdPosition position) {

@@ -67,6 +67,8 @@ struct Reward {
 enum class AdKind { interstitial, rewarded, rewarded_interstitial, banner };
 
 std::string_view to_string(AdKind kind);
+// The kind as one word: "interstitial", "rewarded", "rewarded_interstitial", "banner".
+std::string_view word_of(AdKind kind);
 
 // A banner size in density-independent units. The smart banner has no fixed size: it
 // spans the screen's width and is 50 units high.
@@ -88,6 +90,8 @@ struct AdSize {
 enum class AdPosition { top, bottom, top_left, top_right, bottom_left, bottom_right, center };
 
 std::string_view to_string(AdPosition position);
+// The position as one word: "top", "top_left", "center", ...
+std::string word_of(AdPosition position);
 
 // The platforms whose published test units the network knows.
 enum class UnitPlatform { android, ios };

@@ -20,8 +20,8 @@ Loaded load(const std::string& text, const std::string& path = "clips/goat_walk"
   std::vector<LoadError> out;
   ErrorSink sink(path + ".yaml", out);
   Loaded l;
-  if (std::optional<YAML::Node> root = parse_yaml(text, sink)) {
-    l.clip = std::dynamic_pointer_cast<const Clip>(load_clip_asset(*root, path, sink));
+  if (std::optional<YamlDocument> document = parse_yaml(text, sink)) {
+    l.clip = std::dynamic_pointer_cast<const Clip>(load_clip_asset(document->root(), path, sink));
   }
   for (const LoadError& e : out) {
     l.errors.push_back(e.text());

@@ -165,7 +165,7 @@ TEST_F(CheckedContent, AnotherProgramChecksAgain) {
 TEST_F(CheckedContent, AProgramWithOtherTypesOrAssetKindsChecksAgain) {
   start();
   kinds_.add("ink", "inks",
-             [](const YAML::Node&, const std::string&, ErrorSink&) { return AssetPtr(); });
+             [](const YamlNode&, const std::string&, ErrorSink&) { return AssetPtr(); });
   EXPECT_FALSE(start()->checked_before());
   EXPECT_TRUE(start()->checked_before());
 }
@@ -257,7 +257,8 @@ class CheckedForms : public CheckedContent {
     std::vector<LoadError> ignored;
     ErrorSink sink(file, ignored);
     const FormKey key = key_of(file);
-    write_form(record_dir(), key.text_hash, encode_document(*parse_yaml(text, sink), key).value());
+    write_form(record_dir(), key.text_hash,
+               encode_document(parse_yaml(text, sink)->root(), key).value());
   }
 };
 

@@ -87,11 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/hall.yaml:3:10: expected text in UTF-8, found bytes that are not UTF-8"},
         Refused{"SecondDocument", "objects:\n  - name: Hall\n---\nobjects: []\n",
                 "scenes/hall.yaml:3:1: expected one YAML document in the file, found a second"},
-        // The reader of several documents would go round for ever on this one.
         Refused{"CommaWhereAValueStarts", ",\n---\nobjects: []\n",
                 "scenes/hall.yaml:1:1: expected valid YAML, found ',' where no value can start"},
         Refused{"LoneComma", " ,",
-                "scenes/hall.yaml:1:2: expected a scene (a mapping with objects), found nothing"},
+                "scenes/hall.yaml:1:2: expected valid YAML, found ',' where no value can start"},
         Refused{"BinaryValue",
                 "objects:\n  - name: Hall\n    components:\n      - type: Door\n"
                 "        fields: {label: !!binary aGVsbG8=}\n",

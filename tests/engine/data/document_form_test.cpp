@@ -1,5 +1,5 @@
 // The compact form of a parsed document: it rebuilds the document the parser made (kinds,
-// scalars, order, tags, styles), and a form that is damaged, cut short, of another layout or
+// scalars, plain or quoted, order), and a form that is damaged, cut short, of another layout or
 // made for another text or program rebuilds nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,52 +20,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string kind_name(const YamlNode& n) {
+  constexpr const char* kNames[] = {"null", "scalar", "list", "map"};
+  return kNames[static_cast<int>(n.kind())];
+}
+
 // Why two documents differ, or empty when they are the same to every reader.
-std::string difference(const YAML::Node& a, const YAML::Node& b, const std::string& at = "/") {
-  if (a.Type() != b.Type()) {
-    return at + ": kind " + std::to_string(a.Type()) + " against " + std::to_string(b.Type());
+std::string difference(const YamlNode& a, const YamlNode& b, const std::string& at = "/") {
+  if (a.kind() != b.kind()) {
+    return at + ": kind " + kind_name(a) + " against " + kind_name(b);
   }
-  if (a.Tag() != b.Tag()) {
-    return at + ": tag '" + a.Tag() + "' against '" + b.Tag() + "'";
+  if (a.is_plain() != b.is_plain()) {
+    return at + ": plain against quoted";
   }
-  if (a.Style() != b.Style()) {
-    return at + ": style";
-  }
-  if (a.IsScalar() && a.Scalar() != b.Scalar()) {
-    return at + ": '" + a.Scalar() + "' against '" + b.Scalar() + "'";
+  if (a.is_scalar() && a.text() != b.text()) {
+    return at + ": '" + std::string(a.text()) + "' against '" + std::string(b.text()) + "'";
   }
   if (a.size() != b.size()) {
     return at + ": size " + std::to_string(a.size()) + " against " + std::to_string(b.size());
   }
-  if (a.IsSequence()) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (std::string d = difference(a[i], b[i], at + std::to_string(i) + "/"); !d.empty()) {
-        return d;
-      }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::string here = at + std::to_string(i) + "/";
+    std::string d =
+        a.is_list() ? difference(a[i], b[i], here) : difference(a.key(i), b.key(i), here + "key/");
+    if (d.empty() && a.is_map()) {
+      d = difference(a.value(i), b.value(i), here);
     }
-  } else if (a.IsMap()) {
-    auto x = a.begin();
-    auto y = b.begin();
-    for (std::size_t i = 0; x != a.end(); ++x, ++y, ++i) {
-      const std::string here = at + "{" + std::to_string(i) + "}";
-      std::string d = difference(x->first, y->first, here + "key/");
-      if (d.empty()) {
-        d = difference(x->second, y->second, here + "/");
-      }
-      if (!d.empty()) {
-        return d;
-      }
+    if (!d.empty()) {
+      return d;
     }
   }
   return {};
 }
 
-YAML::Node parsed(const std::string& text) {
+YamlDocument parsed(const std::string& text) {
   std::vector<LoadError> errors;
   ErrorSink sink("t.yaml", errors);
-  std::optional<YAML::Node> root = parse_yaml(text, sink);
-  EXPECT_TRUE(root.has_value()) << (errors.empty() ? text : errors[0].text());
-  return root.value_or(YAML::Node());
+  std::optional<YamlDocument> document = parse_yaml(text, sink);
+  EXPECT_TRUE(document.has_value()) << (errors.empty() ? text : errors[0].text());
+  return document ? std::move(*document) : YamlDocument();
 }
 
 FormKey key_of(const std::string& text) {
@@ -74,16 +67,16 @@ FormKey key_of(const std::string& text) {
 
 // The document of `text` through its form, or why it did not come back the same.
 std::string round_trip(const std::string& text) {
-  const YAML::Node root = parsed(text);
-  const std::optional<std::string> form = encode_document(root, key_of(text));
+  const YamlDocument document = parsed(text);
+  const std::optional<std::string> form = encode_document(document.root(), key_of(text));
   if (!form) {
     return "no form";
   }
-  const std::optional<YAML::Node> back = decode_document(*form, key_of(text));
+  const std::optional<YamlDocument> back = decode_document(*form, key_of(text));
   if (!back) {
     return "not decoded";
   }
-  return difference(root, *back);
+  return difference(document.root(), back->root());
 }
 
 TEST(DocumentForm, EveryContentFileComesBackAsParsed) {
@@ -152,7 +145,7 @@ class DamagedForm : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedForm, RebuildsNothing) {
   const std::string text = "objects:\n  - name: Gate\n    position: [1, 2, 3]\n    tag: 'x'\n";
-  const std::optional<std::string> form = encode_document(parsed(text), key_of(text));
+  const std::optional<std::string> form = encode_document(parsed(text).root(), key_of(text));
   ASSERT_TRUE(form.has_value());
   ASSERT_TRUE(decode_document(*form, key_of(text)).has_value());
   EXPECT_FALSE(decode_document(GetParam().apply(*form), key_of(text)).has_value());
@@ -190,13 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Foreign",
                     [](std::string) {
                       const std::string other = "other: text\n";
-                      return encode_document(parsed(other), key_of(other)).value();
+                      return encode_document(parsed(other).root(), key_of(other)).value();
                     }}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 TEST(DocumentForm, AScalarLongerThanWhatIsLeftIsRefused) {
   const std::string text = "abc";
-  std::string form = encode_document(parsed(text), key_of(text)).value();
+  std::string form = encode_document(parsed(text).root(), key_of(text)).value();
   ASSERT_EQ(form.size(), 48u + 1 + 1 + 3);
   form[49] = 100;  // the scalar's length
   EXPECT_FALSE(decode_document(resealed(form), key_of(text)).has_value());
@@ -209,7 +202,7 @@ TEST(DocumentForm, NestingDeeperThanTheParserAllowsIsRefused) {
     body += "\x06\x01";  // a flow-less sequence tagged "?" holding one item
   }
   body += "\x05\x01x";  // a plain scalar "x"
-  std::string form = encode_document(parsed("a"), key_of("a")).value().substr(0, 48);
+  std::string form = encode_document(parsed("a").root(), key_of("a")).value().substr(0, 48);
   const auto nodes = static_cast<std::uint64_t>(kMaxYamlDepth + 9);
   for (int i = 0; i < 8; ++i) {
     form[32 + i] = static_cast<char>((nodes >> (8 * i)) & 0xffu);
@@ -227,7 +220,7 @@ TEST(DocumentForm, ADocumentThatAliasesBlowUpKeepsNoForm) {
   std::string text =
       "a: &a [x, x, x, x, x, x, x, x, x, x]\nb: &b [*a, *a, *a, *a, *a, *a, *a, *a]\n"
       "c: [*b, *b, *b, *b, *b, *b, *b, *b]\n";
-  EXPECT_FALSE(encode_document(parsed(text), key_of(text)).has_value());
+  EXPECT_FALSE(encode_document(parsed(text).root(), key_of(text)).has_value());
 }
 
 TEST(DocumentFormStore, AStoredFormReadsBackAndOthersAreRemoved) {
@@ -235,14 +228,14 @@ TEST(DocumentFormStore, AStoredFormReadsBackAndOthersAreRemoved) {
   const fs::path folder = ::mkdtemp(pattern.data());
   const std::string a = "a: 1\n";
   const std::string b = "b: 2\n";
-  ASSERT_TRUE(
-      write_form(folder, key_of(a).text_hash, encode_document(parsed(a), key_of(a)).value()));
-  ASSERT_TRUE(
-      write_form(folder, key_of(b).text_hash, encode_document(parsed(b), key_of(b)).value()));
+  ASSERT_TRUE(write_form(folder, key_of(a).text_hash,
+                         encode_document(parsed(a).root(), key_of(a)).value()));
+  ASSERT_TRUE(write_form(folder, key_of(b).text_hash,
+                         encode_document(parsed(b).root(), key_of(b)).value()));
   std::optional<std::string> back = read_form(folder, key_of(a));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(round_trip(a), "");
-  EXPECT_EQ(difference(*decode_document(*back, key_of(a)), parsed(a)), "");
+  EXPECT_EQ(difference(decode_document(*back, key_of(a))->root(), parsed(a).root()), "");
   remove_forms_except(folder, {key_of(b).text_hash});
   EXPECT_FALSE(read_form(folder, key_of(a)).has_value());
   EXPECT_TRUE(read_form(folder, key_of(b)).has_value());

@@ -42,8 +42,8 @@ const std::vector<Golden>& golden() {
         "build.yaml:8:37: expected a scene file such as scenes/name.yaml, found '../secret.yaml'"}},
       {"notes.yaml",
        // a stray YAML file with a syntax error
-       {"notes.yaml:2:1: expected valid YAML, found a syntax error: end of sequence flow not "
-        "found"}},
+       {"notes.yaml:2:1: expected valid YAML, found a syntax error: did not find expected ',' "
+        "or ']'"}},
       {"scenes/events.yaml",
        // event lists: unknown operation, argument missing or extra, ambiguous target, no op
        {"scenes/events.yaml:7:40: expected an operation of Door, found 'opne_door'",
@@ -68,7 +68,7 @@ const std::vector<Golden>& golden() {
         "scenes/refs.yaml:12:18: expected a template asset, found the paint asset 'paints/red'"}},
       {"scenes/syntax.yaml",
        // YAML syntax
-       {"scenes/syntax.yaml:4:7: expected valid YAML, found a syntax error: illegal block entry"}},
+       {"scenes/syntax.yaml:4:7: expected valid YAML, found '-' where no value can start"}},
       {"scenes/types.yaml",
        // unknown type, key and field; values of the wrong kind; a read-only field
        {"scenes/types.yaml:3:5: expected a key of an object (name, tag, active, position, "

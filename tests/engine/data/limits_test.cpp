@@ -167,10 +167,11 @@ TEST(Limits, ALoaderThatThrowsBecomesAnError) {
   TypeRegistry types;
   register_test_types(types);
   AssetKinds kinds;
-  kinds.add("paint", "paints", [](const YAML::Node& root, const std::string&, ErrorSink&) {
-    auto paint = std::make_shared<Paint>();
-    paint->colour.x = root["colour"].as<float>();  // throws on a list
-    return AssetPtr(paint);
+  kinds.add("paint", "paints", [](const YamlNode& root, const std::string&, ErrorSink&) {
+    if (root.get("colour").is_list()) {
+      throw std::runtime_error("a colour it cannot take");
+    }
+    return AssetPtr(std::make_shared<Paint>());
   });
   auto content = Content::open(ContentFiles::memory({{"build.yaml", kBuild},
                                                      {"scenes/s.yaml", "objects: []\n"},
@@ -180,7 +181,7 @@ TEST(Limits, ALoaderThatThrowsBecomesAnError) {
   std::vector<std::string> errors = texts(content->check());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0],
-              ::testing::StartsWith("paints/red.yaml:1:9: expected a readable paint, found "));
+              "paints/red.yaml:1:1: expected a readable paint, found a colour it cannot take");
 }
 
 TEST(Limits, ALoaderReadsFurtherFilesOnlyInsideTheFolder) {
@@ -188,9 +189,9 @@ TEST(Limits, ALoaderReadsFurtherFilesOnlyInsideTheFolder) {
   AssetKinds kinds;
   std::vector<std::string> read;
   kinds.add("mesh", "models",
-            [&read](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
-              for (const YAML::Node& file : root["files"]) {
-                if (auto text = errors.read_content_file(file.Scalar(), file.Mark())) {
+            [&read](const YamlNode& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+              for (const YamlNode file : root.get("files").items()) {
+                if (auto text = errors.read_content_file(file.text(), file.mark())) {
                   read.push_back(*text);
                 }
               }

@@ -261,7 +261,7 @@ TEST(ContentFolder, OpeningAndCheckingReadEachFileOnce) {
 
 TEST(AssetKindsTest, KindsAndFoldersAreUnique) {
   AssetKinds kinds;
-  auto loader = [](const YAML::Node&, const std::string&, ErrorSink&) -> AssetPtr {
+  auto loader = [](const YamlNode&, const std::string&, ErrorSink&) -> AssetPtr {
     return std::make_shared<Paint>();
   };
   EXPECT_NE(kinds.find_kind("template"), nullptr);

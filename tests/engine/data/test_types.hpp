@@ -98,10 +98,10 @@ inline void register_test_types(TypeRegistry& types) {
 // Kind "paint" in folder "paints": {colour: [r, g, b]}.
 inline void register_test_assets(AssetKinds& kinds) {
   kinds.add("paint", "paints",
-            [](const YAML::Node& root, const std::string&, ErrorSink& errors) -> AssetPtr {
+            [](const YamlNode& root, const std::string&, ErrorSink& errors) -> AssetPtr {
               MapReader m(root, errors, {"colour"}, "a paint");
               auto paint = std::make_shared<Paint>();
-              if (const YAML::Node* c = m.get("colour")) {
+              if (const YamlNode* c = m.get("colour")) {
                 if (auto v = read_vector(*c, errors)) {
                   paint->colour = *v;
                 }

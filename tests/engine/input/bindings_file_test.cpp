@@ -6,23 +6,52 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/describe.hpp"
 #include "engine/core/type_info.hpp"
 #include "engine/data/content.hpp"
 
 namespace {
 
-// A content folder that holds only this binding file.
+// The behaviours a binding file may name here: the run button's, and one with the panel
+// and attack operations.
+class runbutton : public wb::Component {
+  WB_TYPE(runbutton)
+};
+const wb::TypeInfo& runbutton::static_type() {
+  static const wb::TypeInfo info = wb::describe<runbutton>("runbutton").build();
+  return info;
+}
+class Controls : public wb::Component {
+  WB_TYPE(Controls)
+ public:
+  void onclickbutton(std::int32_t) {}
+  void onclickattack() {}
+};
+const wb::TypeInfo& Controls::static_type() {
+  static const wb::TypeInfo info = wb::describe<Controls>("Controls")
+                                       .op("onclickbutton", &Controls::onclickbutton)
+                                       .op("onclickattack", &Controls::onclickattack)
+                                       .build();
+  return info;
+}
+
+// A content folder that holds only this binding file (or none, for nullopt).
 class BindingsOnly {
  public:
-  explicit BindingsOnly(const std::string& text) {
-    wb::register_input_assets(kinds_);
-    content_ = wb::Content::open(
-        wb::ContentFiles::memory({{"build.yaml", "scenes: []\n"}, {"input/bindings.yaml", text}}),
-        types_, kinds_);
+  explicit BindingsOnly(const std::optional<std::string>& text) {
+    types_.add(runbutton::static_type());
+    types_.add(Controls::static_type());
+    wb::register_input_assets(kinds_, types_);
+    std::map<std::string, std::string> files = {{"build.yaml", "scenes: []\n"}};
+    if (text) {
+      files["input/bindings.yaml"] = *text;
+    }
+    content_ = wb::Content::open(wb::ContentFiles::memory(std::move(files)), types_, kinds_);
   }
   wb::Content& content() { return *content_; }
 
@@ -33,7 +62,7 @@ class BindingsOnly {
 };
 
 // `wildbite check` over the folder: the errors of the binding file.
-std::vector<wb::LoadError> check(const std::string& text) {
+std::vector<wb::LoadError> check(const std::optional<std::string>& text) {
   BindingsOnly folder(text);
   std::vector<wb::LoadError> errors;
   for (const wb::LoadError& e : folder.content().check()) {
@@ -122,6 +151,17 @@ TEST(BindingFile, ReportsEachMalformedBindingAtItsLineAndColumn) {
       {"actions: {name: a}\n",
        "input/bindings.yaml:1:10: expected a list of actions under 'actions'"},
       {"actions:\n  - {name: a, axis: [Horizontal\n", "input/bindings.yaml:"},
+      // Names that no control could ever reach.
+      {"actions:\n  - {name: a, axis: Sideways}\n",
+       "input/bindings.yaml:2:21: expected a joystick axis (Horizontal, Vertical), found "
+       "'Sideways'"},
+      {"actions:\n  - {name: a, hold: nosuchtype}\n",
+       "input/bindings.yaml:2:21: expected a behaviour type, found 'nosuchtype'"},
+      {"actions:\n  - {name: a, press: [{operation: no_such_thing}]}\n",
+       "input/bindings.yaml:2:35: expected an operation of a behaviour, found 'no_such_thing'"},
+      {"actions:\n  - {name: a, press: [{operation: onclickattack, arg: 3}]}\n",
+       "input/bindings.yaml:2:35: expected an operation that takes an integer argument, found "
+       "'onclickattack'"},
   };
   for (const Case& c : cases) {
     std::vector<wb::LoadError> errors = check(c.text);
@@ -132,21 +172,11 @@ TEST(BindingFile, ReportsEachMalformedBindingAtItsLineAndColumn) {
   }
 }
 
-TEST(BindingFile, TheGamesOwnFileBindsEveryControl) {
-  const char* source = std::getenv("WB_SOURCE_DIR");
-  if (!source) {
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-  }
-  wb::TypeRegistry types;
-  wb::AssetKinds kinds;
-  wb::register_input_assets(kinds);
-  auto content = wb::Content::open(std::filesystem::path(source) / "content", types, kinds);
-  auto map = std::dynamic_pointer_cast<const wb::ActionMap>(content->asset(wb::kBindingsAsset));
-  ASSERT_NE(map, nullptr);
-  for (const char* name : {"steer_left", "steer_right", "steer_forward", "steer_back", "run",
-                           "attack", "fire", "back"}) {
-    EXPECT_TRUE(map->find(name)) << name;
-  }
+TEST(BindingFile, AFolderWithoutOneFailsItsCheck) {
+  const std::vector<wb::LoadError> errors = check(std::nullopt);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors.front().text(),
+            "input/bindings.yaml:1:1: expected a file input/bindings.yaml, found no such file");
 }
 
 }  // namespace

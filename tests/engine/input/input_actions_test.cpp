@@ -156,9 +156,12 @@ class InputActionsTest : public ::testing::Test {
     return b;
   }
   wb::Vec2 centre_of(const wb::Component& c) { return wb::screen_rect_of(c.object()).center(); }
+  // Inputs run at the start of the next frame.
+  void frame() { world_.frame(1.0 / 60.0); }
   void tap(wb::Vec2 at, int pointer) {
     input_->pointer_down(at, pointer);
     input_->pointer_up(at, pointer);
+    frame();
   }
 
   wb::TypeRegistry types_;
@@ -175,6 +178,7 @@ TEST_F(InputActionsTest, OneFingerSteersWhileAnotherPressesAButton) {
   wb::Vec2 stick = wb::joystick_rect(*stick_, {1920, 1080}).center();
   EXPECT_EQ(stick, centre_of(*stick_)) << "a stick under a canvas is touched where it is laid out";
   input_->pointer_down(stick + wb::Vec2(0, -50), 1);
+  frame();
   EXPECT_GT(stick_->axis("Vertical"), 0.4f) << "up the screen is forward";
   EXPECT_EQ(stick_->axis("Horizontal"), 0.0f);
 
@@ -183,9 +187,11 @@ TEST_F(InputActionsTest, OneFingerSteersWhileAnotherPressesAButton) {
   EXPECT_GT(stick_->axis("Vertical"), 0.4f) << "the steering finger still holds the stick";
 
   input_->pointer_move(stick + wb::Vec2(300, 0), 1);
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), 1.0f) << "dragged past the edge: full right";
   EXPECT_NEAR(stick_->axis("Vertical"), 0.0f, 1e-6f);
   input_->pointer_up(stick + wb::Vec2(300, 0), 1);
+  frame();
   EXPECT_EQ(stick_->stick(), wb::Vec2(0.0f)) << "let go: the stick springs back";
 }
 
@@ -199,12 +205,15 @@ TEST_F(InputActionsTest, AButtonWinsOverTheSticksAreaAndAPanelOverTheStickTakesI
   tap(centre_of(restart), 1);
   EXPECT_EQ(recorder_->calls, std::vector<std::string>{"panel 4"});
   input_->pointer_down(centre_of(restart), 1);
+  frame();
   EXPECT_EQ(stick_->stick(), wb::Vec2(0.0f)) << "the button took the finger, not the stick";
   input_->pointer_up(centre_of(restart), 1);
+  frame();
   EXPECT_EQ(recorder_->calls.size(), 2u);
 
   restart.object().set_active(false);  // a hidden button takes nothing: the stick has it
   input_->pointer_down(centre_of(restart), 1);
+  frame();
   EXPECT_GT(stick_->axis("Vertical"), 0.4f);
   input_->pointer_up(centre_of(restart), 1);
 
@@ -213,12 +222,16 @@ TEST_F(InputActionsTest, AButtonWinsOverTheSticksAreaAndAPanelOverTheStickTakesI
   panel.add<wb::Image>();
   world_.awaken(panel);
   input_->pointer_down(stick, 1);
+  frame();
   EXPECT_EQ(stick_->stick(), wb::Vec2(0.0f));
   input_->pointer_up(stick, 1);
+  frame();
   panel.get<wb::Image>()->catch_pointer = false;  // a see-through picture does not
   input_->pointer_down(stick + wb::Vec2(0, -50), 1);
+  frame();
   EXPECT_GT(stick_->axis("Vertical"), 0.4f);
   input_->pointer_up(stick, 1);
+  frame();
   EXPECT_EQ(recorder_->calls.size(), 2u) << "nothing else was pressed";
 }
 
@@ -230,12 +243,15 @@ TEST_F(InputActionsTest, KeysPressTheButtonsThatCallTheirOperations) {
   input_->key(wb::Key::escape, true);
   input_->key(wb::Key::left_shift, true);
   input_->key(wb::Key::left_shift, false);
+  EXPECT_TRUE(recorder_->calls.empty()) << "nothing runs before the frame";
+  frame();
   EXPECT_EQ(recorder_->calls,
             (std::vector<std::string>{"attack", "panel 3", "run down", "run up"}));
 
   recorder_->calls.clear();
   attack_->object().set_active(false);
   input_->key(wb::Key::space, true);
+  frame();
   EXPECT_TRUE(recorder_->calls.empty()) << "a hidden attack button cannot be pressed";
 }
 
@@ -246,48 +262,62 @@ TEST_F(InputActionsTest, BackFallsThroughToTheFirstButtonShown) {
   button(recorder_->object(), "ShopCLOSE", {900, 600}, "onclickbutton", 8);
 
   ASSERT_TRUE(input_->command("back", wb::InputActions::Command::press));
+  frame();
   resume->set_active(false);
   ASSERT_TRUE(input_->command("back", wb::InputActions::Command::press));
+  frame();
   EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"panel 7", "panel 8"}))
       << "resume first; then a button named like close";
 }
 
 TEST_F(InputActionsTest, SteeringSumsItsSourcesAndHoldsTheAxesOnlyWhenTheyChange) {
   input_->key(wb::Key::left, true);
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), -1.0f);
   input_->pad_axis(wb::PadAxis::left_x, 0.5f);  // the stick pushed right against the key
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), -0.5f);
   input_->pad_axis(wb::PadAxis::left_x, -0.1f);  // inside the dead zone
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), -1.0f);
   input_->key(wb::Key::left, false);
   input_->pad_axis(wb::PadAxis::left_x, 0.0f);
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), 0.0f);
 
   input_->pad_axis(wb::PadAxis::left_y, -0.9f);  // the stick pushed up the screen
   input_->key(wb::Key::up, true);
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Vertical"), 1.0f) << "clamped";
   input_->key(wb::Key::up, false);
   input_->pad_axis(wb::PadAxis::left_y, 0.0f);
+  frame();
   // The console's `axis` command holds a value while no control changes.
   stick_->hold_axis("Vertical", 0.5f);
   input_->pad_axis(wb::PadAxis::left_y, 0.1f);
   input_->key(wb::Key::space, true);
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Vertical"), 0.5f);
 }
 
 TEST_F(InputActionsTest, ATriggerHoldsRunFromHalfWayAndCommandsHoldUntilLetGo) {
   input_->pad_axis(wb::PadAxis::right_trigger, 0.45f);
+  frame();
   EXPECT_FALSE(input_->is_down("run"));
   input_->pad_axis(wb::PadAxis::right_trigger, 0.6f);
+  frame();
   EXPECT_TRUE(input_->is_down("run"));
   input_->pad_axis(wb::PadAxis::right_trigger, 0.0f);
 
   ASSERT_TRUE(input_->command("steer_right", wb::InputActions::Command::down));
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), 1.0f);
   EXPECT_FLOAT_EQ(input_->value("steer_right"), 1.0f);
   ASSERT_TRUE(input_->command("steer_right", wb::InputActions::Command::up));
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), 0.0f);
   EXPECT_FALSE(input_->command("dash", wb::InputActions::Command::press)) << "no such action";
+  EXPECT_EQ(input_->queued(), 0u) << "nothing was queued for it";
   EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"run down", "run up"}));
 }
 
@@ -295,11 +325,13 @@ TEST_F(InputActionsTest, LettingGoOfEverythingReleasesHeldControls) {
   input_->key(wb::Key::left_shift, true);
   input_->key(wb::Key::left, true);
   input_->pointer_down(centre_of(*stick_) + wb::Vec2(0, -50), 1);
-  input_->release_all();
+  input_->release_all();  // after the inputs before it
+  frame();
   EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"run down", "run up"}));
   EXPECT_EQ(stick_->axis("Horizontal"), 0.0f);
   EXPECT_EQ(stick_->axis("Vertical"), 0.0f);
   input_->key(wb::Key::left, true);
+  frame();
   EXPECT_FLOAT_EQ(stick_->axis("Horizontal"), -1.0f) << "a key pressed again counts again";
 }
 
@@ -310,6 +342,7 @@ TEST_F(InputActionsTest, AFullScreenAdTakesEveryPointer) {
   tap(centre_of(*attack_), 1);
   EXPECT_TRUE(recorder_->calls.empty()) << "the button under the ad gets nothing";
   input_->key(wb::Key::escape, true);
+  frame();
   EXPECT_EQ(outcomes, std::vector<wb::AdOutcome>{wb::AdOutcome::closed});
   EXPECT_TRUE(recorder_->calls.empty()) << "back left the ad and pressed nothing else";
 }

@@ -82,6 +82,44 @@ TEST(RayCast, ARayFromInsideAColliderPassesOutOfIt) {
   }
 }
 
+TEST(CollidersAt, FindsTheCollidersThatHoldAPointARayWouldPassOutOf) {
+  PhysicsTest t;
+  Object& enemy = t.box("enemy", kOrigin, Vec3(1), "Enemy");
+  Object& rock = t.box("rock", kOrigin + Vec3(0.4f, 0, 0), Vec3(0.4f));
+  Object& zone = t.box("zone", kOrigin, Vec3(2));
+  zone.get<BoxCollider>()->set_trigger(true);
+  Object& glass = t.box("glass", kOrigin, Vec3(0.2f));
+  glass.get<BoxCollider>()->set_layer(kIgnoreRayLayer);
+  CharacterMover& player = t.mover("player", kOrigin - Vec3(0.3f, 1.2f, 0));
+  // The ray from the middle meets none of them.
+  EXPECT_FALSE(t.physics.ray_cast(kOrigin, kAlongZ, 0.3f));
+  // The point is held by the enemy's box and the mover's capsule; not by the trigger volume,
+  // the box on the left-out layer, or the rock beside it.
+  std::vector<ObjectRef> holding = t.physics.colliders_at(kOrigin);
+  EXPECT_EQ(holding, (std::vector<ObjectRef>{enemy.ref(), player.object().ref()}));
+  // Inside the rock and the enemy both; a point on the enemy's face still counts.
+  EXPECT_EQ(t.physics.colliders_at(kOrigin + Vec3(0.45f, 0, 0)),
+            (std::vector<ObjectRef>{enemy.ref(), rock.ref()}));
+  EXPECT_EQ(t.physics.colliders_at(kOrigin + Vec3(0, 0, 0.5f)),
+            (std::vector<ObjectRef>{enemy.ref()}));
+  EXPECT_TRUE(t.physics.colliders_at(kOrigin + Vec3(0, 0, 0.51f)).empty());
+  // A mask of layer 2 only finds the glass.
+  EXPECT_EQ(t.physics.colliders_at(kOrigin, 1u << kIgnoreRayLayer),
+            (std::vector<ObjectRef>{glass.ref()}));
+}
+
+TEST(CollidersAt, ABodysPartReportsItsOwnObject) {
+  PhysicsTest t;
+  Object& root = t.world.create_object("enemy_root");
+  root.add<Body>().set_use_gravity(false);
+  Object& head = t.world.create_object("head", &root);
+  head.transform().set_local_position({0, 0, 0.5f});
+  head.add<SphereCollider>().set_radius(0.25f);
+  t.world.awaken(root);
+  EXPECT_EQ(t.physics.colliders_at({0, 0, 0.6f}), (std::vector<ObjectRef>{head.ref()}));
+  EXPECT_TRUE(t.physics.colliders_at({0, 0, 0}).empty());
+}
+
 TEST(RayCast, TheIgnoreRayLayerAndTriggerVolumesAreNotHit) {
   PhysicsTest t;
   Object& glass = t.box("glass", kOrigin + kAlongZ * 0.5f, Vec3(0.2f));

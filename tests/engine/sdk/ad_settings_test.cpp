@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/files/text_lines.hpp"
 #include "engine/sdk/ad_settings.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
@@ -56,7 +57,7 @@ TEST_F(AdSettings, SubCommandsSetOneOrBothNetworksAndPrintThem) {
 
 TEST_F(AdSettings, BadWordsSayWhatWasExpectedAndChangeNothing) {
   EXPECT_EQ(run({"google", "fill", "1"}),
-            "error: expected admob, vexa, all or shown, found 'google'");
+            "error: expected admob, vexa, all, shown or banners, found 'google'");
   EXPECT_EQ(run({"admob", "fill", "1.5"}), "error: expected a fill rate from 0 to 1, found '1.5'");
   EXPECT_EQ(run({"all", "fill", "nan"}), "error: expected a fill rate from 0 to 1, found 'nan'");
   EXPECT_EQ(run({"vexa", "latency", "nan"}),
@@ -92,6 +93,25 @@ TEST_F(AdSettings, AFileAppliesItsLinesAndNamesTheLineThatFails) {
   EXPECT_EQ(reason, file.string() + ":2: expected watch or skip, found 'later'");
   EXPECT_FALSE(apply_ad_settings_file(world, dir / "missing.txt", reason));
   EXPECT_EQ(reason, (dir / "missing.txt").string() + ": cannot read the ad settings file");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(AdSettings, AFileIsReadWithinBoundsAndNeitherAFolderNorADeviceIsRead) {
+  auto dir = std::filesystem::temp_directory_path() / "wb_ad_settings_bounds_test";
+  std::filesystem::create_directories(dir);
+  std::string reason;
+  EXPECT_FALSE(apply_ad_settings_file(world, dir, reason));
+  EXPECT_EQ(reason, dir.string() + ": cannot read the ad settings file: it is a folder");
+  EXPECT_FALSE(apply_ad_settings_file(world, "/dev/zero", reason));
+  EXPECT_EQ(reason, "/dev/zero: cannot read the ad settings file: it is a device, not a file");
+  const auto file = dir / "long.txt";
+  {
+    std::ofstream out(file);
+    out << "admob fill 1\n" << std::string(kMaxLineLength + 1, 'x') << "\nvexa fill 0\n";
+  }
+  EXPECT_FALSE(apply_ad_settings_file(world, file, reason));
+  EXPECT_EQ(reason, file.string() + ":2: line is longer than 65536 bytes");
+  EXPECT_DOUBLE_EQ(vexa->settings().fill, 1.0);  // nothing after the fault is applied
   std::filesystem::remove_all(dir);
 }
 

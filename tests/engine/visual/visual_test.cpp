@@ -38,14 +38,14 @@ Loaded load(const std::string& file, const std::string& text) {
     auto it = g_files.find(path);
     return it == g_files.end() ? std::nullopt : std::optional<std::string>(it->second);
   });
-  auto root = wb::parse_yaml(text, sink);
-  if (!root) {
+  auto document = wb::parse_yaml(text, sink);
+  if (!document) {
     return out;
   }
   if (file.rfind("materials/", 0) == 0) {
-    out.material = wb::load_material(*root, sink);
+    out.material = wb::load_material(document->root(), sink);
   } else {
-    out.mesh = wb::load_mesh(*root, sink);
+    out.mesh = wb::load_mesh(document->root(), sink);
   }
   return out;
 }
@@ -331,6 +331,42 @@ TEST_F(FollowCameraTest, NoSmoothingFollowsExactly) {
   player_.transform().set_position({0, 0, 10});
   frames(1);
   EXPECT_NEAR(eye_.transform().position().z, 4.0f, 1e-4f);
+}
+
+TEST(ScreenPoint, WherePointsShowOnTheScreenAsTheRendererDrawsThem) {
+  wb::World world;
+  wb::Object& eye = world.create_object("Eye");
+  wb::Camera& camera = eye.add<wb::Camera>();
+  camera.field_of_view = 90.0f;  // the shorter side spans 45 degrees each way
+  world.awaken(eye);
+  const wb::Vec2 landscape(1280, 720);
+  const struct {
+    wb::Vec3 point;
+    std::optional<wb::Vec2> pixel;
+  } cases[] = {
+      {{0, 0, 10}, wb::Vec2(640, 360)},         // straight ahead: the middle
+      {{0, 10, 10}, wb::Vec2(640, 0)},          // 45 degrees up: the top edge
+      {{0, -10, 10}, wb::Vec2(640, 720)},       // 45 degrees down: the bottom edge
+      {{10, 0, 10}, wb::Vec2(640 + 360, 360)},  // 45 degrees right: as far as the height
+      {{0, 0, -10}, std::nullopt},              // behind the eye
+  };
+  for (const auto& c : cases) {
+    const std::optional<wb::Vec2> at = wb::screen_point(camera, c.point, landscape);
+    ASSERT_EQ(at.has_value(), c.pixel.has_value()) << c.point.x << " " << c.point.y;
+    if (at) {
+      EXPECT_NEAR(at->x, c.pixel->x, 0.01f) << c.point.x << " " << c.point.y;
+      EXPECT_NEAR(at->y, c.pixel->y, 0.01f) << c.point.x << " " << c.point.y;
+    }
+  }
+  // Held upright the field of view spans the width: 45 degrees right is the right edge.
+  const std::optional<wb::Vec2> upright = wb::screen_point(camera, {10, 0, 10}, {720, 1280});
+  ASSERT_TRUE(upright);
+  EXPECT_NEAR(upright->x, 720.0f, 0.01f);
+  // Turned to face +X, a point ahead shows in the middle.
+  eye.transform().set_rotation(wb::euler_degrees({0, 90, 0}));
+  const std::optional<wb::Vec2> turned = wb::screen_point(camera, {10, 0, 0}, landscape);
+  ASSERT_TRUE(turned);
+  EXPECT_NEAR(turned->x, 640.0f, 0.01f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/sdk/ad_settings.hpp"
 #include "engine/sdk/admob/ads.hpp"
 #include "engine/sdk/admob/banner_view.hpp"
 #include "tests/game/ads/ad_world.hpp"
@@ -160,6 +161,25 @@ TEST_F(Scenes, InstanceFindsAControllerWhenTheStoredOneIsGone) {
   GoogleAdMobController& second = add_controller();
   EXPECT_EQ(GoogleAdMobController::Instance(world), &second);
   EXPECT_TRUE(second.object().kept_across_loads());
+}
+
+// The stored controller is one per world: another world's controller is neither found
+// nor taken for a copy.
+TEST_F(Scenes, EachWorldKeepsItsOwnController) {
+  struct OtherWorld : AdWorld {
+    using AdWorld::add_controller, AdWorld::world;
+    void TestBody() override {}
+  } other;
+  world.load_scene(0);
+  world.frame(kDt);
+  GoogleAdMobController& theirs = other.add_controller(false);
+  other.world.frame(kDt);
+  EXPECT_FALSE(theirs.duplicate());
+  EXPECT_EQ(GoogleAdMobController::Instance(other.world), &theirs);
+  GoogleAdMobController* ours = GoogleAdMobController::Instance(world);
+  ASSERT_NE(ours, nullptr);
+  EXPECT_NE(ours, &theirs);
+  EXPECT_FALSE(ours->duplicate());
 }
 
 TEST_F(AdWorld, RewardsPayTheirCoinsAndPutUpOneNoticeAtATime) {
@@ -331,6 +351,55 @@ TEST_F(AdWorld, DestroyedBannersAndAdsAreHarmless) {
   run(world, 2.1);
   EXPECT_THAT(admob_shown(), ElementsAre());
   EXPECT_THAT(vexa_shown(), ElementsAre("interstitial closed"));
+}
+
+// The runner reads each handle with `get` and lists the banner views with `ads banners`.
+TEST_F(AdWorld, TheRunnerReadsEveryHandleAndEveryBannerView) {
+  auto read = [this](const char* field) {
+    const wb::FieldInfo* info = controller->type().find_field(field);
+    EXPECT_NE(info, nullptr) << field;
+    EXPECT_TRUE(info && info->read_only) << field;
+    const wb::Value value = info ? info->get(*controller) : wb::Value();
+    return value.as<std::string>() ? *value.as<std::string>() : std::string("?");
+  };
+  auto banners = [this] {
+    std::vector<std::string> printed;
+    std::string reason;
+    EXPECT_TRUE(wb::run_ad_command(world, {"banners"}, printed, reason)) << reason;
+    return printed;
+  };
+  open();
+  for (const char* field :
+       {"bannerView", "bannerViewRec", "interstitialAd", "rewardedAd", "rewardedInterstitialAd"}) {
+    EXPECT_EQ(read(field), "none") << field;
+  }
+  EXPECT_THAT(banners(), ElementsAre());
+  world.frame(kDt);
+  EXPECT_EQ(read("interstitialAd"), "interstitial ca-app-pub-3940256099942544/1033173712 unloaded");
+  settle();
+  EXPECT_EQ(read("interstitialAd"), "interstitial ca-app-pub-3940256099942544/1033173712 loaded");
+  EXPECT_EQ(read("rewardedAd"), "rewarded ca-app-pub-3940256099942544/5224354917 loaded");
+  EXPECT_EQ(read("rewardedInterstitialAd"),
+            "rewarded_interstitial ca-app-pub-3940256099942544/5354046379 loaded");
+  // The scene's banners: the standard one at the top, the rectangle hidden at the top too.
+  EXPECT_EQ(read("bannerView"),
+            "banner ca-app-pub-3940256099942544/6300978111 loaded 320x50 top shown");
+  EXPECT_EQ(read("bannerViewRec"),
+            "banner ca-app-pub-3940256099942544/6300978111 loaded 300x250 top hidden");
+  EXPECT_THAT(banners(),
+              ElementsAre("ads banner = 320x50 top shown", "ads banner = 300x250 top hidden"));
+
+  controller->ShowRecBanner();
+  controller->ShowInterstitialAd_GoogleAdPriority();
+  run(world, 2.1);
+  EXPECT_EQ(read("bannerViewRec"),
+            "banner ca-app-pub-3940256099942544/6300978111 loaded 300x250 top shown");
+  EXPECT_EQ(read("interstitialAd"), "interstitial ca-app-pub-3940256099942544/1033173712 unloaded")
+      << "an ad shows once";
+  controller->DestroyBannerAd();
+  EXPECT_EQ(read("bannerView"),
+            "banner ca-app-pub-3940256099942544/6300978111 destroyed 320x50 top hidden");
+  EXPECT_THAT(banners(), ElementsAre("ads banner = 300x250 top shown"));
 }
 
 }  // namespace

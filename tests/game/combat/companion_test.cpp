@@ -35,7 +35,7 @@ TEST(childFollowScript2, StandsIdleWithinThreeUnitsAndWalksBeyondThem) {
        {Case{3.0f, false}, Case{3.01f, true}, Case{1.0f, false}, Case{20.0f, true}}) {
     Companion t({c.distance, 0, 0});
     t.frames(1);
-    EXPECT_EQ(childFollowScript2::stopDis, 3.0f);
+    EXPECT_EQ(childFollowScript2::class_wide(t.world).stopDis, 3.0f);
     EXPECT_EQ(t.follow.Player.get(), &t.player);
     EXPECT_EQ(t.agent().enabled(), c.walks) << c.distance;
     EXPECT_EQ(t.agent().speed(), c.walks ? 10.0f : 0.0f) << c.distance;
@@ -68,6 +68,20 @@ TEST(childFollowScript2, FollowsAMovingPlayerAndStopsAtTheStopDistance) {
   const wb::Vec3 held = t.chick.transform().position();
   t.frames(60);
   EXPECT_EQ(t.chick.transform().position(), held);
+}
+
+// The stop distance is one for every companion of a world, and of that world only.
+TEST(childFollowScript2, TheStopDistanceOfOneWorldLeavesAnotherWorldsCompanionsAlone) {
+  Companion near_by({5, 0, 0});
+  Companion elsewhere({5, 0, 0});
+  near_by.frames(1);
+  elsewhere.frames(1);
+  ASSERT_TRUE(near_by.follow.type().find_field("stopDis")->set(near_by.follow, wb::Value(10.0)));
+  near_by.frames(1);
+  elsewhere.frames(1);
+  EXPECT_FALSE(near_by.agent().enabled());   // within its world's 10 units: it stands
+  EXPECT_TRUE(elsewhere.agent().enabled());  // beyond the 3 units of its own world: it walks
+  EXPECT_EQ(childFollowScript2::class_wide(elsewhere.world).stopDis, 3.0f);
 }
 
 }  // namespace

@@ -93,6 +93,49 @@ TEST_F(Attacks, MeleeHurtsTheFirstEnemyWithinThreeUnits) {
   }
 }
 
+// An animal pressed against the snake holds the ray's start, and a ray passes out of a
+// collider it starts in: the bite went through the animal that was biting back.
+TEST_F(Attacks, APointBlankBiteHitsTheAnimalTouchingTheSnake) {
+  struct Case {
+    const char* what;
+    const char* tag;  // the tag of the box that holds the attack point
+    bool rock_ahead;  // a rock between the point and an enemy further on
+    bool hurt;        // the box that holds the point loses health
+  };
+  const Case cases[] = {
+      {"an enemy holding the point is hit", "Enemy", false, true},
+      {"and one behind it is not", "Enemy", true, true},
+      {"a marked animal of level 1 is not hurt", "Enemy2", false, false},
+  };
+  for (const Case& c : cases) {
+    scenery = [c](wb::World& w) {
+      // The snake's own capsule holds the point too: it never counts.
+      w.find_path("/Player")->add<wb::CapsuleCollider>().set_radius(0.6f);
+      wb::Object& foe = enemy(w, -0.3f, c.tag);
+      foe.get<wb::BoxCollider>()->set_size({1.0f, 1.0f, 0.9f});  // z -0.3 .. 0.6
+      if (c.rock_ahead) {
+        wall(w, "Rock", {0.0f, 0.5f, 1.5f}, {1.0f, 1.0f, 0.2f});
+      }
+    };
+    start();
+    attacks().onclickattack();
+    EXPECT_EQ(foe_health(), c.hurt ? 0.85f : 1.0f) << c.what;
+    ASSERT_TRUE(attacks().Hitt) << c.what;
+    EXPECT_EQ(attacks().Hitt->object.get(), root("Foe")) << c.what;
+    EXPECT_EQ(attacks().Hitt->distance, 0.0f) << c.what;
+  }
+  // A rock that holds the point shields an enemy in front of it.
+  scenery = [](wb::World& w) {
+    enemy(w, 1.0f);
+    wall(w, "Rock", {0.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f});
+  };
+  start();
+  attacks().onclickattack();
+  EXPECT_EQ(foe_health(), 1.0f);
+  ASSERT_TRUE(attacks().Hitt);
+  EXPECT_EQ(attacks().Hitt->object.get(), root("Rock"));
+}
+
 TEST_F(Attacks, SevenBitesEmptyTheBarAndAnEighthLeavesItAtZero) {
   scenery = [](wb::World& w) { enemy(w, 2.0f); };
   start();
@@ -230,7 +273,7 @@ TEST_F(Attacks, VideoButtonsOfTheShopGrantNothing) {
   attacks().OnCLickvedio_button();
   EXPECT_EQ(prefs.get_int("coins"), 0);
   EXPECT_EQ(prefs.get_int("firecount"), 0);
-  EXPECT_FALSE(gameplay_ATTACK::RewardShow);
+  EXPECT_FALSE(gameplay_ATTACK::class_wide(world).RewardShow);
 }
 
 // --- bitten ---------------------------------------------------------------------------------
@@ -238,19 +281,36 @@ TEST_F(Attacks, VideoButtonsOfTheShopGrantNothing) {
 TEST_F(Attacks, ABiteReportGivesOneHitEffectAndTheBittenClipAndIsConsumed) {
   start();
   root("Player")->transform().set_position({3.0f, 0.0f, 4.0f});
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   frame();
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
   ASSERT_EQ(count("HitFlash"), 1);
   EXPECT_EQ(root("HitFlash")->transform().position(), wb::Vec3(3.0f, 0.0f, 4.0f));
   EXPECT_TRUE(playing("attacksnake"));
   frame();
-  EXPECT_EQ(count("HitFlash"), 1);   // no report, no effect
-  gameplay_ATTACK::snakeattack = 1;  // a bite that goes on reports every frame
+  EXPECT_EQ(count("HitFlash"), 1);                     // no report, no effect
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;  // a bite that goes on reports every frame
   frame();
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   frame();
   EXPECT_EQ(count("HitFlash"), 3);
+}
+
+// The bite report is one for the class within a world: a bite in another world of the same
+// process (another fuzz input, another test) never reaches this world's snake.
+TEST_F(Attacks, ABiteReportedInAnotherWorldIsNotHeardInThisOne) {
+  struct OtherWorld : Attacks {
+    using Attacks::count, Attacks::frame, Attacks::start, Attacks::world;
+    void TestBody() override {}
+  } other;
+  start();
+  other.start();
+  gameplay_ATTACK::class_wide(other.world).snakeattack = 1;
+  frame();
+  other.frame();
+  EXPECT_EQ(count("HitFlash"), 0);
+  EXPECT_FALSE(playing("attacksnake"));
+  EXPECT_EQ(other.count("HitFlash"), 1);
 }
 
 TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
@@ -260,11 +320,11 @@ TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
   start();
   wb::LogCapture log;
   for (int i = 0; i < 3; ++i) {
-    gameplay_ATTACK::snakeattack = 1;
+    gameplay_ATTACK::class_wide(world).snakeattack = 1;
     frame();
   }
   frame();
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   frame();
   EXPECT_EQ(log.count("sound: bite"), 2);
   attacks().onclickattack();
@@ -275,10 +335,10 @@ TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
 }
 
 TEST_F(Attacks, SceneStartClearsAStaleBiteReportAndSetsTheClipLayers) {
-  gameplay_ATTACK::snakeattack = 1;
+  gameplay_ATTACK::class_wide(world).snakeattack = 1;
   start();
   EXPECT_EQ(count("HitFlash"), 0);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
   const auto* clips = root("Player")->get<wb::ClipAnimation>();
   EXPECT_EQ(clips->layer("Attack"), 11);
   EXPECT_EQ(clips->layer("attacksnake"), 12);

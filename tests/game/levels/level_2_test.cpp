@@ -107,13 +107,13 @@ TEST_F(Level2, BitesDrainAtTheirRatesAndReportEveryFrame) {
   set_health(1.0f);
   frame();
   EXPECT_NEAR(health(), 1.0f - 0.15f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 1);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 1);
 
   place(30.0f, {0.0f, 0.0f, 1.0f}, 180.0f);
   set_health(1.0f);
   frame();
   EXPECT_NEAR(health(), 1.0f - 0.3f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 1);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 1);
 }
 
 TEST_F(Level2, ARockBetweenWolfAndPlayerTakesTheBite) {

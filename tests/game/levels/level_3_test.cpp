@@ -47,7 +47,7 @@ TEST_F(Level3, ChasesOnlyWhilePlayRunsButBitesWithinTwoAnyway) {
   set_health(1.0f);
   frame();
   EXPECT_NEAR(health(), 1.0f - 0.2f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);  // level 3 bites do not report
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);  // level 3 bites do not report
 }
 
 TEST_F(Level3, ExactlyTwoBitesAndHoldsTheChaseAboveTwoReleasesIt) {

@@ -56,7 +56,7 @@ TEST_F(Level4, ExactlyTwoRoamsAndOnlyNearerBites) {
   set_health(1.0f);
   frame();
   EXPECT_NEAR(health(), 1.0f - 0.1f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 1);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 1);
   EXPECT_FLOAT_EQ(rat().get<wb::NavAgent>()->speed(), 0.0f);
   EXPECT_FALSE(rat().get<randommove>()->enabled());
   EXPECT_TRUE(rat().get<wb::ClipAnimation>()->is_playing("Rat_idle"));

@@ -78,7 +78,7 @@ TEST_F(Level5, TheGuardBitesOnlyWhereItsShortRayReaches) {
   set_health(1.0f);
   frame();
   EXPECT_NEAR(health(), 1.0f - 0.3f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
 }
 
 TEST_F(Level5, TheFinishLineIsHiddenAndTheBrotherHeldUntilTheGuardDies) {

@@ -115,7 +115,7 @@ TEST_F(Level6, HunterChasesAtTenAndBitesAtTwo) {
   EXPECT_FALSE(bear().get<wb::NavAgent>()->enabled());
   EXPECT_FLOAT_EQ(speed_of(bear()), 0.0f);
   EXPECT_NEAR(health(), 1.0f - 0.15f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 1);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 1);
 }
 
 TEST_F(Level6, ThePlayersDefeatFreezesTheHunters) {

@@ -67,7 +67,7 @@ TEST_P(Level7Bands, TenAndTwoAreInside) {
     EXPECT_TRUE(boar().get<wb::ClipAnimation>()->is_playing("Run"));
   }
   EXPECT_EQ(health() < 1.0f, b.bites);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, b.bites ? 1 : 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, b.bites ? 1 : 0);
   if (b.bites) {
     EXPECT_NEAR(health(), 1.0f - 0.15f * static_cast<float>(kDt), 1e-6f);
     EXPECT_FLOAT_EQ(boar().get<wb::NavAgent>()->speed(), 0.0f);

@@ -42,7 +42,6 @@ class MissionTest : public ::testing::Test {
                               build(w);
                               return true;
                             }});
-    gameplay_ATTACK::snakeattack = 0;
   }
 
   // Loads the level and runs its first frame (scene start and one per-frame step).

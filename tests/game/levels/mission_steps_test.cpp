@@ -46,9 +46,9 @@ TEST_F(MissionSteps, ABiteDrainsRateTimesFrameTimeAndReportsOnlyWhereAsked) {
   set_health(1.0f);
   ASSERT_TRUE(bite_once({1.0f, 0.2f, false}));
   EXPECT_NEAR(health(), 1.0f - 0.2f * static_cast<float>(kDt), 1e-6f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
   ASSERT_TRUE(bite_once({1.0f, 0.2f, true}));
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 1);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 1);
 }
 
 TEST_F(MissionSteps, ABiteThatWouldGoBelowZeroLeavesExactlyZero) {
@@ -64,7 +64,7 @@ TEST_F(MissionSteps, AWallTakesTheBite) {
   set_health(1.0f);
   EXPECT_FALSE(bite_once({2.0f, 0.3f, true}));
   EXPECT_FLOAT_EQ(health(), 1.0f);
-  EXPECT_EQ(gameplay_ATTACK::snakeattack, 0);
+  EXPECT_EQ(gameplay_ATTACK::class_wide(world).snakeattack, 0);
 }
 
 TEST_F(MissionSteps, FacingAndClosingMoveByTheirShareOfTheFrame) {

@@ -185,6 +185,9 @@ TEST(Promotion, SaysWhenNoStorePageCanBeOpenedAndOnlyThen) {
   promo.Brant_promo();
   world.frame(kDt);
   EXPECT_FALSE(notice.active_self()) << "a page that opens needs no notice";
+  promo.Brant_promo();
+  world.frame(kDt);
+  EXPECT_FALSE(notice.active_self()) << "a repeat the platform drops is the same page opening";
 
   promo.store_page = "";
   promo.Brant_promo();

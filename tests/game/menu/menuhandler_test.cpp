@@ -17,6 +17,7 @@
 #include "engine/visual/model.hpp"
 #include "game/menu/menuCaller.hpp"
 #include "game/menu/menuhandler.hpp"
+#include "game/state/sound_recipes.hpp"
 #include "game/state/keys.hpp"
 #include "tests/game/frames.hpp"
 
@@ -333,7 +334,9 @@ TEST_F(MenuAfterIntro, TogglesSwapTheirTwoButtons) {
 // With sound in the world, the toggles mute what they say as well as swapping buttons.
 class MenuWithSound : public MenuAfterIntro {
  protected:
-  MenuWithSound() : audio(world.add_system(std::make_unique<wb::Audio>())) {}
+  MenuWithSound() : audio(world.add_system(std::make_unique<wb::Audio>())) {
+    add_game_sounds(audio.book());
+  }
   wb::Audio& audio;
 };
 
@@ -407,12 +410,12 @@ TEST_F(MenuAfterIntro, ExitQuitsTheGame) {
 
 TEST_F(MenuAfterIntro, VideoUnavailableNoticeShowsForTwoSeconds) {
   enter_menu();
-  menuhandler::RewardShow = true;
+  menuhandler::class_wide(world).RewardShow = true;
   world.frame(kDt);
   EXPECT_TRUE(shown(menu().no_vedio_availbe));
   run(2.05);
   EXPECT_FALSE(shown(menu().no_vedio_availbe));
-  EXPECT_FALSE(menuhandler::RewardShow);
+  EXPECT_FALSE(menuhandler::class_wide(world).RewardShow);
 }
 
 // A stand-in for the ad controller: found by its type name, asked by operation name.
