@@ -15,21 +15,6 @@
 
 namespace wb {
 
-struct Rect {
-  Vec2 min{0.0f};  // top-left corner
-  Vec2 max{0.0f};  // bottom-right corner
-
-  float width() const { return max.x - min.x; }
-  float height() const { return max.y - min.y; }
-  Vec2 size() const { return max - min; }
-  Vec2 center() const { return (min + max) * 0.5f; }
-  // Edges included.
-  bool contains(const Vec2& p) const {
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-  }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
 // "Canvas": the root of a UI tree; it covers the whole screen. Everything under it is laid
 // out in reference pixels and scaled by scale(), which follows the screen's width
 // (match 0), its height (match 1) or a blend of the two in between, so one layout serves
