@@ -19,7 +19,7 @@ namespace wb {
 // out in reference pixels and scaled by scale(), which follows the screen's width
 // (match 0), its height (match 1) or a blend of the two in between, so one layout serves
 // portrait and landscape phones.
-class Canvas : public Component {
+class Canvas final : public Component {
   WB_TYPE(Canvas)
  public:
   float reference_width = 1920.0f;
@@ -49,7 +49,7 @@ class Canvas : public Component {
 // `portrait_` value, where the scene gives one, takes the place of its plain value while
 // the UiSystem's screen is portrait; a value left out follows the plain one. So one file
 // holds both layouts and the window's or the runner's screen size picks between them.
-class UiRect : public Component {
+class UiRect final : public Component {
   WB_TYPE(UiRect)
  public:
   Vec2 anchor_min{0.5f, 0.5f};

@@ -221,9 +221,15 @@ void UiSystem::lay_out() {
       continue;
     }
     text->opacity_ = owner_locked ? kLockedCaption : 1.0f;
-    const Canvas* canvas = canvas_of(*object);
-    const float size = std::max(text->size * (canvas ? canvas->scale() : 1.0f), 4.0f);
-    const float room = std::max(screen_rect_of(*object).width(), size);
+    // Without a measure (a world that draws nothing) lines break only at '\n', whatever the
+    // size and room, so neither is worked out.
+    float size = 0.0f;
+    float room = 0.0f;
+    if (measure_) {
+      const Canvas* canvas = canvas_of(*object);
+      size = std::max(text->size * (canvas ? canvas->scale() : 1.0f), 4.0f);
+      room = std::max(screen_rect_of(*object).width(), size);
+    }
     text->lines_.clear();
     const char* start = text->text().data();
     for_each_line(text->text(), size, room, measure_, [&](std::string_view line) {
