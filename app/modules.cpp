@@ -27,6 +27,7 @@
 #include "engine/visual/register.hpp"
 #include "engine/visual/view_fade.hpp"
 #include "game/register.hpp"
+#include "game/state/icons.hpp"
 #include "game/state/sound_recipes.hpp"
 
 // Each module adds its registration and installation lines below.
@@ -89,7 +90,8 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
 
   // Clip animation and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
-  world.add_system(std::make_unique<wb::UiSystem>(world));
+  // The game's icons fill the UI's book.
+  game::add_game_icons(world.add_system(std::make_unique<wb::UiSystem>(world)).icons());
   // Props in the way of the follow camera fade: the frame does it, so the renderer only
   // reads.
   world.add_system(std::make_unique<wb::ViewFade>());
@@ -111,11 +113,9 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(std::make_unique<wb::admob::Network>(world));
   world.add_system(std::make_unique<wb::vexa::Network>(world));
 
-  // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
-  // windowed face installs its own surface, drawn over the game (app/windowed/windowed.cpp).
-  if (options.headless) {
-    world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::HeadlessAdSurface>()));
-  }
+  // Full-screen ads and banners: the same on every face; the run says whether the player
+  // or the simulated viewer leaves an ad (app/driver/run.cpp), the window draws them.
+  world.add_system(std::make_unique<wb::AdSurface>());
 }
 
 }  // namespace app

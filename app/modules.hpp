@@ -16,7 +16,6 @@ struct EngineOptions {
   std::filesystem::path data_dir;     // where the preference store lives; empty: the default
   std::string platform = "android";   // running platform reported to the game
   std::uint64_t seed = 1;             // the run's random seed
-  bool headless = true;               // no window, no renderer
   bool memory_store = false;          // keep the preference store in memory (fuzzing, tools)
 };
 

@@ -61,7 +61,6 @@ struct Options {
     e.data_dir = data_dir;
     e.platform = platform;
     e.seed = seed;
-    e.headless = headless;
     return e;
   }
 };

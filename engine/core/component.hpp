@@ -61,7 +61,7 @@ class Component {
   bool call_later(std::string_view name, double delay, std::int32_t arg = 0);
   // Withdraws every pending delayed call of `name` on this component.
   void cancel_calls(std::string_view name);
-  // Schedules an operation named by member pointer, `call_later(&gameplay::clearscreen, 2)`:
+  // Schedules an operation named by member pointer, `call_later(&Door::close, 2)`:
   // checked by the compiler. Called from the component itself, whose type T must be (world.hpp
   // defines these).
   template <typename T>
@@ -75,13 +75,16 @@ class Component {
   friend class Object;
   friend class World;
   friend class FindList;
+  friend struct ComponentDelete;
 
   Object* object_ = nullptr;
-  bool enabled_ = true;
+  // The two flags every hook pass tests sit side by side, so the test reads them at once.
   bool live_ = false;
-  bool created_ = false;
   bool started_ = false;
+  bool enabled_ = true;
+  bool created_ = false;
   bool start_queued_ = false;
+  std::uint16_t pool_ = 0;  // the world's pool its room came from (World::component_room)
   // Positions in the world's per-hook lists and find index (maintained by World).
   std::uint32_t hook_slot_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
   std::uint32_t find_slot_ = UINT32_MAX;

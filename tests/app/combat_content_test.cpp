@@ -137,8 +137,9 @@ TEST_F(CombatContent, EveryAnimalStandsInAColliderFittedToItsModel) {
           part->set_active(false);
         }
       }
-      std::optional<wb::Bounds> fit = wb::model_bounds(*rest.get<wb::Model>());
-      ASSERT_TRUE(fit) << name;
+      const wb::ModelBounds* bounds = rest.get<wb::Model>()->world_bounds();
+      ASSERT_NE(bounds, nullptr) << name;
+      std::optional<wb::Bounds> fit = bounds->box;
       if (on_child) {
         const wb::Vec3 scale = body.transform().local_scale();
         const wb::Vec3 offset = body.transform().local_position();

@@ -1,5 +1,7 @@
-// Every sound the content names has a recipe in the game's book: each scene's music loop
-// and each button's click, so no press is silent and no warning waits in a corner.
+// Every sound and picture the content names exists: each scene's music loop and each
+// button's click has a recipe in the game's sound book, each image's sprite and each map
+// marker's icon is one of the renderer's own shapes or an icon of the game's book, so no
+// press is silent and no picture falls back to a plain box.
 
 #include <gtest/gtest.h>
 
@@ -9,18 +11,27 @@
 #include "engine/audio/music.hpp"
 #include "engine/core/object.hpp"
 #include "engine/data/content.hpp"
+#include "engine/packages/minimap/minimap.hpp"
+#include "engine/render/ui_pass.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/elements.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "tests/app/real_game.hpp"
 
 namespace app {
 namespace {
 
-TEST(ContentSounds, EverySceneNamesOnlySoundsTheBookHas) {
+TEST(ContentNames, EverySceneNamesOnlySoundsAndPicturesThereAre) {
   SKIP_WITHOUT_SOURCE();
   test::FreshGame game;
   ASSERT_TRUE(game.opened());
   const wb::Audio* audio = game.world().system<wb::Audio>();
   ASSERT_NE(audio, nullptr);
+  const wb::UiSystem* ui = game.world().system<wb::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  auto drawn = [&](const std::string& name) {
+    return wb::is_own_sprite(name) || ui->icons().find(name) != nullptr;
+  };
   ASSERT_FALSE(audio->book().empty());
   ASSERT_NE(game.session().content(), nullptr);
   for (const wb::BuildEntry& entry : game.session().content()->build_list()) {
@@ -40,6 +51,13 @@ TEST(ContentSounds, EverySceneNamesOnlySoundsTheBookHas) {
         if (const auto* b = o->get<wb::Button>(); b && !b->sound.empty()) {
           EXPECT_NE(audio->book().find(b->sound), nullptr) << o->path() << " " << b->sound;
           EXPECT_NE(audio->book().find("denied"), nullptr);
+        }
+        if (const auto* image = o->get<wb::Image>()) {
+          EXPECT_TRUE(drawn(image->sprite)) << o->path() << " " << image->sprite;
+        }
+        if (const auto* marker = o->get<wb::MapMarker>();
+            marker && marker->icon != "dot" && marker->icon != "player") {
+          EXPECT_TRUE(drawn(marker->icon)) << o->path() << " " << marker->icon;
         }
         for (const wb::Object* child : o->children()) {
           stack.push_back(child);
