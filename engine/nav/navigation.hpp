@@ -30,6 +30,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/files/cache_folder.hpp"
 
 class dtCrowd;
 class dtNavMesh;
@@ -102,9 +103,11 @@ class Navigation : public System {
   const NavBuildInfo& last_build() const { return last_build_; }
   // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
   void clear_cache() { cache_.clear(); }
-  // Where built meshes are kept on disk (engine/nav/mesh_file.hpp); empty (the start): in
-  // memory only.
-  void set_cache_folder(std::filesystem::path folder) { cache_folder_ = std::move(folder); }
+  // Where built meshes are kept on disk (a cache folder, engine/nav/mesh_file.hpp); empty
+  // (the start): in memory only. Files aside that a killed start left there are removed.
+  void set_cache_folder(std::filesystem::path folder) {
+    disk_ = CacheFolder(std::move(folder), "walkable meshes");
+  }
   // Whether a mesh is built now (a pending one is not; ensure_mesh() builds it).
   bool has_mesh() const { return mesh_ != nullptr; }
   // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
@@ -184,7 +187,7 @@ class Navigation : public System {
   std::uint32_t generation_ = 1;
   bool mesh_pending_ = false;
   std::vector<CacheEntry> cache_;  // most recently used last
-  std::filesystem::path cache_folder_;
+  CacheFolder disk_;
 };
 
 }  // namespace wb
