@@ -39,7 +39,7 @@ constexpr int kTapPointer = 80;
 
 // The component a command starts from: the TYPE of TYPE.FIELD on the target's object. A
 // type: target that names the same type starts from the very instance it found.
-wb::Component* start_component(const wb::World& world, const wb::TypeRegistry& types,
+wb::Component* start_component(wb::World& world, const wb::TypeRegistry& types,
                                const std::string& target_text, const std::string& type_name,
                                std::string& reason) {
   Target target;
@@ -66,8 +66,8 @@ wb::Component* start_component(const wb::World& world, const wb::TypeRegistry& t
   return c;
 }
 
-wb::Object* target_object(const wb::World& world, const wb::TypeRegistry& types,
-                          const std::string& text, std::string& reason) {
+wb::Object* target_object(wb::World& world, const wb::TypeRegistry& types, const std::string& text,
+                          std::string& reason) {
   Target target;
   if (!parse_target(text, target, reason)) {
     return nullptr;

@@ -34,6 +34,9 @@ int fail(const std::string& message) {
 }
 
 bool has_display() {
+#if defined(WB_PAGE)
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (const char* v = std::getenv(name); v && *v) {
       return true;

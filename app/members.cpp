@@ -387,9 +387,8 @@ std::string format_place(const MemberPlace& place) {
   return format_value(place.value, place.type);
 }
 
-wb::Object* resolve_target(const Target& target, const wb::World& world,
-                           const wb::TypeRegistry& types, std::string& reason,
-                           wb::Component** component) {
+wb::Object* resolve_target(const Target& target, wb::World& world, const wb::TypeRegistry& types,
+                           std::string& reason, wb::Component** component) {
   if (component) {
     *component = nullptr;
   }
@@ -430,8 +429,8 @@ wb::Object* resolve_target(const Target& target, const wb::World& world,
 
 namespace {
 
-bool parse_object_ref(const std::string& word, const wb::World& world,
-                      const wb::TypeRegistry& types, wb::Value& out, std::string& reason) {
+bool parse_object_ref(const std::string& word, wb::World& world, const wb::TypeRegistry& types,
+                      wb::Value& out, std::string& reason) {
   if (word == "none") {
     out = wb::Value(wb::ObjectRef());
     return true;
@@ -448,7 +447,7 @@ bool parse_object_ref(const std::string& word, const wb::World& world,
   return true;
 }
 
-bool parse_component_ref(const std::string& word, const wb::ValueType& type, const wb::World& world,
+bool parse_component_ref(const std::string& word, const wb::ValueType& type, wb::World& world,
                          const wb::TypeRegistry& types, wb::Value& out, std::string& reason) {
   if (word == "none") {
     out = wb::Value(wb::AnyComponentRef{});
@@ -494,8 +493,8 @@ bool parse_component_ref(const std::string& word, const wb::ValueType& type, con
 }  // namespace
 
 bool parse_script_value(const std::vector<std::string>& words, const wb::ValueType& type,
-                        const wb::World& world, const wb::TypeRegistry& types,
-                        const AssetLookup& assets, wb::Value& out, std::string& reason) {
+                        wb::World& world, const wb::TypeRegistry& types, const AssetLookup& assets,
+                        wb::Value& out, std::string& reason) {
   const std::string expected = "expected " + type.describe();
   if (type.kind == wb::ValueKind::string) {
     std::string joined;

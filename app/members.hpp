@@ -67,13 +67,12 @@ using AssetLookup = std::function<wb::AssetPtr(std::string_view path)>;
 // the field's type, or "none"; asset references take a content path (through `assets`) or
 // "none".
 bool parse_script_value(const std::vector<std::string>& words, const wb::ValueType& type,
-                        const wb::World& world, const wb::TypeRegistry& types,
-                        const AssetLookup& assets, wb::Value& out, std::string& reason);
+                        wb::World& world, const wb::TypeRegistry& types, const AssetLookup& assets,
+                        wb::Value& out, std::string& reason);
 
 // The object a target names, or nullptr with `reason`. For a type: target `component` is
 // set to the instance found.
-wb::Object* resolve_target(const Target& target, const wb::World& world,
-                           const wb::TypeRegistry& types, std::string& reason,
-                           wb::Component** component = nullptr);
+wb::Object* resolve_target(const Target& target, wb::World& world, const wb::TypeRegistry& types,
+                           std::string& reason, wb::Component** component = nullptr);
 
 }  // namespace app

@@ -29,6 +29,8 @@
 #include "engine/visual/register.hpp"
 #include "engine/visual/view_fade.hpp"
 #include "game/register.hpp"
+#include "game/state/icons.hpp"
+#include "game/state/sound_recipes.hpp"
 
 // Each module adds its registration and installation lines below.
 
@@ -88,14 +90,17 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
 
   // Sound: named effects and music loops; the window attaches its audio device, the
   // headless runner logs each sound instead.
-  world.add_system(std::make_unique<wb::Audio>());
+  // The game's recipes fill its book.
+  auto& audio = world.add_system(std::make_unique<wb::Audio>());
+  game::add_game_sounds(audio.book());
 
   // Physics: steps with the fixed physics step and hands out trigger entries after it.
   world.add_system(std::make_unique<wb::PhysicsWorld>());
 
   // Clip animation and the UI (screen, pointer input).
   world.add_system(std::make_unique<wb::Animation>());
-  world.add_system(std::make_unique<wb::UiSystem>(world));
+  // The game's icons fill the UI's book.
+  game::add_game_icons(world.add_system(std::make_unique<wb::UiSystem>(world)).icons());
   // Props in the way of the follow camera fade: the frame does it, so the renderer only
   // reads.
   world.add_system(std::make_unique<wb::ViewFade>());

@@ -11,7 +11,12 @@ std::filesystem::path find_content_dir(const std::filesystem::path& program) {
     return env;
   }
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path exe;
+#if !defined(__EMSCRIPTEN__)
+  // A WebAssembly program is not /proc/self/exe (under node, that is node): its path is
+  // the one it was started by.
+  exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+#endif
   if (ec || exe.empty()) {
     exe = std::filesystem::absolute(program, ec);
   }

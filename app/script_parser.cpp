@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/real_text.hpp"
+
 namespace app {
 namespace {
 
@@ -231,11 +233,9 @@ bool parse_real(std::string_view text, double& out) {
     }
   }
   double value = 0.0;
-  auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   // Every real of the game is a float: a number beyond its range would become infinite.
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+  if (!wb::read_real(text, value) || !std::isfinite(value) ||
+      std::fabs(value) > std::numeric_limits<float>::max()) {
     return false;
   }
   out = value;

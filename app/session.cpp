@@ -1,5 +1,6 @@
 #include "app/session.hpp"
 
+#include <chrono>
 #include <system_error>
 
 #include "app/modules.hpp"
@@ -19,6 +20,11 @@ namespace {
 // of a clean content check made by another build is not believed. Empty when it cannot be
 // told: then no record is kept.
 std::string program_stamp() {
+#if defined(__EMSCRIPTEN__)
+  // A WebAssembly program has no file of its own here (under node, /proc/self/exe names
+  // node): its content is checked at every start.
+  return {};
+#else
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
@@ -32,8 +38,11 @@ std::string program_stamp() {
   if (ec) {
     return {};
   }
-  return program.string() + " " + std::to_string(size) + " " +
-         std::to_string(changed.time_since_epoch().count());
+  // In nanoseconds whatever the clock's own count (libc++ counts in a 128-bit integer).
+  const auto nanoseconds =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(changed.time_since_epoch()).count();
+  return program.string() + " " + std::to_string(size) + " " + std::to_string(nanoseconds);
+#endif
 }
 
 }  // namespace

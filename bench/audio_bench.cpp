@@ -1,5 +1,6 @@
-// Sound: the cost of making each kind of sound (done once, the first time it is asked for)
-// and of mixing one device buffer with the music and a full set of effects.
+// Sound: the cost of making each kind of the game's sounds from its recipe (done once, the
+// first time it is asked for) and of mixing one device buffer with the music and a full set
+// of effects.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,34 +8,45 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/synth.hpp"
+#include "game/state/sound_recipes.hpp"
 
 namespace {
 
+// The game's sound of that name, made from its recipe.
+wb::Sound make(std::string_view name) {
+  static const wb::SoundBook book = [] {
+    wb::SoundBook b;
+    game::add_game_sounds(b);
+    return b;
+  }();
+  return wb::synthesise(name, *book.find(name));
+}
+
 void BM_SynthesiseEffect(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(wb::synthesise("enemy_death"));
+    benchmark::DoNotOptimize(make("enemy_death"));
   }
 }
 BENCHMARK(BM_SynthesiseEffect)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseMenuLoop(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(wb::synthesise("menu"));
+    benchmark::DoNotOptimize(make("menu"));
   }
 }
 BENCHMARK(BM_SynthesiseMenuLoop)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseLevelLoop(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(wb::synthesise("level"));
+    benchmark::DoNotOptimize(make("level"));
   }
 }
 BENCHMARK(BM_SynthesiseLevelLoop)->Unit(benchmark::kMillisecond);
 
 // One 1024-sample buffer (23 ms of sound) with the music and 16 effects at once.
 void BM_MixFullBuffer(benchmark::State& state) {
-  auto music = std::make_shared<const wb::Sound>(*wb::synthesise("level"));
-  auto effect = std::make_shared<const wb::Sound>(*wb::synthesise("menu"));  // long enough
+  auto music = std::make_shared<const wb::Sound>(make("level"));
+  auto effect = std::make_shared<const wb::Sound>(make("menu"));  // long enough
   wb::Mixer mixer;
   mixer.set_music(music);
   for (std::size_t i = 0; i < wb::Mixer::kMaxVoices; ++i) {

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/core/real_text.hpp"
 
 #include "app/commands.hpp"
 #include "app/options.hpp"
@@ -20,12 +23,10 @@ namespace {
 
 constexpr const char* kMagic = "wildbite-input";
 
-// The shortest text that reads back as the same number.
+// The shortest text that reads back as the same number, on every platform.
 template <typename Real>
 std::string real(Real value) {
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  return wb::shortest_text(value);
 }
 
 const char* kind_word(InputEvent::Kind kind) {
@@ -67,9 +68,13 @@ void split_line(const std::string& line, std::vector<std::string>& words) {
 
 template <typename T>
 bool number(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && at == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return wb::read_real(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && at == end;
+  }
 }
 
 bool up_or_down(const std::string& how) {

@@ -78,13 +78,13 @@ void WindowPresenter::report_frame_time(const RunStats& stats) const {
       "frame time: %lld frames at %dx%d, %.2f ms per frame (update %.2f ms, draw %.2f ms), "
       "%.1f draw calls per frame (scene %.1f: %.1f parts, %.1f of them in %.1f batches, "
       "%.1f shadows, %.1f left out of view; UI %.1f: %.1f shapes), "
-      "%.0f triangles\n",
+      "%.0f triangles, the scene at %.0f%% of the window's width\n",
       static_cast<long long>(stats.frames), width_, height_, total * 1000.0 / n,
       stats.update_seconds * 1000.0 / n, draw_seconds_ * 1000.0 / n,
       per_frame(drawn_.scene_draw_calls + drawn_.ui_draw_calls), per_frame(drawn_.scene_draw_calls),
       per_frame(drawn_.parts), per_frame(drawn_.batched_parts), per_frame(drawn_.batches),
       per_frame(drawn_.shadows), per_frame(drawn_.culled), per_frame(drawn_.ui_draw_calls),
-      per_frame(drawn_.ui_shapes), per_frame(drawn_.triangles));
+      per_frame(drawn_.ui_shapes), per_frame(drawn_.triangles), drawn_.scale * 100.0 / p);
   std::fflush(stdout);
 }
 
@@ -99,6 +99,7 @@ void WindowPresenter::Drawn::add(const wb::RenderStats& scene, const wb::Painter
   ui_draw_calls += ui.draw_calls;
   ui_shapes += ui.shapes;
   triangles += scene.triangles + ui.triangles;
+  scale += scene.scale;
 }
 
 }  // namespace app

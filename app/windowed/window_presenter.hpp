@@ -43,6 +43,7 @@ class WindowPresenter final : public Presenter {
     std::int64_t scene_draw_calls = 0, parts = 0, batches = 0, batched_parts = 0, shadows = 0,
                  culled = 0;
     std::int64_t ui_draw_calls = 0, ui_shapes = 0, triangles = 0;
+    double scale = 0.0;  // the scene's resolution scales, summed
     void add(const wb::RenderStats& scene, const wb::PainterStats& ui);
   };
 

@@ -14,12 +14,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/console.hpp"
 #include "app/driver/run.hpp"
+#include "app/windowed/host_loop.hpp"
 #include "app/windowed/window_input.hpp"
 #include "app/windowed/window_presenter.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/sdl/audio_device.hpp"
@@ -63,71 +66,124 @@ wb::sdl::WindowOptions window_options(const Run& run) {
   return o;
 }
 
-}  // namespace
+// The scene's resolution: following the frame time in play, fixed at the full size in
+// automated runs (screenshots and tests are the same on every machine) unless
+// WB_RESOLUTION_SCALE says otherwise: a share of the window (0.5 to 1), or "follow".
+wb::ResolutionScale resolution_scale(const Run& run) {
+  const char* asked = std::getenv("WB_RESOLUTION_SCALE");
+  if (asked && std::string_view(asked) == "follow") {
+    return wb::ResolutionScale::following();
+  }
+  if (asked && *asked) {
+    char* end = nullptr;
+    const float share = std::strtof(asked, &end);
+    if (end && *end == '\0' && share >= wb::ResolutionScale::kLowest && share <= 1.0f) {
+      return wb::ResolutionScale::fixed(share);
+    }
+    wb::log_warning("WB_RESOLUTION_SCALE: expected a share from 0.5 to 1 or 'follow', found '{}'",
+                    asked);
+  }
+  return run.automated() ? wb::ResolutionScale::fixed(1.0f) : wb::ResolutionScale::following();
+}
 
-int run_windowed(const Options& options) {
-  std::string reason;
-  std::unique_ptr<Run> run = Run::open(options, Face::window, reason);
-  if (!run) {
-    return fail(reason);
+// Everything a windowed run holds, on the heap: a browser calls the turns back after the
+// call that set them up has returned, so nothing they use may live on its stack. Members go
+// in reverse: the sound device stops mixing before the world goes.
+struct WindowedGame {
+  std::unique_ptr<Run> run;
+  std::unique_ptr<wb::sdl::Window> window;
+  std::unique_ptr<wb::Renderer> renderer;
+  std::unique_ptr<wb::Painter> painter;
+  std::unique_ptr<CommandInterpreter> commands;
+  std::unique_ptr<Console> console;
+  wb::sdl::Devices devices;
+  std::unique_ptr<WindowInput> input;
+  std::unique_ptr<WindowPresenter> presenter;
+  std::unique_ptr<wb::sdl::AudioDevice> sound;
+  wb::PlatformServices* services = nullptr;
+  wb::UiSystem* ui = nullptr;
+
+  ~WindowedGame() {
+    if (services) {
+      services->set_vibration_handler({});
+    }
+    if (ui) {
+      ui->set_text_measure(nullptr);  // the painter goes before the world
+    }
   }
-  std::unique_ptr<wb::sdl::Window> window = wb::sdl::Window::open(window_options(*run), reason);
-  if (!window) {
-    return fail("cannot open a window (" + reason + "); use --headless to run without one");
+};
+
+std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string& reason) {
+  auto game = std::make_unique<WindowedGame>();
+  game->run = Run::open(options, Face::window, reason);
+  if (!game->run) {
+    return nullptr;
   }
-  std::unique_ptr<wb::Renderer> renderer = wb::Renderer::create(window->es(), reason);
-  std::unique_ptr<wb::Painter> painter =
-      renderer ? wb::Painter::create(window->es(), reason) : nullptr;
-  if (!renderer || !painter) {
-    return fail("the renderer could not start: " + reason);
+  Run& run = *game->run;
+  game->window = wb::sdl::Window::open(window_options(run), reason);
+  if (!game->window) {
+    reason = "cannot open a window (" + reason + "); use --headless to run without one";
+    return nullptr;
+  }
+  game->renderer = wb::Renderer::create(game->window->es(), reason);
+  game->painter = game->renderer ? wb::Painter::create(game->window->es(), reason) : nullptr;
+  if (!game->renderer || !game->painter) {
+    reason = "the renderer could not start: " + reason;
+    return nullptr;
   }
   if (const char* instancing = std::getenv("WB_INSTANCING"); instancing && *instancing == '0') {
-    renderer->set_instancing(false);
+    game->renderer->set_instancing(false);
   }
+  game->renderer->set_resolution(resolution_scale(run));
 
-  wb::World& world = run->world();
+  wb::World& world = run.world();
   // The frame lays the UI's text out with the font that draws it.
-  auto* ui = world.system<wb::UiSystem>();
-  if (ui) {
-    ui->set_text_measure(painter.get());
+  game->ui = world.system<wb::UiSystem>();
+  if (game->ui) {
+    game->ui->set_text_measure(game->painter.get());
   }
   auto& ads = static_cast<wb::AdView&>(
       world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   // The console shares the runner's commands; the game runs on while its lines do, so
   // what `frames` and `wait` ask for has passed by the time the next line is typed.
-  std::unique_ptr<CommandInterpreter> commands = run->session().commands("console", run->options());
-  Console console(*commands);
-  commands->set_output([&console](std::string_view line) { console.print(line); });
+  game->commands = run.session().commands("console", run.options());
+  game->console = std::make_unique<Console>(*game->commands);
+  game->commands->set_output(
+      [console = game->console.get()](std::string_view line) { console->print(line); });
 
-  wb::sdl::Devices devices;
-  WindowInput input(run->driver(), *window, devices, console);
-  WindowPresenter presenter(*window, *renderer, *painter, ads, console, run->options().screenshot,
-                            run->automated() || run->scripted());
-  run->driver().add_source(input, Driver::Place::first);
-  run->driver().set_presenter(&presenter);
+  game->input =
+      std::make_unique<WindowInput>(run.driver(), *game->window, game->devices, *game->console);
+  game->presenter = std::make_unique<WindowPresenter>(
+      *game->window, *game->renderer, *game->painter, ads, *game->console, run.options().screenshot,
+      run.automated() || run.scripted());
+  run.driver().add_source(*game->input, Driver::Place::first);
+  run.driver().set_presenter(game->presenter.get());
 
   // The device services of a desktop player: vibration rumbles the gamepad, and allowed
   // addresses (the store page) open in the browser, except in automated runs.
-  auto* services = world.system<wb::PlatformServices>();
-  if (services) {
-    services->set_vibration_handler([&devices]() { devices.rumble(); });
-    services->set_system_opener_enabled(!run->automated());
+  game->services = world.system<wb::PlatformServices>();
+  if (game->services) {
+    game->services->set_vibration_handler([devices = &game->devices]() { devices->rumble(); });
+    game->services->set_system_opener_enabled(!run.automated());
   }
   // Sound plays in the window; automated runs (tests, screenshots) stay silent and log
-  // their sounds as the runner does. The device stops mixing before the world goes.
-  std::unique_ptr<wb::sdl::AudioDevice> sound;
-  if (wb::Audio* audio = world.system<wb::Audio>(); audio && !run->automated()) {
-    sound = wb::sdl::AudioDevice::open(*audio);
+  // their sounds as the runner does.
+  if (wb::Audio* audio = world.system<wb::Audio>(); audio && !run.automated()) {
+    game->sound = wb::sdl::AudioDevice::open(*audio);
   }
+  return game;
+}
 
-  const int code = run_to_end(run->driver());
-  if (services) {
-    services->set_vibration_handler({});
+}  // namespace
+
+int run_windowed(const Options& options) {
+  std::string reason;
+  std::unique_ptr<WindowedGame> game = open_windowed(options, reason);
+  if (!game) {
+    return fail(reason);
   }
-  if (ui) {
-    ui->set_text_measure(nullptr);  // the painter goes before the world
-  }
-  return code;
+  Driver& driver = game->run->driver();
+  return run_host_loop(driver, std::shared_ptr<void>(std::move(game)));
 }
 
 }  // namespace app

@@ -12,20 +12,27 @@ std::shared_ptr<const Sound> Audio::sound(std::string_view name) {
   if (auto it = bank_.find(name); it != bank_.end()) {
     return it->second;
   }
-  std::optional<Sound> made = synthesise(name, rate_);
-  if (!made) {
+  const SoundRecipe* recipe = book_.find(name);
+  if (!recipe) {
     return nullptr;
   }
-  auto shared = std::make_shared<const Sound>(std::move(*made));
+  auto shared = std::make_shared<const Sound>(synthesise(name, *recipe, rate_));
   bank_.emplace(std::string(name), shared);
   return shared;
 }
 
+bool Audio::known(std::string_view name, std::string_view what) {
+  if (book_.empty() || book_.find(name)) {
+    return true;
+  }
+  if (warned_.insert(std::string(name)).second) {
+    log_warning("sound: no {} named \"{}\"", what, name);
+  }
+  return false;
+}
+
 void Audio::play(std::string_view name) {
-  if (!is_sound_name(name)) {
-    if (warned_.insert(std::string(name)).second) {
-      log_warning("sound: no sound named \"{}\"", name);
-    }
+  if (!known(name, "sound")) {
     return;
   }
   if (!has_output()) {
@@ -38,10 +45,7 @@ void Audio::play(std::string_view name) {
 }
 
 void Audio::play_music(std::string_view name) {
-  if (!is_sound_name(name)) {
-    if (warned_.insert(std::string(name)).second) {
-      log_warning("sound: no music named \"{}\"", name);
-    }
+  if (!known(name, "music")) {
     return;
   }
   if (music_ == name) {

@@ -11,7 +11,9 @@
 // With an output attached (the window's audio device, engine/platform/sdl/audio_device.hpp) the
 // sounds are synthesised the first time they are asked for and mixed on the device's thread.
 //
-// The names are listed in engine/audio/README.md. An unknown name logs a warning once.
+// What a name sounds like is the book's recipe (sound_recipe.hpp), which the game fills
+// before play; a name the book lacks logs a warning once and plays nothing. A world whose
+// book is empty (a bare test world) logs every request as asked.
 // Main thread only, apart from what the Mixer says of itself.
 
 #include <map>
@@ -21,6 +23,7 @@
 #include <string_view>
 
 #include "engine/audio/mixer.hpp"
+#include "engine/audio/sound_recipe.hpp"
 #include "engine/core/world.hpp"
 
 namespace wb {
@@ -52,9 +55,17 @@ class Audio : public System {
 
   Mixer& mixer() { return mixer_; }
 
+  // The recipes by name; filled before play (a recipe added later is made when first
+  // asked for).
+  SoundBook& book() { return book_; }
+  const SoundBook& book() const { return book_; }
+
  private:
   std::shared_ptr<const Sound> sound(std::string_view name);
+  // False, with one warning for each name, when the book has no recipe of that name.
+  bool known(std::string_view name, std::string_view what);
 
+  SoundBook book_;
   Mixer mixer_;
   int rate_ = 0;
   std::string music_;

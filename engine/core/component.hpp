@@ -61,7 +61,7 @@ class Component {
   bool call_later(std::string_view name, double delay, std::int32_t arg = 0);
   // Withdraws every pending delayed call of `name` on this component.
   void cancel_calls(std::string_view name);
-  // Schedules an operation named by member pointer, `call_later(&gameplay::clearscreen, 2)`:
+  // Schedules an operation named by member pointer, `call_later(&Door::close, 2)`:
   // checked by the compiler. Called from the component itself, whose type T must be (world.hpp
   // defines these).
   template <typename T>

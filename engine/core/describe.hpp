@@ -1,12 +1,12 @@
 #pragma once
 // The compact declaration of a component type, kept next to its class:
 //
-//   const wb::TypeInfo& gameplay::static_type() {
-//     static const wb::TypeInfo info = wb::describe<gameplay>("gameplay")
-//         .field("totaltime", &gameplay::totaltime)
-//         .field("pusefailclear", &gameplay::pusefailclear)
-//         .op("onclickbutton", &gameplay::onclickbutton)
-//         .op("TimeControls", &gameplay::TimeControls)
+//   const wb::TypeInfo& Door::static_type() {
+//     static const wb::TypeInfo info = wb::describe<Door>("Door")
+//         .field("open_seconds", &Door::open_seconds)
+//         .field("hinges", &Door::hinges)
+//         .op("open", &Door::open)
+//         .op("set_lock", &Door::set_lock)
 //         .build();
 //     return info;
 //   }

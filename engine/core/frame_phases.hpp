@@ -21,6 +21,10 @@ constexpr std::string_view frame_phase_name(FramePhase phase) {
   return kNames[static_cast<std::size_t>(phase)];
 }
 
+// The clock the phases are measured with, in seconds: the calling thread's processor time
+// (in WebAssembly, which has none, the wall clock).
+double frame_phase_clock();
+
 // Processor seconds spent in each phase over the frames counted since the tally was made or reset.
 struct FramePhaseTimes {
   std::array<double, kFramePhaseCount> seconds{};

@@ -1,5 +1,6 @@
 #include "engine/core/object.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/world.hpp"
 
 namespace wb {
@@ -84,12 +85,15 @@ void Object::update_hierarchy_activity() {
 }
 
 void Object::set_parent(Object* parent) {
-  if (parent == parent_ || parent == this) {
+  if (parent == parent_) {
+    return;
+  }
+  if (parent && !WB_ASSERT(&parent->world_ == &world_, "a parent lives in the same world")) {
     return;
   }
   for (Object* p = parent; p; p = p->parent_) {
-    if (p == this) {
-      return;  // would make a cycle
+    if (!WB_ASSERT(p != this, "an object is parented neither under itself nor its own subtree")) {
+      return;
     }
   }
   Vec3 position = transform_.position();

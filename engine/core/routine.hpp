@@ -12,9 +12,25 @@
 // component's object is deactivated or removed. A routine never resumes in the frame in
 // which it began to wait, so waiting 0 seconds means "a following frame".
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+// The coroutine machinery comes from <coroutine>; a standard library that ships it only as
+// the coroutines TS (libc++ 13, the browser build's) has it in <experimental/coroutine>,
+// where the compiler looks for it then. Only this header names it.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace wb::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace wb::coro
+#else
+#include <experimental/coroutine>
+namespace wb::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace wb::coro
+#endif
 
 namespace wb {
 
@@ -24,14 +40,14 @@ class Routine {
     double wait_seconds = 0.0;  // what the routine waits for at its current suspension
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle handle) : handle_(handle) {}

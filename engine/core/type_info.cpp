@@ -1,5 +1,6 @@
 #include "engine/core/type_info.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/event_list.hpp"
 
@@ -90,7 +91,9 @@ void EventList::raise() const {
 }
 
 bool TypeRegistry::add(const TypeInfo& type) {
-  return types_.emplace(type.name(), &type).second;
+  auto [it, added] = types_.emplace(type.name(), &type);
+  WB_ASSERT(added || it->second == &type, "two types are registered under one name");
+  return added;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {

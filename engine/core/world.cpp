@@ -24,15 +24,21 @@ const std::vector<Object*> kNoObjects;
 std::vector<Object*> g_removal_subtree;
 std::vector<std::unique_ptr<Object>> g_removal_doomed;
 
+}  // namespace
+
 // The main thread's own processor time: measured phases leave out the time the thread
-// waited for a core, which on a busy machine would swamp them.
-double thread_seconds() {
+// waited for a core, which on a busy machine would swamp them. WebAssembly has no
+// processor clock; the wall time of its one thread stands in.
+double frame_phase_clock() {
+#if defined(__EMSCRIPTEN__)
+  constexpr clockid_t kClock = CLOCK_MONOTONIC;
+#else
+  constexpr clockid_t kClock = CLOCK_THREAD_CPUTIME_ID;
+#endif
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(kClock, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
-
-}  // namespace
 
 World::World() = default;
 
@@ -71,9 +77,9 @@ void World::timed(FramePhase phase, Part&& part) {
     part();
     return;
   }
-  const double start = thread_seconds();
+  const double start = frame_phase_clock();
   part();
-  phase_times_->seconds[static_cast<std::size_t>(phase)] += thread_seconds() - start;
+  phase_times_->seconds[static_cast<std::size_t>(phase)] += frame_phase_clock() - start;
 }
 
 template <typename... Args>
@@ -351,7 +357,7 @@ void World::keep_across_loads(Object& object) {
   object.root().kept_across_loads_ = true;
 }
 
-Object* World::resolve(ObjectId id) const {
+Object* World::resolve(ObjectId id) {
   if (id.index >= slots_.size()) {
     return nullptr;
   }
@@ -359,7 +365,7 @@ Object* World::resolve(ObjectId id) const {
   return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
-Object* World::find_path(std::string_view path) const {
+Object* World::find_path(std::string_view path) {
   while (!path.empty() && path.front() == '/') {
     path.remove_prefix(1);
   }
@@ -513,7 +519,9 @@ void World::object_activity_changed(Object& o) {
 }
 
 void World::tag_changed(Object& o, const std::string& old_tag) {
-  if (o.tag_slot_ == UINT32_MAX) {
+  // The index holds the active objects with a tag; an active object that had none joins it
+  // now, one that is inactive joins when it becomes active.
+  if (!o.active_in_hierarchy_) {
     return;
   }
   std::string current = std::move(o.tag_);
@@ -624,21 +632,17 @@ FindList* World::find_list(const TypeInfo& type) const {
   return it == find_index_.end() ? nullptr : &it->second;
 }
 
-Component* World::find(const TypeInfo& type) const {
+Component* World::find(const TypeInfo& type) {
   const FindList* list = find_list(type);
   return list ? list->first() : nullptr;
 }
 
-FoundComponents<Component> World::find_all(const TypeInfo& type) const {
-  return FoundComponents<Component>(find_list(type));
-}
-
-Object* World::find_with_tag(std::string_view tag) const {
+Object* World::find_with_tag(std::string_view tag) {
   const auto& all = find_all_with_tag(tag);
   return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) const {
+const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) {
   if (last_tag_ && last_tag_->first == tag) {
     return last_tag_->second;
   }

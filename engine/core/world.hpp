@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/common_values.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/find_index.hpp"
@@ -83,11 +85,14 @@ class World {
   // Marks the object's root to survive scene loads.
   void keep_across_loads(Object& object);
   // Root objects in creation order (scene objects and kept objects alike).
-  const std::vector<Object*>& roots() const { return roots_; }
+  const std::vector<Object*>& roots() { return roots_; }
+  std::span<const Object* const> roots() const { return {roots_.data(), roots_.size()}; }
   // Resolves a handle; nullptr when the object no longer exists.
-  Object* resolve(ObjectId id) const;
+  Object* resolve(ObjectId id);
+  const Object* resolve(ObjectId id) const { return mutable_self().resolve(id); }
   // "/Canvas/Menu/Play" → the object, searching the roots by name.
-  Object* find_path(std::string_view path) const;
+  Object* find_path(std::string_view path);
+  const Object* find_path(std::string_view path) const { return mutable_self().find_path(path); }
 
   // --- moves -------------------------------------------------------------------------
   // The objects whose own transform was set since the last call, each listed once, handed
@@ -99,23 +104,47 @@ class World {
   void take_moves(std::vector<ObjectRef>& into);
 
   // --- find --------------------------------------------------------------------------
+  // Each find has a const form for readers of a const World (the draw): it hands out the
+  // same objects and components, read-only.
+  //
   // The first component of exactly this type on an active object, or nullptr. O(1).
-  Component* find(const TypeInfo& type) const;
+  Component* find(const TypeInfo& type);
+  const Component* find(const TypeInfo& type) const { return mutable_self().find(type); }
   template <typename T>
-  T* find() const {
+  T* find() {
     return static_cast<T*>(find(T::static_type()));
+  }
+  template <typename T>
+  const T* find() const {
+    return static_cast<const T*>(find(T::static_type()));
   }
   // Every component of this type on an active object (order unspecified but deterministic),
   // for a range-for. The loop may switch objects on and off or remove them: components that
   // leave are skipped, those that arrive are not visited by this loop (find_index.hpp).
-  FoundComponents<Component> find_all(const TypeInfo& type) const;
+  FoundComponents<Component> find_all(const TypeInfo& type) {
+    return FoundComponents<Component>(find_list(type));
+  }
+  FoundComponents<const Component> find_all(const TypeInfo& type) const {
+    return FoundComponents<const Component>(find_list(type));
+  }
   template <typename T>
-  FoundComponents<T> find_all() const {
+  FoundComponents<T> find_all() {
     return FoundComponents<T>(find_list(T::static_type()));
   }
+  template <typename T>
+  FoundComponents<const T> find_all() const {
+    return FoundComponents<const T>(find_list(T::static_type()));
+  }
   // The first active object with this tag, or nullptr. O(1).
-  Object* find_with_tag(std::string_view tag) const;
-  const std::vector<Object*>& find_all_with_tag(std::string_view tag) const;
+  Object* find_with_tag(std::string_view tag);
+  const Object* find_with_tag(std::string_view tag) const {
+    return mutable_self().find_with_tag(tag);
+  }
+  const std::vector<Object*>& find_all_with_tag(std::string_view tag);
+  std::span<const Object* const> find_all_with_tag(std::string_view tag) const {
+    const std::vector<Object*>& all = mutable_self().find_all_with_tag(tag);
+    return {all.data(), all.size()};
+  }
 
   // --- scenes ------------------------------------------------------------------------
   BuildList& build_list() { return build_list_; }
@@ -191,7 +220,11 @@ class World {
   // Components ask for their system in their hooks, many times a frame: a short list
   // compared by address (hashing a type_index hashes the type's name).
   template <typename T>
-  T* system() const {
+  const T* system() const {
+    return mutable_self().system<T>();
+  }
+  template <typename T>
+  T* system() {
     const std::type_info& wanted = typeid(T);
     for (const SystemOfType& s : systems_by_type_) {
       if (s.type == &wanted) {
@@ -214,6 +247,9 @@ class World {
   friend class Object;
   friend class Component;
   friend class Transform;
+
+  // The const accessors share the lookups of the others; none of them changes the world.
+  World& mutable_self() const { return const_cast<World&>(*this); }
 
   struct Slot {
     std::unique_ptr<Object> object;
@@ -361,22 +397,20 @@ class World {
 };
 
 // Component::call_later by member pointer needs the World, so it is defined here.
-// A member of another type than this component's is refused (with an error line) rather
-// than called on the wrong object.
+// A member of another type than this component's is broken wiring: refused rather than
+// called on the wrong object.
 template <typename T>
 void Component::call_later(void (T::*operation)(), double delay) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 template <typename T>
 void Component::call_later(void (T::*operation)(std::int32_t), double delay, std::int32_t arg) {
-  if (T* self = dynamic_cast<T*>(this)) {
+  T* self = dynamic_cast<T*>(this);
+  if (WB_ASSERT(self, "a component calls later an operation of its own type")) {
     world().call_later(*self, operation, delay, arg);
-  } else {
-    log_error("{} cannot call an operation of another type later", type().name());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/real_text.hpp"
+
 namespace wb {
 
 namespace {
@@ -123,8 +125,7 @@ std::optional<double> read_real(const YamlNode& node, ErrorSink& errors) {
   if (node.is_scalar()) {
     std::string_view s = trim_plus(node.text());
     double value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (!s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(value)) {
+    if (read_real(s, value) && std::isfinite(value)) {
       // Every real field is a float: 1e300 would become infinite there.
       if (std::fabs(value) <= std::numeric_limits<float>::max()) {
         return value;

@@ -37,11 +37,13 @@ std::string_view to_string(Reachability reachability);
 // Looks at the machine's network interfaces now: an interface that is up and running, is
 // not the loopback and has an IPv4 or IPv6 address makes the network reachable; it counts
 // as carrier data when every such interface is a cellular modem (wwan*, rmnet*, ccmni*,
-// ppp*), as local network otherwise. Costs one getifaddrs call.
+// ppp*), as local network otherwise. Costs one getifaddrs call. In a browser:
+// navigator.onLine, online counting as the local network (and node as online).
 Reachability measure_reachability();
 
 // The machine's physical memory in MB (1 MB = 1024 × 1024 bytes), from sysconf or else
-// /proc/meminfo; 0 when neither tells.
+// /proc/meminfo; 0 when neither tells. In a browser: navigator.deviceMemory where the
+// browser tells it (else 0), under node the machine's.
 int measure_memory_mb();
 
 // True for the addresses open_address accepts:
@@ -87,7 +89,8 @@ class PlatformServices : public System {
   // set_system_opener_enabled(true) was called, handed to xdg-open as a plain argument (no
   // shell is involved); false when xdg-open cannot be started. The opener inherits no
   // descriptor of the game: its standard input, output and error are /dev/null and every
-  // other descriptor is closed.
+  // other descriptor is closed. In a browser the system opener is window.open: a new tab
+  // that cannot reach back into the game's page (false where there is no window).
   bool open_address(std::string_view address);
   // The same, telling why an address was not opened: refused (not an address of the kind
   // above), repeated (within kOpenInterval of the last one opened) or failed (xdg-open

@@ -106,6 +106,11 @@ std::string errno_text(int error) {
   return std::strerror(error);
 }
 
+bool is_folder(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Creates every missing folder of `dir` with mode 0700; folders that exist stay as they are.
 bool make_private_dirs(const std::filesystem::path& dir, std::string& reason) {
   std::filesystem::path prefix;
@@ -114,8 +119,10 @@ bool make_private_dirs(const std::filesystem::path& dir, std::string& reason) {
     if (::mkdir(prefix.c_str(), 0700) == 0) {
       // The umask may have taken bits away; the owner needs all three.
       ::chmod(prefix.c_str(), 0700);
-    } else if (errno != EEXIST) {
-      reason = errno_text(errno);
+    } else if (const int error = errno; error != EEXIST && !is_folder(prefix)) {
+      // A folder that is there is what was asked for, whatever mkdir said of it (the
+      // browser's file system answers EINVAL for the root).
+      reason = errno_text(error);
       return false;
     }
   }
@@ -562,6 +569,9 @@ bool Preferences::write_through(const std::string& key, Entry& entry) {
   }
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
+  if (entry.stored && written_hook_) {
+    written_hook_();
+  }
   return entry.stored;
 }
 
@@ -713,6 +723,9 @@ bool Preferences::save() {
   if (dir_fd >= 0) {
     ::fsync(dir_fd);
     ::close(dir_fd);
+  }
+  if (done && written_hook_) {
+    written_hook_();
   }
   return done;
 }

@@ -45,6 +45,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,6 +125,11 @@ class Preferences : public System {
   // True when no file is open for writing (in-memory store, or a store in trouble).
   bool in_memory() const { return db_ == nullptr || !writable_; }
 
+  // Called on the main thread after each write that reached the file and after each save
+  // that did: a host whose file system is a copy in memory (the browser's, kept in
+  // IndexedDB) writes the copy back then, so what the store acknowledged survives the page.
+  void set_written_hook(std::function<void()> hook) { written_hook_ = std::move(hook); }
+
   // Tries the writes that are waiting every kRetrySeconds of real time.
   void on_frame(World& world, float frame_time) override;
   // Tries the writes that are waiting now (what on_frame does when the time has come).
@@ -169,6 +175,7 @@ class Preferences : public System {
   bool writable_ = false;
   bool permanent_read_only_ = false;
   bool saving_ = true;
+  std::function<void()> written_hook_;
   std::string trouble_;
   int folder_lock_ = -1;  // descriptor of the data folder, locked while this run owns it
   double since_retry_ = 0.0;

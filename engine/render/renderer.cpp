@@ -226,6 +226,25 @@ void main() {
 }
 )";
 
+// The scene drawn at a smaller scale, stretched over the window (linear filtering).
+constexpr std::string_view kCopyVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_picture;
+out vec4 o_colour;
+void main() {
+  o_colour = vec4(texture(u_picture, v_uv).rgb, 1.0);
+}
+)";
+
 Vec3 safe_normal(const Vec3& v, const Vec3& fallback) {
   float l = glm::length(v);
   return l > 1e-5f ? v / l : fallback;
@@ -306,7 +325,7 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
   // Instanced arrays are core in both dialects the window opens (OpenGL 3.3, OpenGL ES
   // 3.0); an older context, or batch shaders the driver refuses, draws part by part.
-  r->instancing_supported_ = epoxy_gl_version() >= (es ? 30 : 33);
+  r->instancing_supported_ = gpu::context_version() >= (es ? 30 : 33);
   std::string batch_error;
   for (Pattern pattern : {Pattern::none, Pattern::one_plane, Pattern::three_planes}) {
     const std::string defines =
@@ -332,6 +351,11 @@ std::unique_ptr<Renderer> Renderer::create(bool es, std::string& error) {
   if (!r->shadow_program_) {
     return nullptr;
   }
+  r->copy_program_ = gpu::build_program(kCopyVertex, kCopyFragment, es, error);
+  if (!r->copy_program_) {
+    return nullptr;
+  }
+  r->copy_picture_uniform_ = glGetUniformLocation(r->copy_program_, "u_picture");
   if (r->instancing_supported_) {
     r->shadow_batch_program_ =
         gpu::build_program(kShadowBatchVertex, kShadowFragment, es, batch_error);
@@ -446,6 +470,63 @@ Renderer::~Renderer() {
   glDeleteProgram(shadow_batch_program_);
   glDeleteProgram(sky_program_);
   glDeleteProgram(shadow_program_);
+  glDeleteProgram(copy_program_);
+  glDeleteFramebuffers(1, &target_.framebuffer);
+  glDeleteTextures(1, &target_.colour);
+  glDeleteRenderbuffers(1, &target_.depth);
+}
+
+bool Renderer::bind_target(int width, int height) {
+  if (target_.framebuffer && target_.width == width && target_.height == height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    return true;
+  }
+  glDeleteFramebuffers(1, &target_.framebuffer);
+  glDeleteTextures(1, &target_.colour);
+  glDeleteRenderbuffers(1, &target_.depth);
+  target_ = {};
+  glGenTextures(1, &target_.colour);
+  glBindTexture(GL_TEXTURE_2D, target_.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenRenderbuffers(1, &target_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &target_.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+  target_.width = width;
+  target_.height = height;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log_warning("render: no smaller picture for the scene ({}x{}); drawing it at full size", width,
+                height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolution_ = ResolutionScale::fixed(1.0f);
+    return false;
+  }
+  return true;
+}
+
+void Renderer::copy_target(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(copy_program_);
+  program_in_use_ = copy_program_;
+  glUniform1i(copy_picture_uniform_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.colour);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  glBindVertexArray(0);
 }
 
 const Renderer::GpuMesh& Renderer::mesh_for(Shape shape, const Vec3& size) {
@@ -893,7 +974,18 @@ void Renderer::draw_scene(const World& world, int width, int height) {
   frame_uniforms_set_ = {};
   width = std::max(width, 1);
   height = std::max(height, 1);
-  glViewport(0, 0, width, height);
+  const auto now = std::chrono::steady_clock::now();
+  if (last_draw_ != std::chrono::steady_clock::time_point{}) {
+    resolution_.frame_took(std::chrono::duration<double>(now - last_draw_).count());
+  }
+  last_draw_ = now;
+  // The scene's own picture: the framebuffer itself at scale 1.
+  const float scale = resolution_.scale();
+  const int scene_width = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int scene_height = std::max(1, static_cast<int>(std::lround(height * scale)));
+  const bool smaller = scale < 1.0f && bind_target(scene_width, scene_height);
+  stats_.scale = smaller ? scale : 1.0f;
+  glViewport(0, 0, smaller ? scene_width : width, smaller ? scene_height : height);
   const Look look = choose_view(world, width, height);
   collect(world);
   clear(look);
@@ -901,6 +993,9 @@ void Renderer::draw_scene(const World& world, int width, int height) {
   sky_pass(look);
   shadow_pass(look);  // over the opaque parts and the sky, under the see-through ones
   see_through_pass(look);
+  if (smaller) {
+    copy_target(width, height);
+  }
   // A driver error is a bug of ours; say so once rather than every frame.
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !reported_gl_error_) {
     reported_gl_error_ = true;

@@ -21,6 +21,7 @@
 // and pattern textures are made on first use and kept until the renderer goes.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/resolution_scale.hpp"
 #include "engine/visual/mesh.hpp"
 
 namespace wb {
@@ -45,8 +47,9 @@ struct RenderStats {
   int batched_parts = 0;  // the parts those batches drew
   int triangles = 0;
   int shadows = 0;
-  int faded = 0;   // props drawn see-through because they stood between the eye and the player
-  int culled = 0;  // parts and shadows left out, wholly outside the view
+  int faded = 0;       // props drawn see-through because they stood between the eye and the player
+  int culled = 0;      // parts and shadows left out, wholly outside the view
+  float scale = 1.0f;  // of the window's width and height the scene was drawn at
 };
 
 // Where the eye is and how it projects, for the 3D pass and for placing world-space UI.
@@ -73,8 +76,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears and draws the world into the current framebuffer of width × height pixels.
+  // Clears and draws the world into the current framebuffer of width × height pixels. At a
+  // resolution scale under 1 the scene is drawn into a smaller picture first and stretched
+  // over the framebuffer; what is drawn afterwards (the UI) keeps every pixel.
   void draw_scene(const World& world, int width, int height);
+  // The scale the scene is drawn at: fixed at 1 unless set. A following scale is fed the
+  // time between draw_scene calls (one per presented frame).
+  void set_resolution(ResolutionScale resolution) { resolution_ = resolution; }
+  const ResolutionScale& resolution() const { return resolution_; }
   const RenderStats& stats() const { return stats_; }
   // Batches repeated parts into instanced draws (on when the context has instancing, as
   // OpenGL 3.3 and OpenGL ES 3.0 do). Off: one draw call per part and per shadow.
@@ -120,7 +129,21 @@ class Renderer {
 
   // By Matrices, then Pattern (none, one_plane, three_planes).
   std::array<std::array<unsigned, 3>, 2> object_programs_{};
-  unsigned sky_program_ = 0, shadow_program_ = 0, shadow_batch_program_ = 0;
+  unsigned sky_program_ = 0, shadow_program_ = 0, shadow_batch_program_ = 0, copy_program_ = 0;
+  int copy_picture_uniform_ = -1;
+  // The smaller picture the scene is drawn into below scale 1, made again when its size
+  // changes.
+  struct Target {
+    unsigned framebuffer = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  Target target_;
+  ResolutionScale resolution_ = ResolutionScale::fixed(1.0f);
+  std::chrono::steady_clock::time_point last_draw_{};
+  // Binds a target of width × height (made or made again as needed); false when the driver
+  // cannot make one, and the scene is drawn at full size.
+  bool bind_target(int width, int height);
+  void copy_target(int width, int height);
   // The program bound now, and which object programs have this frame's view and light.
   unsigned program_in_use_ = 0;
   std::array<std::array<bool, 3>, 2> frame_uniforms_set_{};

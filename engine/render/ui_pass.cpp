@@ -31,24 +31,31 @@ Vec4 lighter(Vec4 c, float f) {
   return {c.r + (1.0f - c.r) * f, c.g + (1.0f - c.g) * f, c.b + (1.0f - c.b) * f, c.a};
 }
 
-// A polyline as quads of the given thickness (icons are drawn with strokes).
-void stroke(Painter& p, std::initializer_list<Vec2> points, float thickness, Vec4 colour) {
+// A polyline as quads of the given thickness, with round joints and ends (icons are drawn
+// with strokes); `at` places each point.
+template <typename Points, typename Place>
+void stroke(Painter& p, const Points& points, Place at, float thickness, Vec4 colour) {
   const Vec2* prev = nullptr;
-  for (const Vec2& pt : points) {
+  Vec2 last{0.0f};
+  for (const Vec2& raw : points) {
+    const Vec2 pt = at(raw);
     if (prev) {
-      Vec2 d = pt - *prev;
+      Vec2 d = pt - last;
       float l = glm::length(d);
       if (l > 1e-3f) {
         Vec2 n = Vec2(-d.y, d.x) / l * (thickness * 0.5f);
-        Vec2 a = *prev + n, b = pt + n, c = pt - n, e = *prev - n;
-        p.quad(a, b, c, e, colour);
+        p.quad(last + n, pt + n, pt - n, last - n, colour);
       }
-      p.disc(pt, thickness * 0.5f, colour);
-    } else {
-      p.disc(pt, thickness * 0.5f, colour);
     }
-    prev = &pt;
+    p.disc(pt, thickness * 0.5f, colour);
+    last = pt;
+    prev = &last;
   }
+}
+
+void stroke(Painter& p, std::initializer_list<Vec2> points, float thickness, Vec4 colour) {
+  stroke(
+      p, points, [](Vec2 v) { return v; }, thickness, colour);
 }
 
 void star(Painter& p, Vec2 c, float r, Vec4 colour) {
@@ -65,125 +72,254 @@ void star(Painter& p, Vec2 c, float r, Vec4 colour) {
 
 }  // namespace
 
-void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 colour) {
-  Vec2 size = max - min;
-  Vec2 c = (min + max) * 0.5f;
-  float s = std::min(size.x, size.y);
-  float r = s * 0.5f;
+void draw_icon(Painter& p, const Icon& icon, Vec2 min, Vec2 max, Vec4 colour) {
+  const Vec2 c = (min + max) * 0.5f;
+  const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+  auto at = [&](Vec2 v) { return c + v * r; };
+  for (const IconShape& shape : icon) {
+    const Vec4 tone = shape.shade < 0.0f   ? darker(colour, 1.0f + shape.shade)
+                      : shape.shade > 0.0f ? lighter(colour, shape.shade)
+                                           : colour;
+    const std::vector<Vec2>& pts = shape.points;
+    auto has = [&](std::size_t n) { return pts.size() >= n; };
+    switch (shape.kind) {
+      case IconShape::Kind::disc:
+        if (has(1)) {
+          p.disc(at(pts[0]), shape.size * r, tone);
+        }
+        break;
+      case IconShape::Kind::ring:
+        if (has(1)) {
+          p.ring(at(pts[0]), shape.size * r, shape.thickness * r, tone);
+        }
+        break;
+      case IconShape::Kind::triangle:
+        if (has(3)) {
+          p.tri(at(pts[0]), at(pts[1]), at(pts[2]), tone);
+        }
+        break;
+      case IconShape::Kind::quad:
+        if (has(4)) {
+          p.quad(at(pts[0]), at(pts[1]), at(pts[2]), at(pts[3]), tone);
+        }
+        break;
+      case IconShape::Kind::rect:
+        if (has(2)) {
+          p.rect(at(pts[0]), at(pts[1]), tone);
+        }
+        break;
+      case IconShape::Kind::rounded:
+        if (has(2)) {
+          p.rounded_rect(at(pts[0]), at(pts[1]), shape.size * r, tone);
+        }
+        break;
+      case IconShape::Kind::stroke:
+        stroke(p, pts, at, shape.thickness * r, tone);
+        break;
+      case IconShape::Kind::pie:
+        if (has(2)) {
+          p.pie(at(pts[0]), at(pts[1]), shape.start, shape.sweep, tone);
+        }
+        break;
+    }
+  }
+}
+
+namespace {
+
+// The renderer's own sprites: shapes of the UI itself (plates, bars, discs) and the icons
+// any game's UI uses (arrows, play, pause, close, lock, ...).
+struct Box {
+  Vec2 min, max, size, c;
+  float s;  // the shorter side
+  float r;  // half of it
+};
+
+struct OwnSprite {
+  std::string_view name;
+  void (*draw)(Painter& p, const Box& b, Vec4 colour);
+};
+
+void chevron(Painter& p, const Box& b, Vec4 colour, float d) {
+  const Vec2 c = b.c;
+  const float r = b.r;
+  stroke(p,
+         {c + Vec2(-d * r * 0.25f, -r * 0.6f), c + Vec2(d * r * 0.35f, 0.0f),
+          c + Vec2(-d * r * 0.25f, r * 0.6f)},
+         r * 0.28f, colour);
+}
+
+constexpr OwnSprite kOwnSprites[] = {
+    {"rounded",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto min = b.min;
+       const auto max = b.max;
+       const auto s = b.s;
+       p.rounded_rect(min, max, std::min(s * 0.22f, 20.0f + s * 0.04f), colour);
+     }},
+    {"panel",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto min = b.min;
+       const auto max = b.max;
+       const auto s = b.s;
+       p.rounded_rect(min + Vec2(0.0f, s * 0.03f), max + Vec2(0.0f, s * 0.03f), s * 0.08f,
+                      {0.0f, 0.0f, 0.0f, colour.a * 0.25f});
+       p.rounded_rect(min, max, s * 0.08f, darker(colour, 0.78f));
+       p.rounded_rect(min + Vec2(s * 0.02f), max - Vec2(s * 0.02f), s * 0.065f, colour);
+     }},
+    {"button",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto min = b.min;
+       const auto max = b.max;
+       const auto size = b.size;
+       const auto s = b.s;
+       float lip = std::max(2.0f, size.y * 0.09f);
+       p.rounded_rect(min + Vec2(0.0f, lip), max + Vec2(0.0f, lip * 0.5f), s * 0.3f,
+                      darker(colour, 0.62f));
+       p.rounded_rect(min, max, s * 0.3f, colour);
+       p.rounded_rect(min + Vec2(size.x * 0.06f, size.y * 0.08f),
+                      Vec2(max.x - size.x * 0.06f, min.y + size.y * 0.42f), s * 0.18f,
+                      {1.0f, 1.0f, 1.0f, colour.a * 0.16f});
+     }},
+    {"bar",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto min = b.min;
+       const auto max = b.max;
+       const auto size = b.size;
+       p.rounded_rect(min, max, size.y * 0.5f, colour);
+     }},
+    {"circle",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.disc(c, r, colour);
+     }},
+    {"ring",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.ring(c, r, r * 0.18f, colour);
+     }},
+    {"heart",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.disc(c + Vec2(-r * 0.42f, -r * 0.2f), r * 0.48f, colour);
+       p.disc(c + Vec2(r * 0.42f, -r * 0.2f), r * 0.48f, colour);
+       p.tri(c + Vec2(-r * 0.88f, -r * 0.05f), c + Vec2(r * 0.88f, -r * 0.05f),
+             c + Vec2(0, r * 0.85f), colour);
+     }},
+    {"coin",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.disc(c, r, darker(colour, 0.75f));
+       p.disc(c, r * 0.82f, colour);
+       p.rounded_rect(c - Vec2(r * 0.14f, r * 0.45f), c + Vec2(r * 0.14f, r * 0.45f), r * 0.1f,
+                      darker(colour, 0.75f));
+     }},
+    {"star",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       star(p, c, r, colour);
+     }},
+    {"play",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.tri(c + Vec2(-r * 0.55f, -r * 0.7f), c + Vec2(r * 0.75f, 0.0f),
+             c + Vec2(-r * 0.55f, r * 0.7f), colour);
+     }},
+    {"pause",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.rounded_rect(c + Vec2(-r * 0.6f, -r * 0.7f), c + Vec2(-r * 0.15f, r * 0.7f), r * 0.1f,
+                      colour);
+       p.rounded_rect(c + Vec2(r * 0.15f, -r * 0.7f), c + Vec2(r * 0.6f, r * 0.7f), r * 0.1f,
+                      colour);
+     }},
+    {"back", [](Painter& p, const Box& b, Vec4 colour) { chevron(p, b, colour, -1.0f); }},
+    {"next", [](Painter& p, const Box& b, Vec4 colour) { chevron(p, b, colour, 1.0f); }},
+    {"close",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       stroke(p, {c + Vec2(-r * 0.55f, -r * 0.55f), c + Vec2(r * 0.55f, r * 0.55f)}, r * 0.26f,
+              colour);
+       stroke(p, {c + Vec2(r * 0.55f, -r * 0.55f), c + Vec2(-r * 0.55f, r * 0.55f)}, r * 0.26f,
+              colour);
+     }},
+    {"check",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       stroke(p,
+              {c + Vec2(-r * 0.6f, 0.0f), c + Vec2(-r * 0.15f, r * 0.45f),
+               c + Vec2(r * 0.6f, -r * 0.5f)},
+              r * 0.26f, colour);
+     }},
+    {"lock",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.ring(c + Vec2(0.0f, -r * 0.25f), r * 0.45f, r * 0.15f, colour);
+       p.rounded_rect(c + Vec2(-r * 0.65f, -r * 0.2f), c + Vec2(r * 0.65f, r * 0.75f), r * 0.15f,
+                      colour);
+     }},
+    {"home",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.tri(c + Vec2(-r * 0.8f, -r * 0.05f), c + Vec2(0.0f, -r * 0.8f),
+             c + Vec2(r * 0.8f, -r * 0.05f), colour);
+       p.rect(c + Vec2(-r * 0.55f, -r * 0.1f), c + Vec2(r * 0.55f, r * 0.7f), colour);
+     }},
+    {"restart",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.ring(c, r * 0.65f, r * 0.22f, colour);
+       p.tri(c + Vec2(r * 0.3f, -r * 0.95f), c + Vec2(r * 0.95f, -r * 0.6f),
+             c + Vec2(r * 0.35f, -r * 0.25f), colour);
+     }},
+    {"video",
+     [](Painter& p, const Box& b, Vec4 colour) {
+       const auto c = b.c;
+       const auto r = b.r;
+       p.rounded_rect(c + Vec2(-r * 0.8f, -r * 0.5f), c + Vec2(r * 0.35f, r * 0.5f), r * 0.15f,
+                      colour);
+       p.tri(c + Vec2(r * 0.3f, 0.0f), c + Vec2(r * 0.85f, -r * 0.45f),
+             c + Vec2(r * 0.85f, r * 0.45f), colour);
+     }},
+};
+
+const OwnSprite* own_sprite(std::string_view name) {
+  for (const OwnSprite& own : kOwnSprites) {
+    if (own.name == name) {
+      return &own;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_own_sprite(std::string_view name) {
+  return name.empty() || own_sprite(name) != nullptr;
+}
+
+void draw_sprite(Painter& p, std::string_view sprite, Vec2 min, Vec2 max, Vec4 colour,
+                 const IconBook* icons) {
+  const Vec2 size = max - min;
+  const float s = std::min(size.x, size.y);
   if (sprite.empty()) {
     p.rect(min, max, colour);
-  } else if (sprite == "rounded") {
-    p.rounded_rect(min, max, std::min(s * 0.22f, 20.0f + s * 0.04f), colour);
-  } else if (sprite == "panel") {
-    p.rounded_rect(min + Vec2(0.0f, s * 0.03f), max + Vec2(0.0f, s * 0.03f), s * 0.08f,
-                   {0.0f, 0.0f, 0.0f, colour.a * 0.25f});
-    p.rounded_rect(min, max, s * 0.08f, darker(colour, 0.78f));
-    p.rounded_rect(min + Vec2(s * 0.02f), max - Vec2(s * 0.02f), s * 0.065f, colour);
-  } else if (sprite == "button") {
-    float lip = std::max(2.0f, size.y * 0.09f);
-    p.rounded_rect(min + Vec2(0.0f, lip), max + Vec2(0.0f, lip * 0.5f), s * 0.3f,
-                   darker(colour, 0.62f));
-    p.rounded_rect(min, max, s * 0.3f, colour);
-    p.rounded_rect(min + Vec2(size.x * 0.06f, size.y * 0.08f),
-                   Vec2(max.x - size.x * 0.06f, min.y + size.y * 0.42f), s * 0.18f,
-                   {1.0f, 1.0f, 1.0f, colour.a * 0.16f});
-  } else if (sprite == "bar") {
-    p.rounded_rect(min, max, size.y * 0.5f, colour);
-  } else if (sprite == "circle") {
-    p.disc(c, r, colour);
-  } else if (sprite == "ring") {
-    p.ring(c, r, r * 0.18f, colour);
-  } else if (sprite == "heart") {
-    p.disc(c + Vec2(-r * 0.42f, -r * 0.2f), r * 0.48f, colour);
-    p.disc(c + Vec2(r * 0.42f, -r * 0.2f), r * 0.48f, colour);
-    p.tri(c + Vec2(-r * 0.88f, -r * 0.05f), c + Vec2(r * 0.88f, -r * 0.05f), c + Vec2(0, r * 0.85f),
-          colour);
-  } else if (sprite == "coin") {
-    p.disc(c, r, darker(colour, 0.75f));
-    p.disc(c, r * 0.82f, colour);
-    p.rounded_rect(c - Vec2(r * 0.14f, r * 0.45f), c + Vec2(r * 0.14f, r * 0.45f), r * 0.1f,
-                   darker(colour, 0.75f));
-  } else if (sprite == "star") {
-    star(p, c, r, colour);
-  } else if (sprite == "play") {
-    p.tri(c + Vec2(-r * 0.55f, -r * 0.7f), c + Vec2(r * 0.75f, 0.0f),
-          c + Vec2(-r * 0.55f, r * 0.7f), colour);
-  } else if (sprite == "pause") {
-    p.rounded_rect(c + Vec2(-r * 0.6f, -r * 0.7f), c + Vec2(-r * 0.15f, r * 0.7f), r * 0.1f,
-                   colour);
-    p.rounded_rect(c + Vec2(r * 0.15f, -r * 0.7f), c + Vec2(r * 0.6f, r * 0.7f), r * 0.1f, colour);
-  } else if (sprite == "back" || sprite == "next") {
-    float d = sprite == "back" ? -1.0f : 1.0f;
-    stroke(p,
-           {c + Vec2(-d * r * 0.25f, -r * 0.6f), c + Vec2(d * r * 0.35f, 0.0f),
-            c + Vec2(-d * r * 0.25f, r * 0.6f)},
-           r * 0.28f, colour);
-  } else if (sprite == "close") {
-    stroke(p, {c + Vec2(-r * 0.55f, -r * 0.55f), c + Vec2(r * 0.55f, r * 0.55f)}, r * 0.26f,
-           colour);
-    stroke(p, {c + Vec2(r * 0.55f, -r * 0.55f), c + Vec2(-r * 0.55f, r * 0.55f)}, r * 0.26f,
-           colour);
-  } else if (sprite == "check") {
-    stroke(
-        p,
-        {c + Vec2(-r * 0.6f, 0.0f), c + Vec2(-r * 0.15f, r * 0.45f), c + Vec2(r * 0.6f, -r * 0.5f)},
-        r * 0.26f, colour);
-  } else if (sprite == "lock") {
-    p.ring(c + Vec2(0.0f, -r * 0.25f), r * 0.45f, r * 0.15f, colour);
-    p.rounded_rect(c + Vec2(-r * 0.65f, -r * 0.2f), c + Vec2(r * 0.65f, r * 0.75f), r * 0.15f,
-                   colour);
-  } else if (sprite == "fire") {
-    p.disc(c + Vec2(0.0f, r * 0.25f), r * 0.55f, colour);
-    p.tri(c + Vec2(-r * 0.55f, r * 0.2f), c + Vec2(0.0f, -r * 0.9f), c + Vec2(r * 0.55f, r * 0.2f),
-          colour);
-    p.disc(c + Vec2(0.0f, r * 0.38f), r * 0.28f, lighter(colour, 0.6f));
-  } else if (sprite == "bite") {
-    for (int i = 0; i < 3; ++i) {
-      float x = (static_cast<float>(i) - 1.0f) * r * 0.55f;
-      p.tri(c + Vec2(x - r * 0.25f, -r * 0.6f), c + Vec2(x + r * 0.25f, -r * 0.6f),
-            c + Vec2(x, -r * 0.05f), colour);
-      p.tri(c + Vec2(x - r * 0.25f + r * 0.27f, r * 0.6f),
-            c + Vec2(x + r * 0.25f + r * 0.27f, r * 0.6f), c + Vec2(x + r * 0.27f, r * 0.05f),
-            colour);
-    }
-  } else if (sprite == "run") {
-    for (float o : {-0.35f, 0.25f}) {
-      stroke(p,
-             {c + Vec2((o - 0.2f) * r, -r * 0.55f), c + Vec2((o + 0.2f) * r, 0.0f),
-              c + Vec2((o - 0.2f) * r, r * 0.55f)},
-             r * 0.22f, colour);
-    }
-  } else if (sprite == "home") {
-    p.tri(c + Vec2(-r * 0.8f, -r * 0.05f), c + Vec2(0.0f, -r * 0.8f),
-          c + Vec2(r * 0.8f, -r * 0.05f), colour);
-    p.rect(c + Vec2(-r * 0.55f, -r * 0.1f), c + Vec2(r * 0.55f, r * 0.7f), colour);
-  } else if (sprite == "restart") {
-    p.ring(c, r * 0.65f, r * 0.22f, colour);
-    p.tri(c + Vec2(r * 0.3f, -r * 0.95f), c + Vec2(r * 0.95f, -r * 0.6f),
-          c + Vec2(r * 0.35f, -r * 0.25f), colour);
-  } else if (sprite == "skull") {
-    p.disc(c + Vec2(0.0f, -r * 0.15f), r * 0.65f, colour);
-    p.rounded_rect(c + Vec2(-r * 0.35f, r * 0.2f), c + Vec2(r * 0.35f, r * 0.75f), r * 0.1f,
-                   colour);
-    Vec4 hole = darker(colour, 0.2f);
-    p.disc(c + Vec2(-r * 0.25f, -r * 0.15f), r * 0.17f, hole);
-    p.disc(c + Vec2(r * 0.25f, -r * 0.15f), r * 0.17f, hole);
-  } else if (sprite == "trophy") {
-    p.pie(c + Vec2(-r * 0.6f, -r * 1.2f), c + Vec2(r * 0.6f, r * 0.2f), kPi * 0.5f, kPi, colour);
-    p.rect(c + Vec2(-r * 0.6f, -r * 0.75f), c + Vec2(r * 0.6f, -r * 0.5f), colour);
-    p.rect(c + Vec2(-r * 0.1f, r * 0.15f), c + Vec2(r * 0.1f, r * 0.55f), colour);
-    p.rounded_rect(c + Vec2(-r * 0.45f, r * 0.5f), c + Vec2(r * 0.45f, r * 0.75f), r * 0.08f,
-                   colour);
-  } else if (sprite == "video") {
-    p.rounded_rect(c + Vec2(-r * 0.8f, -r * 0.5f), c + Vec2(r * 0.35f, r * 0.5f), r * 0.15f,
-                   colour);
-    p.tri(c + Vec2(r * 0.3f, 0.0f), c + Vec2(r * 0.85f, -r * 0.45f), c + Vec2(r * 0.85f, r * 0.45f),
-          colour);
-  } else if (sprite == "cart") {
-    p.quad(c + Vec2(-r * 0.75f, -r * 0.5f), c + Vec2(r * 0.8f, -r * 0.5f),
-           c + Vec2(r * 0.55f, r * 0.25f), c + Vec2(-r * 0.5f, r * 0.25f), colour);
-    p.disc(c + Vec2(-r * 0.35f, r * 0.55f), r * 0.16f, colour);
-    p.disc(c + Vec2(r * 0.35f, r * 0.55f), r * 0.16f, colour);
+  } else if (const OwnSprite* own = own_sprite(sprite)) {
+    own->draw(p, Box{min, max, size, (min + max) * 0.5f, s, s * 0.5f}, colour);
+  } else if (const Icon* icon = icons ? icons->find(sprite) : nullptr) {
+    draw_icon(p, *icon, min, max, colour);
   } else {
     p.rounded_rect(min, max, s * 0.22f, colour);
   }
@@ -206,14 +342,15 @@ std::string_view default_sprite(const Image& image, const Rect& rect, Vec2 scree
   return {};
 }
 
-void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, Vec2 screen) {
+void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, Vec2 screen,
+                const IconBook& icons) {
   Vec2 min = rect.min;
   Vec2 max = rect.max;
   float fill = image.fill();
   std::string_view sprite = default_sprite(image, rect, screen);
   switch (image.fill_method) {
     case FillMethod::none:
-      draw_sprite(p, sprite, min, max, colour);
+      draw_sprite(p, sprite, min, max, colour, &icons);
       break;
     case FillMethod::horizontal:
     case FillMethod::vertical: {
@@ -230,11 +367,11 @@ void draw_image(Painter& p, const Image& image, const Rect& rect, Vec4 colour, V
       // A filling bar keeps its round end once it is long enough to have one.
       if (sprite == "bar" && image.fill_method == FillMethod::horizontal &&
           clip_max.x - min.x >= max.y - min.y) {
-        draw_sprite(p, sprite, min, clip_max, colour);
+        draw_sprite(p, sprite, min, clip_max, colour, &icons);
         break;
       }
       p.clip(clip_min, clip_max);
-      draw_sprite(p, sprite, min, max, colour);
+      draw_sprite(p, sprite, min, max, colour, &icons);
       p.no_clip();
       break;
     }
@@ -321,7 +458,7 @@ void draw_joystick(Painter& p, const TouchJoystick& stick, const Rect& rect) {
   p.disc(knob - Vec2(r * 0.1f, r * 0.12f), r * 0.18f, {1.0f, 1.0f, 1.0f, 0.6f});
 }
 
-void draw_map(Painter& p, const MapDisplay& map, const Rect& rect) {
+void draw_map(Painter& p, const MapDisplay& map, const Rect& rect, const IconBook& icons) {
   Vec2 c = rect.center();
   float r = std::min(rect.width(), rect.height()) * 0.5f;
   p.disc(c + Vec2(0.0f, r * 0.04f), r * 1.02f, {0.0f, 0.0f, 0.0f, 0.25f});
@@ -347,7 +484,8 @@ void draw_map(Painter& p, const MapDisplay& map, const Rect& rect) {
       p.disc(screen, size, colour);
     } else {
       // Any sprite name draws that icon ("star", "skull", "heart", "coin", ...).
-      draw_sprite(p, item.icon, screen - Vec2(size * 1.4f), screen + Vec2(size * 1.4f), colour);
+      draw_sprite(p, item.icon, screen - Vec2(size * 1.4f), screen + Vec2(size * 1.4f), colour,
+                  &icons);
     }
   }
   // The player: an arrow pointing the way it faces (up when the map turns with it).
@@ -445,16 +583,16 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
   bool free_controls_drawn = false;
   auto draw_free_controls = [&] {
     free_controls_drawn = true;
-    for (Component* c : world.find_all<TouchJoystick>()) {
+    for (const Component* c : world.find_all<TouchJoystick>()) {
       if (c && c->live() && !under_canvas(c->object())) {
         const auto* stick = static_cast<const TouchJoystick*>(c);
         draw_joystick(painter, *stick, joystick_rect(*stick, screen));
       }
     }
-    for (Component* c : world.find_all<MapDisplay>()) {
+    for (const Component* c : world.find_all<MapDisplay>()) {
       if (c && c->live() && !under_canvas(c->object())) {
         draw_map(painter, *static_cast<const MapDisplay*>(c),
-                 corner_square(screen, false, true, 0.3f, 0.03f));
+                 corner_square(screen, false, true, 0.3f, 0.03f), ui->icons());
       }
     }
   };
@@ -480,13 +618,13 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
       if (auto* button = object->get<Button>(); button && button->enabled()) {
         tint = button->current_tint();
       }
-      draw_image(painter, *image, rect, to_vec(image->color * tint), screen);
+      draw_image(painter, *image, rect, to_vec(image->color * tint), screen, ui->icons());
     }
     if (auto* stick = object->get<TouchJoystick>(); stick && stick->live()) {
       draw_joystick(painter, *stick, rect);
     }
     if (auto* map = object->get<MapDisplay>(); map && map->live()) {
-      draw_map(painter, *map, rect);
+      draw_map(painter, *map, rect, ui->icons());
     }
     if (auto* text = object->get<Text>(); text && text->live()) {
       Canvas* own = canvas_of(*object);

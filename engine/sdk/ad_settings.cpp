@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/real_text.hpp"
 #include "engine/files/text_lines.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
@@ -37,9 +38,7 @@ std::string describe(const SimulatedNetworkSettings& s) {
 }
 
 bool parse_real(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return read_real(text, out);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/core/handles.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/icon_book.hpp"
 #include "engine/ui/text_layout.hpp"
 
 namespace wb {
@@ -67,6 +68,10 @@ class UiSystem : public System {
   // The font the face that draws measures text with (its renderer's); nullptr, the start,
   // lays text out in lines split at '\n' only. It must outlive the frames it is used in.
   void set_text_measure(const TextMeasure* measure) { measure_ = measure; }
+  // The game's icons, drawn by name (icon_book.hpp); the game fills the book before play.
+  IconBook& icons() { return icons_; }
+  const IconBook& icons() const { return icons_; }
+
   // What the last frame laid out for the draw: the shown objects in draw order. An object
   // removed since reads as gone.
   const std::vector<ObjectRef>& laid_out() const { return laid_out_; }
@@ -107,6 +112,7 @@ class UiSystem : public System {
   mutable std::vector<Component*> canvases_;
   std::vector<Press> presses_;
   const TextMeasure* measure_ = nullptr;
+  IconBook icons_;
   std::vector<ObjectRef> laid_out_;
 };
 

@@ -115,7 +115,7 @@ bool blocks_view(const Bounds& bounds, const Vec3& eye, const Vec3& focus) {
 }
 
 std::optional<SightLine> follow_sight_line(const World& world) {
-  for (Component* c : world.find_all<Camera>()) {
+  for (const Component* c : world.find_all<Camera>()) {
     if (!c || !c->live()) {
       continue;
     }

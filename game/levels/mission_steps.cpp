@@ -66,7 +66,11 @@ bool bite(const wb::ObjectRef& firepoint, const BiteRay& ray, std::optional<wb::
   return true;
 }
 
-gameplay* level_controller(const wb::World& world) {
+gameplay* level_controller(wb::World& world) {
+  return world.find<gameplay>();
+}
+
+const gameplay* level_controller(const wb::World& world) {
   return world.find<gameplay>();
 }
 

@@ -57,7 +57,8 @@ bool bite(const wb::ObjectRef& firepoint, const BiteRay& bite, std::optional<wb:
           wb::World& world);
 
 // The scene's level play controller, or nullptr.
-gameplay* level_controller(const wb::World& world);
+gameplay* level_controller(wb::World& world);
+const gameplay* level_controller(const wb::World& world);
 
 // The player health bar is exactly 0.
 bool player_defeated(const wb::World& world);

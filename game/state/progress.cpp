@@ -14,7 +14,11 @@ std::string unlock_key(std::int32_t skin_index) {
   return std::string(keys::unlock) + std::to_string(skin_index);
 }
 
-wb::Preferences* preferences(const wb::World& world) {
+wb::Preferences* preferences(wb::World& world) {
+  return world.system<wb::Preferences>();
+}
+
+const wb::Preferences* preferences(const wb::World& world) {
   return world.system<wb::Preferences>();
 }
 

@@ -16,7 +16,8 @@ class Preferences;
 namespace game {
 
 // The world's preference store, or nullptr when it has none.
-wb::Preferences* preferences(const wb::World& world);
+wb::Preferences* preferences(wb::World& world);
+const wb::Preferences* preferences(const wb::World& world);
 
 // The stored integer, 0 when never written.
 std::int32_t read_int(const wb::World& world, std::string_view key);

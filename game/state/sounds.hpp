@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds by name, and the one call that asks for one. The engine's Audio makes
-// and mixes them in the window and logs them in the headless runner (engine/audio/README.md
-// describes each sound).
+// them from the game's recipes (sound_recipes.hpp, which says what each is) and mixes them
+// in the window, and logs them in the headless runner.
 
 #include <string_view>
 
@@ -11,6 +11,7 @@
 namespace game {
 
 namespace sounds {
+inline constexpr std::string_view button = "button";      // a UI button's click (its default)
 inline constexpr std::string_view coin = "coin";          // coins paid, either way
 inline constexpr std::string_view purchase = "purchase";  // a skin bought
 inline constexpr std::string_view denied = "denied";      // a press refused (locked, too few coins)

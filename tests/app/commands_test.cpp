@@ -521,6 +521,10 @@ TEST_F(Interpreter, PrefStoresThirtyTwoBitIntegersOnly) {
 }
 
 TEST_F(Interpreter, PrefNeverAnswersAWriteThatDidNotReachTheFile) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "the folder lock that keeps a second copy out is the desktop's; a WebAssembly "
+                  "file system has none";
+#endif
   std::string folder = (std::filesystem::temp_directory_path() / "wb_pref_XXXXXX").string();
   ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   {

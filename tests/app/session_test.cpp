@@ -70,6 +70,10 @@ TEST(Session, RefusesAMissingFolderOrStartScene) {
 // Start-up checks the whole folder as `wildbite check` does: a broken start scene, a broken
 // level further down the build list and a broken asset no scene names all stop the program.
 TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program keeps no record of a clean check (it has no file of its "
+                  "own to name)";
+#endif
   struct Case {
     const char* name;
     const char* file;

@@ -31,7 +31,7 @@ constexpr std::array<Press, 6> kPresses = {{
     {"NO", "/Canvas/Skins/BuyConfirm/Box/Close"},
     {"Choose", "/Canvas/Skins/Choose"},
 }};
-constexpr std::size_t kLeft = 0, kRight = 1, kBuy = 2;
+[[maybe_unused]] constexpr std::size_t kLeft = 0, kRight = 1, kBuy = 2;
 constexpr std::int32_t kSkins = 4;
 constexpr std::int32_t kPrice = 500;  // skin N costs N times this
 

@@ -24,6 +24,7 @@ const TypeInfo& MapMarker::static_type() {
 const TypeInfo& MapDisplay::static_type() {
   static const TypeInfo info = describe<MapDisplay>("MapDisplay")
                                    .field("player", &MapDisplay::player)
+                                   .field("player_tag", &MapDisplay::player_tag)
                                    .field("camera_height", &MapDisplay::camera_height)
                                    .field("min_height", &MapDisplay::min_height)
                                    .field("max_height", &MapDisplay::max_height)
@@ -70,7 +71,7 @@ Object* MapDisplay::centre() const {
   if (Object* p = player.get()) {
     return p;
   }
-  return world().find_with_tag("Player");
+  return player_tag.empty() ? nullptr : world().find_with_tag(player_tag);
 }
 
 float MapDisplay::view_radius() const {

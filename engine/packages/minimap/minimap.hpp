@@ -47,14 +47,16 @@ struct MapItem {
   bool in_view = false;  // within view_radius() of the centre
 };
 
-// "MapDisplay". Registry fields: "player", "camera_height", "min_height", "max_height",
-// "zoom_step", "field_of_view", "turn_with_player"; operations "zoom_in", "zoom_out".
+// "MapDisplay". Registry fields: "player", "player_tag", "camera_height", "min_height",
+// "max_height", "zoom_step", "field_of_view", "turn_with_player"; operations "zoom_in",
+// "zoom_out".
 class MapDisplay : public Component {
   WB_TYPE(MapDisplay)
  public:
   static constexpr std::string_view kHeightKey = "MinimapCameraHeight";
 
-  ObjectRef player;             // the centre; empty: the object tagged "Player"
+  ObjectRef player;        // the centre; empty: the active object tagged `player_tag`
+  std::string player_tag;  // empty: no centre but `player`
   float camera_height = 40.0f;  // world units above the player; the scene's default
   float min_height = 10.0f;
   float max_height = 200.0f;

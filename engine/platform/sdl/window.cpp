@@ -1,6 +1,12 @@
 #include "engine/platform/sdl/window.hpp"
 
+// The context's few calls here (its version and name); in the browser, WebGL 2 declared as
+// OpenGL ES 3.0.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>

@@ -4,7 +4,7 @@
 // Shaders are written once in the common subset of GLSL 3.30 core and GLSL ES 3.00; the
 // version line (and the ES precision line) is put in front when they are compiled.
 
-#include <epoxy/gl.h>
+#include "gl_api.hpp"
 
 #include <string>
 #include <string_view>

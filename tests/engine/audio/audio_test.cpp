@@ -1,6 +1,7 @@
 // The world's Audio: without an output every request is a log line (what the headless
-// runner's `log` shows); with one, sounds are made and mixed. The scene's Music component
-// starts its loop and leaves a loop that is already playing alone.
+// runner's `log` shows); with one, sounds are made from its book's recipes and mixed; a name
+// the book lacks warns once. The scene's Music component starts its loop and leaves a loop
+// that is already playing alone.
 #include "engine/audio/audio.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,19 @@
 
 namespace wb {
 namespace {
+
+// A short beep and a two-second loop: the recipes this test fills the book with.
+void fill(SoundBook& book) {
+  SoundRecipe beep;
+  beep.seconds = 0.05;
+  beep.notes = {{0.0, 0.05, 880.0, 880.0, 0.5, Wave::sine, 0.002, 1.0}};
+  book.add("beep", beep);
+  SoundRecipe tune;
+  tune.seconds = 2.0;
+  tune.loop = true;
+  tune.notes = {{0.0, 2.0, 440.0, 440.0, 0.3, Wave::triangle, 0.01, 5.0}};
+  book.add("tune", tune);
+}
 
 std::vector<std::string> texts(const std::vector<LogLine>& lines) {
   std::vector<std::string> out;
@@ -42,24 +56,32 @@ TEST(Audio, WithoutAnOutputEachRequestIsOneLogLine) {
   EXPECT_EQ(audio.mixer().playing(), 0u);
 }
 
-TEST(Audio, UnknownNamesWarnOnceAndPlayNothing) {
+TEST(Audio, NamesTheBookLacksWarnOnceAndPlayNothing) {
   Audio audio;
+  fill(audio.book());
   LogCapture log;
   audio.play("kaboom");
   audio.play("kaboom");
   audio.play_music("opera");
+  audio.play("beep");
   EXPECT_EQ(log.count("sound: no sound named \"kaboom\""), 1);
   EXPECT_EQ(log.count("sound: no music named \"opera\""), 1);
+  EXPECT_EQ(log.count("sound: beep"), 1);
   EXPECT_EQ(audio.music(), "");
+  audio.attach_output(8000);
+  audio.play("kaboom");
+  EXPECT_EQ(audio.mixer().playing(), 0u);
 }
 
-TEST(Audio, WithAnOutputSoundsAreMadeAndMixed) {
+TEST(Audio, WithAnOutputSoundsAreMadeFromTheirRecipesAndMixed) {
   Audio audio;
-  audio.play_music("menu");
+  fill(audio.book());
+  audio.play_music("tune");
   audio.attach_output(8000);  // the loop asked for before the output came on starts now
   ASSERT_NE(audio.mixer().music(), nullptr);
-  EXPECT_EQ(audio.mixer().music()->name, "menu");
-  audio.play("hit");
+  EXPECT_EQ(audio.mixer().music()->name, "tune");
+  EXPECT_EQ(audio.mixer().music()->samples.size(), 16000u) << "2 s at the output's rate";
+  audio.play("beep");
   EXPECT_EQ(audio.mixer().playing(), 1u);
   std::vector<float> out(400);
   audio.mixer().mix(out.data(), out.size());

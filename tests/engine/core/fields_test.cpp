@@ -16,7 +16,7 @@ struct Paint : Asset {
   static constexpr std::string_view kAssetKind = "paint";
 };
 struct Song : Asset {
-  static constexpr std::string_view kAssetKind = "song";
+  [[maybe_unused]] static constexpr std::string_view kAssetKind = "song";
 };
 
 class Other : public Component {

@@ -14,16 +14,8 @@ namespace {
 
 // Burns the thread's processor time, which is what the phases count.
 void burn(double seconds) {
-  timespec start{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  for (;;) {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    if (static_cast<double>(now.tv_sec - start.tv_sec) +
-            1e-9 * static_cast<double>(now.tv_nsec - start.tv_nsec) >=
-        seconds) {
-      return;
-    }
+  const double start = frame_phase_clock();
+  while (frame_phase_clock() - start < seconds) {
   }
 }
 

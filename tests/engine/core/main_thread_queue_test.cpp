@@ -11,6 +11,9 @@ namespace wb::test {
 namespace {
 
 TEST(MainThreadQueue, KeepsEachThreadsOrderWhilePostsAndDrainsOverlap) {
+#if defined(WB_NO_THREADS)
+  GTEST_SKIP() << "this build has no threads";
+#endif
   MainThreadQueue queue;
   constexpr int kThreads = 4;
   constexpr int kPosts = 2000;

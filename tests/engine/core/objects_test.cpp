@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "recorder.hpp"
 
 namespace wb::test {
@@ -38,6 +40,25 @@ TEST(Find, ByTypeAndTagSeeOnlyActiveObjects) {
   EXPECT_EQ(world.find_with_tag("Player"), nullptr);
   EXPECT_EQ(world.find_with_tag("Enemy"), &b);
   EXPECT_EQ(world.find_all<Marker>().size(), 1u);
+}
+
+// A tag given to an object that is already active (the runner's `set T Object.tag`) is found
+// at once, and one taken away is not; an inactive object's new tag waits for it.
+TEST(Find, ATagSetOnAnActiveObjectIsFoundAndOneClearedIsNot) {
+  World world;
+  Object& a = world.create_object("a");
+  world.awaken(a);
+  a.set_tag("Marked");
+  EXPECT_EQ(world.find_with_tag("Marked"), &a);
+  a.set_tag("");
+  EXPECT_EQ(world.find_with_tag("Marked"), nullptr);
+  EXPECT_TRUE(world.find_all_with_tag("").empty());
+  a.set_active(false);
+  a.set_tag("Marked");
+  EXPECT_EQ(world.find_with_tag("Marked"), nullptr);
+  a.set_active(true);
+  EXPECT_EQ(world.find_with_tag("Marked"), &a);
+  EXPECT_EQ(world.find_all_with_tag("Marked").size(), 1u);
 }
 
 // Finds by tag remember the tag found last; each answer must still be that tag's own.
@@ -159,6 +180,36 @@ TEST(Objects, SlotsAreReusedWithoutRevivingOldHandles) {
   EXPECT_EQ(b.id().index, old.id().index);
   EXPECT_FALSE(old.get());
   EXPECT_TRUE(b.ref().get());
+}
+
+// Readers of a const World (the draw) get the same objects and components as everyone
+// else, read-only: nothing found through a const World can change it.
+TEST(Objects, AConstWorldFindsTheSameThingsReadOnly) {
+  World world;
+  Journal j;
+  Recorder& r = add_recorder(world, j, "a");
+  r.object().set_tag("Marked");
+  const World& reader = world;
+
+  static_assert(std::is_same_v<decltype(reader.find_path("/a")), const Object*>);
+  static_assert(std::is_same_v<decltype(reader.resolve(ObjectId{})), const Object*>);
+  static_assert(std::is_same_v<decltype(reader.find_with_tag("Marked")), const Object*>);
+  static_assert(std::is_same_v<decltype(reader.find<Recorder>()), const Recorder*>);
+  static_assert(std::is_same_v<decltype(reader.find(Recorder::static_type())), const Component*>);
+  static_assert(std::is_same_v<decltype(*reader.find_all<Recorder>().begin()), const Recorder*>);
+  static_assert(std::is_same_v<decltype(reader.roots()[0]), const Object* const&>);
+  static_assert(
+      std::is_same_v<decltype(reader.find_all_with_tag("Marked")[0]), const Object* const&>);
+  static_assert(std::is_same_v<decltype(reader.system<System>()), const System*>);
+
+  EXPECT_EQ(reader.find_path("/a"), &r.object());
+  EXPECT_EQ(reader.resolve(r.object().id()), &r.object());
+  EXPECT_EQ(reader.find_with_tag("Marked"), &r.object());
+  EXPECT_EQ(reader.find<Recorder>(), &r);
+  EXPECT_EQ(*reader.find_all<Recorder>().begin(), &r);
+  ASSERT_EQ(reader.roots().size(), 1u);
+  EXPECT_EQ(reader.roots()[0], &r.object());
+  EXPECT_EQ(reader.find_all_with_tag("Marked").size(), 1u);
 }
 
 }  // namespace

@@ -187,14 +187,11 @@ TEST_F(Time, CallsByMemberPointerJoinTheSameQueueInTheOrderTheyBecomeDue) {
   EXPECT_THAT(calls, ElementsAre("a ping", "a ping 3", "ring 4"));
 }
 
-TEST_F(Time, ACallByMemberPointerDiesWithItsComponentAndRefusesAnotherType) {
+// A member of another type is broken wiring: assert_test.cpp.
+TEST_F(Time, ACallByMemberPointerDiesWithItsComponent) {
   Waiter& w = add_waiter(world, j);
   world.call_later(w, &Waiter::ring, 0.2);
   world.remove(w.object());
-  Recorder& r = add_recorder(world, j, "a");
-  LogCapture log;
-  r.call_later(&Waiter::ring, 0.1);  // compiles (a component type) but is not r's type
-  EXPECT_TRUE(log.contains("Recorder cannot call an operation of another type later"));
   j.take();
   run_seconds(world, 0.5);
   EXPECT_EQ(count_lines(j.take(), "ring"), 0);
@@ -261,6 +258,9 @@ TEST_F(Time, RoutineKeepsRunningWhenOnlyItsBehaviourIsDisabled) {
 }
 
 TEST_F(Time, MainThreadQueueRunsPostedWorkAtTheEndOfAFrameInOrder) {
+#if defined(WB_NO_THREADS)
+  GTEST_SKIP() << "this build has no threads";
+#endif
   std::vector<int> seen;
   std::thread worker([&] {
     for (int i = 0; i < 100; ++i) {

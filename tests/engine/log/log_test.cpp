@@ -30,6 +30,10 @@ TEST(Log, QuotedLinesReachSinksExactlyWithTheirLevel) {
 }
 
 TEST(Log, ConsoleWritesInfoPlainAndOtherLevelsPrefixed) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program writes the console through JavaScript, past the "
+                  "descriptors this test redirects";
+#endif
   testing::internal::CaptureStderr();
   wb::set_console_enabled(true);
   wb::set_console_level(wb::LogLevel::debug);
@@ -71,6 +75,9 @@ TEST(Log, ASinkThatLogsOnEveryLineNeitherDeadlocksNorLoops) {
 }
 
 TEST(Log, LinesFromManyThreadsAllArrive) {
+#if defined(WB_NO_THREADS)
+  GTEST_SKIP() << "this build has no threads";
+#endif
   wb::LogCapture capture;
   const int quoting = wb::add_log_sink([](const wb::LogLine& line) {
     if (line.text == "ping") {

@@ -203,6 +203,9 @@ class EnvPath {
 };
 
 TEST(PlatformServices, TheSystemOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program opens addresses in the browser, never with xdg-open";
+#endif
   TempDir bin;
   const fs::path out = bin.path() / "args";
   {
@@ -258,6 +261,9 @@ TEST(PlatformServices, OpensWithinASecondOfTheLastOneAreDropped) {
 }
 
 TEST(PlatformServices, TheSystemOpenerInheritsNoDescriptorOfTheGame) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program opens addresses in the browser, never with xdg-open";
+#endif
   TempDir bin;
   const fs::path out = bin.path() / "fds";
   // A descriptor opened without close-on-exec, as a library might leave one.

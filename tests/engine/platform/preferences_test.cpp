@@ -133,6 +133,27 @@ TEST(Preferences, IntegersAndRealsComeBackAfterReopening) {
   EXPECT_EQ(prefs->get_real("MinimapCameraHeight"), 37.25f);
 }
 
+TEST(Preferences, TheWrittenHookHearsEachWriteThatReachedTheFileAndEachSave) {
+  TempDir dir;
+  auto prefs = Preferences::open(dir.path());
+  std::vector<std::int32_t> heard;  // the stored coins each time the hook runs
+  prefs->set_written_hook(
+      [&] { heard.push_back(Preferences::open(dir.path())->get_int("coins")); });
+  ASSERT_TRUE(prefs->set_int("coins", 150));
+  ASSERT_TRUE(prefs->set_real("MinimapCameraHeight", 37.25f));
+  ASSERT_TRUE(prefs->save());
+  // The hook runs once the file holds the value, so what it copies is the acknowledged state.
+  EXPECT_EQ(heard, (std::vector<std::int32_t>{150, 150, 150}));
+
+  // A store kept in memory writes no file and calls nobody.
+  auto memory = Preferences::open_in_memory();
+  int calls = 0;
+  memory->set_written_hook([&] { ++calls; });
+  memory->set_int("coins", 5);
+  memory->save();
+  EXPECT_EQ(calls, 0);
+}
+
 TEST(Preferences, AKeyReadAsTheOtherKindReadsZero) {
   auto prefs = Preferences::open_in_memory();
   prefs->set_int("a", 3);
@@ -144,6 +165,9 @@ TEST(Preferences, AKeyReadAsTheOtherKindReadsZero) {
 }
 
 TEST(Preferences, AWriteSurvivesAKillRightAfterItReturns) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program starts no processes to kill";
+#endif
   TempDir dir;
   pid_t child = ::fork();
   ASSERT_NE(child, -1);

@@ -188,6 +188,9 @@ struct Permission {
 class MissingPermission : public ::testing::TestWithParam<Permission> {};
 
 TEST_P(MissingPermission, ReadsTheStoreAndNeverMovesItAside) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly file system keeps no permissions of its own";
+#endif
   TempDir dir;
   const fs::path data = dir.path() / "data";
   fs::create_directory(data);
@@ -221,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissingPermission,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PreferencesTrouble, ASecondRunningCopyReadsTheStoreAndWritesNothing) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "the folder lock that keeps a second copy out is the desktop's; a WebAssembly "
+                  "file system has none";
+#endif
   TempDir dir;
   auto first = Preferences::open(dir.path());
   ASSERT_TRUE(first->set_int("coins", 250));

@@ -20,6 +20,7 @@
 #include "engine/render/ui_pass.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
+#include "engine/ui/icon_book.hpp"
 #include "engine/ui/register.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/visual/camera.hpp"
@@ -165,6 +166,30 @@ TEST_F(RenderTest, SkyAboveGroundBelowAndTheUiInItsPlaces) {
   // The bar at the bottom right, filled half way from its left edge.
   EXPECT_TRUE(is_yellow(picture.at(kWidth - 200, kHeight - 25)));
   EXPECT_FALSE(is_yellow(picture.at(kWidth - 40, kHeight - 25)));
+}
+
+// Below scale 1 the scene is drawn smaller and stretched over the window: the same places
+// hold sky and ground, the scene's colours come through, and the UI keeps its full size.
+TEST_F(RenderTest, ASceneDrawnAtHalfTheSizeFillsTheWindowUnderAFullSizeUi) {
+  const Picture full = draw();
+  EXPECT_EQ(renderer_->stats().scale, 1.0f);
+  renderer_->set_resolution(wb::ResolutionScale::fixed(0.5f));
+  const Picture half = draw();
+  EXPECT_EQ(renderer_->stats().scale, 0.5f);
+  renderer_->set_resolution(wb::ResolutionScale::fixed(1.0f));
+  EXPECT_FALSE(half == full);
+  EXPECT_GT(half.colour_count(), 20);
+  for (int x : {2, 40, kWidth / 2, kWidth - 40, kWidth - 2}) {
+    EXPECT_TRUE(is_sky(half.at(x, 100))) << x;
+    EXPECT_TRUE(is_ground(half.at(x, kHeight - 80))) << x;
+    EXPECT_TRUE(is_ground(half.at(x, kHeight - 2))) << x << ": stretched to the bottom edge";
+  }
+  EXPECT_TRUE(is_red(half.at(60, 35)));
+  EXPECT_TRUE(is_yellow(half.at(kWidth - 200, kHeight - 25)));
+  // The UI's edges are as sharp as at full size: the panel's are the same pixels.
+  for (int x = 15; x < 260; ++x) {
+    ASSERT_EQ(is_red(half.at(x, 35)), is_red(full.at(x, 35))) << x;
+  }
 }
 
 TEST_F(RenderTest, SwappingTheModelsMaterialRepaintsItsSkinPartsOnly) {
@@ -503,6 +528,45 @@ TEST_F(RenderTest, ALockedButtonShowsItsPadlockAndAnOpenOneDoesNot) {
   world_.frame(1.0 / 60.0);
   Picture open = draw();
   EXPECT_FALSE(is_yellow(open.at(x, y)));
+}
+
+// The game's icons are the UI's book: an image whose sprite names one draws its shapes in
+// the image's colour and shades; a name of nothing draws a plain rounded box.
+TEST_F(RenderTest, AnIconOfTheBookIsDrawnByItsName) {
+  auto* ui = world_.system<wb::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  // A yellow disc with a dark dot to its right, in the icon's square.
+  ui->icons().add("target",
+                  {wb::icon::disc({0.0f, 0.0f}, 0.4f), wb::icon::disc({0.7f, 0.0f}, 0.2f, -0.8f)});
+  wb::Object* canvas = world_.find_path("/Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto picture_of = [&](const char* name, wb::Vec2 at) {
+    wb::Object& o = world_.create_object(name, canvas);
+    auto& rect = o.add<wb::UiRect>();
+    rect.position = at;
+    rect.size = {200, 200};
+    auto& image = o.add<wb::Image>();
+    image.sprite = name;
+    image.color = wb::Color{1.0f, 0.9f, 0.0f, 1.0f};
+    world_.awaken(o);
+    return &o;
+  };
+  wb::Object* target = picture_of("target", {-300, 0});
+  wb::Object* nothing = picture_of("no_such_icon", {300, 0});
+  world_.frame(1.0 / 60.0);
+  Picture picture = draw();
+  const wb::Rect t = wb::screen_rect_of(*target);
+  const wb::Vec2 c = t.center();
+  const float r = t.width() * 0.5f;
+  EXPECT_TRUE(is_yellow(picture.at(static_cast<int>(c.x), static_cast<int>(c.y))));
+  const Pixel dot = picture.at(static_cast<int>(c.x + 0.7f * r), static_cast<int>(c.y));
+  EXPECT_LT(dot.r + dot.g + dot.b, 200) << "the shaded dot is dark";
+  EXPECT_FALSE(is_yellow(picture.at(static_cast<int>(t.min.x + 3), static_cast<int>(t.min.y + 3))))
+      << "outside its shapes the icon leaves the picture alone";
+  const wb::Rect n = wb::screen_rect_of(*nothing);
+  EXPECT_TRUE(
+      is_yellow(picture.at(static_cast<int>(n.min.x + r * 0.5f), static_cast<int>(n.center().y))))
+      << "an unknown name fills its box";
 }
 
 // Repeated props are what levels are made of: each part of them is drawn in one instanced

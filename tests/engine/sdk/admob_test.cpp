@@ -95,7 +95,7 @@ TEST_P(Loads, ReportAfterTheLatencyOnTheReportThread) {
   std::vector<std::thread::id> threads = heard.threads;
   EXPECT_THAT(heard.take(), ::testing::ElementsAre(c.heard));
   ASSERT_EQ(threads.size(), 1u);
-  EXPECT_NE(threads[0], std::this_thread::get_id());
+  EXPECT_EQ(threads[0] != std::this_thread::get_id(), ReportThread::kOwnThread);
   EXPECT_EQ(ad.is_loaded(), c.heard == "loaded");
 }
 
@@ -202,7 +202,7 @@ TEST_F(AdMob, InitialisationCompletesOnTheReportThreadAndTheExecutorRunsOnTheMai
     network->run_on_main_thread([&] { executed.push_back(std::this_thread::get_id()); });
   });
   run(0.6);
-  EXPECT_TRUE(ran_elsewhere);
+  EXPECT_EQ(ran_elsewhere, ReportThread::kOwnThread);
   EXPECT_EQ(network->initializations(), 1);
   ASSERT_EQ(executed.size(), 1u) << "drained in the frame whose reports queued it";
   EXPECT_EQ(executed[0], main_thread);

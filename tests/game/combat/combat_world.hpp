@@ -72,7 +72,7 @@ class CombatWorld : public ::testing::Test {
     }
     return n;
   }
-  wb::Object* root(std::string_view name) const {
+  wb::Object* root(std::string_view name) {
     for (wb::Object* o : world.roots()) {
       if (o->name() == name && !o->removal_pending()) {
         return o;
@@ -81,7 +81,7 @@ class CombatWorld : public ::testing::Test {
     return nullptr;
   }
   // The latest root object called `name` that is not being removed.
-  wb::Object* newest(std::string_view name) const {
+  wb::Object* newest(std::string_view name) {
     for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it) {
       if ((*it)->name() == name && !(*it)->removal_pending()) {
         return *it;

@@ -17,6 +17,7 @@
 #include "engine/visual/model.hpp"
 #include "game/menu/menuCaller.hpp"
 #include "game/menu/menuhandler.hpp"
+#include "game/state/sound_recipes.hpp"
 #include "game/state/keys.hpp"
 #include "tests/game/frames.hpp"
 
@@ -333,7 +334,9 @@ TEST_F(MenuAfterIntro, TogglesSwapTheirTwoButtons) {
 // With sound in the world, the toggles mute what they say as well as swapping buttons.
 class MenuWithSound : public MenuAfterIntro {
  protected:
-  MenuWithSound() : audio(world.add_system(std::make_unique<wb::Audio>())) {}
+  MenuWithSound() : audio(world.add_system(std::make_unique<wb::Audio>())) {
+    add_game_sounds(audio.book());
+  }
   wb::Audio& audio;
 };
 

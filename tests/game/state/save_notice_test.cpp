@@ -57,6 +57,10 @@ TEST(SaveNotice, ShowsWhileTheStoreCannotWriteAndHidesOnceItCan) {
 }
 
 TEST(SaveNotice, ShowsForTheWholeRunOfASecondCopy) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "the folder lock that keeps a second copy out is the desktop's; a WebAssembly "
+                  "file system has none";
+#endif
   wb::test::TempDir dir;
   auto first = wb::Preferences::open(dir.path());
   Screen screen(wb::Preferences::open(dir.path()));

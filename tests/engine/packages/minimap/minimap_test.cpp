@@ -38,6 +38,7 @@ struct Level {
     }
     Object& hud = world.create_object("Map");
     map = &hud.add<MapDisplay>();
+    map->player_tag = "Player";  // the centre: the object the scene tags so
     world.awaken(hud);
   }
 
@@ -83,6 +84,18 @@ TEST(MapDisplay, MarkersAreGivenRelativeToThePlayer) {
   EXPECT_TRUE(items[1].in_view);
   EXPECT_FALSE(items[3].in_view);  // 90 units away; 40 × tan 30° ≈ 23 shown
   EXPECT_EQ(items[0].icon, "player");
+}
+
+TEST(MapDisplay, CentresOnItsPlayerElseOnTheObjectWithItsTagElseOnNothing) {
+  Level l;
+  EXPECT_EQ(l.map->centre(), l.player) << "tagged as the display's player_tag says";
+  l.map->player = l.enemy[0]->ref();
+  EXPECT_EQ(l.map->centre(), l.enemy[0]) << "the player field comes first";
+  l.map->player = ObjectRef();
+  l.map->player_tag = "Hero";
+  EXPECT_EQ(l.map->centre(), nullptr);
+  l.map->player_tag.clear();
+  EXPECT_EQ(l.map->centre(), nullptr) << "the engine knows no tag of its own";
 }
 
 TEST(MapDisplay, TurningWithThePlayerPutsItsForwardAtTheTop) {

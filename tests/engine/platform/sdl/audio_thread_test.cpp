@@ -21,6 +21,18 @@ using Clock = std::chrono::steady_clock;
 class DeviceThread : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The sounds it plays: a short beep for each effect name, a tone for the music.
+    for (const char* name : {"coin", "tick"}) {
+      SoundRecipe beep;
+      beep.seconds = 0.05;
+      beep.notes = {{0.0, 0.05, 880.0, 880.0, 0.5, Wave::sine, 0.002, 1.0}};
+      audio_.book().add(name, beep);
+    }
+    SoundRecipe tune;
+    tune.seconds = 2.0;
+    tune.loop = true;
+    tune.notes = {{0.0, 2.0, 440.0, 440.0, 0.3, Wave::triangle, 0.01, 5.0}};
+    audio_.book().add("menu", tune);
     // No sound card needed: the dummy driver's thread mixes into nothing at the card's pace.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     device_ = AudioDevice::open(audio_);
