@@ -126,11 +126,9 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(std::make_unique<wb::admob::Network>(world));
   world.add_system(std::make_unique<wb::vexa::Network>(world));
 
-  // Full-screen ads and banners: the headless runner logs them and closes ads at once; the
-  // windowed face installs its own surface, drawn over the game (app/windowed/windowed.cpp).
-  if (options.headless) {
-    world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::HeadlessAdSurface>()));
-  }
+  // Full-screen ads and banners: the same on every face; the run says whether the player
+  // or the simulated viewer leaves an ad (app/driver/run.cpp), the window draws them.
+  world.add_system(std::make_unique<wb::AdSurface>());
 }
 
 }  // namespace app

@@ -17,7 +17,6 @@ struct EngineOptions {
   std::filesystem::path cache_dir;    // where the caches live; empty: the platform's cache folder
   std::string platform = "android";   // running platform reported to the game
   std::uint64_t seed = 1;             // the run's random seed
-  bool headless = true;               // no window, no renderer
   bool memory_store = false;          // keep the preference store in memory (fuzzing, tools),
                                       // and the caches too
 

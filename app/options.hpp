@@ -65,7 +65,6 @@ struct Options {
     e.cache_dir = cache_dir;
     e.platform = platform;
     e.seed = seed;
-    e.headless = headless;
     return e;
   }
 };

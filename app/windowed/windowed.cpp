@@ -23,12 +23,10 @@
 #include "app/windowed/window_presenter.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/log/log.hpp"
-#include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/sdl/audio_device.hpp"
 #include "engine/platform/sdl/devices.hpp"
 #include "engine/platform/sdl/window.hpp"
-#include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -142,8 +140,6 @@ std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string&
   if (game->ui) {
     game->ui->set_text_measure(game->painter.get());
   }
-  auto& ads = static_cast<wb::AdView&>(
-      world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   // The console shares the runner's commands; the game runs on while its lines do, so
   // what `frames` and `wait` ask for has passed by the time the next line is typed.
   game->commands = run.session().commands("console", run.options());
@@ -154,7 +150,7 @@ std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string&
   game->input =
       std::make_unique<WindowInput>(run.driver(), *game->window, game->devices, *game->console);
   game->presenter = std::make_unique<WindowPresenter>(
-      *game->window, *game->renderer, *game->painter, ads, *game->console, run.options().screenshot,
+      *game->window, *game->renderer, *game->painter, *game->console, run.options().screenshot,
       run.automated() || run.scripted());
   run.driver().add_source(*game->input, Driver::Place::first);
   run.driver().set_presenter(game->presenter.get());

@@ -535,16 +535,6 @@ struct Placement {
   }
 };
 
-const Object* root_canvas(const Object& object) {
-  const Object* top = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    if (o->get<Canvas>()) {
-      top = o;
-    }
-  }
-  return top;
-}
-
 Placement place_canvas(const Object* canvas, int width, int height, const View* view) {
   Placement p;
   p.canvas = canvas;
@@ -602,7 +592,7 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     if (!object) {
       continue;  // removed since the frame laid it out
     }
-    const Object* canvas = root_canvas(*object);
+    const Object* canvas = root_canvas_of(*object);
     if (canvas != placement.canvas) {
       placement = place_canvas(canvas, width, height, view);
       if (!free_controls_drawn && !(canvas && canvas->parent())) {
