@@ -130,6 +130,11 @@ struct PhysicsWorld::Impl {
   // Counts `e` as nested or not, by its object's parent now.
   void refresh_nested(physics_detail::Entry& e);
   std::vector<ObjectId> inside;
+  // Recovery's scratch: the bodies a capsule's bounds touch, and an object that stands in
+  // for one part of a body at a time (Bullet's test against a whole compound shape
+  // allocates every time; one part against the capsule does not).
+  std::vector<const btCollisionObject*> touched_bodies;
+  btCollisionObject part_probe;
 
   // --- registration (from the components) --------------------------------------------
   void add(PhysicsWorld& owner, Collider& c);
