@@ -155,19 +155,20 @@ bool CommandInterpreter::execute(const CommandLine& c, std::string& reason) {
     return true;
   }
   static const std::map<std::string, Handler, std::less<>> kCommands = {
-      {"load", &CommandInterpreter::cmd_load},      {"frames", &CommandInterpreter::cmd_frames},
-      {"wait", &CommandInterpreter::cmd_wait},      {"click", &CommandInterpreter::cmd_click},
-      {"down", &CommandInterpreter::cmd_pointer},   {"up", &CommandInterpreter::cmd_pointer},
-      {"axis", &CommandInterpreter::cmd_axis},      {"call", &CommandInterpreter::cmd_call},
-      {"get", &CommandInterpreter::cmd_get_set},    {"set", &CommandInterpreter::cmd_get_set},
-      {"move", &CommandInterpreter::cmd_move_face}, {"face", &CommandInterpreter::cmd_move_face},
-      {"active", &CommandInterpreter::cmd_show},    {"text", &CommandInterpreter::cmd_show},
-      {"fill", &CommandInterpreter::cmd_show},      {"pref", &CommandInterpreter::cmd_pref},
-      {"scene", &CommandInterpreter::cmd_scene},    {"time", &CommandInterpreter::cmd_time},
-      {"tree", &CommandInterpreter::cmd_tree},      {"log", &CommandInterpreter::cmd_log},
-      {"net", &CommandInterpreter::cmd_net},        {"memory", &CommandInterpreter::cmd_memory},
-      {"ads", &CommandInterpreter::cmd_ads},        {"digest", &CommandInterpreter::cmd_digest},
-      {"action", &CommandInterpreter::cmd_action},  {"tap", &CommandInterpreter::cmd_tap},
+      {"load", &CommandInterpreter::cmd_load},       {"frames", &CommandInterpreter::cmd_frames},
+      {"wait", &CommandInterpreter::cmd_wait},       {"click", &CommandInterpreter::cmd_click},
+      {"down", &CommandInterpreter::cmd_pointer},    {"up", &CommandInterpreter::cmd_pointer},
+      {"axis", &CommandInterpreter::cmd_axis},       {"call", &CommandInterpreter::cmd_call},
+      {"get", &CommandInterpreter::cmd_get_set},     {"set", &CommandInterpreter::cmd_get_set},
+      {"move", &CommandInterpreter::cmd_move_face},  {"face", &CommandInterpreter::cmd_move_face},
+      {"active", &CommandInterpreter::cmd_show},     {"text", &CommandInterpreter::cmd_show},
+      {"fill", &CommandInterpreter::cmd_show},       {"pref", &CommandInterpreter::cmd_pref},
+      {"scene", &CommandInterpreter::cmd_scene},     {"time", &CommandInterpreter::cmd_time},
+      {"tree", &CommandInterpreter::cmd_tree},       {"log", &CommandInterpreter::cmd_log},
+      {"net", &CommandInterpreter::cmd_net},         {"memory", &CommandInterpreter::cmd_memory},
+      {"ads", &CommandInterpreter::cmd_ads},         {"digest", &CommandInterpreter::cmd_digest},
+      {"action", &CommandInterpreter::cmd_action},   {"tap", &CommandInterpreter::cmd_tap},
+      {"suspend", &CommandInterpreter::cmd_suspend}, {"resume", &CommandInterpreter::cmd_suspend},
   };
   auto it = kCommands.find(c.name);
   if (it == kCommands.end()) {
@@ -658,6 +659,19 @@ bool CommandInterpreter::cmd_ads(const CommandLine& c, std::string& reason) {
   for (const std::string& line : printed) {
     print(line);
   }
+  return true;
+}
+
+bool CommandInterpreter::cmd_suspend(const CommandLine& c, std::string& reason) {
+  if (!expect_args(c, 0, 0, (c.name + " (no arguments)").c_str(), reason)) {
+    return false;
+  }
+  auto* input = world_.system<wb::InputActions>();
+  if (!input) {
+    reason = "this world has no controls to " + c.name;
+    return false;
+  }
+  input->background(c.name == "suspend");
   return true;
 }
 

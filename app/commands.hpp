@@ -34,6 +34,10 @@
 //   log                        print "log LEVEL = TEXT" for each log line since the last log
 //                              (the newest kLogLines lines; a line "log = N earlier lines
 //                              dropped" says when there were more)
+//   suspend / resume           the app goes to the background / comes back, at the start
+//                              of the next frame, as a phone's app switched away from:
+//                              held controls are let go and the world stands still until
+//                              it comes back; back in play, a level opens its pause panel
 //   net on|off|carrier|auto    simulate reachability (auto measures again)
 //   memory [MB]                print (and with MB, simulate) the system memory size
 //   ads [NET SETTING VALUE]    the simulated ad networks (engine/sdk/ad_settings.hpp);
@@ -134,6 +138,7 @@ class CommandInterpreter {
   bool cmd_memory(const CommandLine& c, std::string& reason);
   bool cmd_ads(const CommandLine& c, std::string& reason);
   bool cmd_digest(const CommandLine& c, std::string& reason);
+  bool cmd_suspend(const CommandLine& c, std::string& reason);
 
   wb::World& world_;
   const wb::TypeRegistry& types_;

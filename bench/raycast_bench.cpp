@@ -119,66 +119,122 @@ void BM_RayCastAfterAMove(benchmark::State& state) {
 }
 BENCHMARK(BM_RayCastAfterAMove)->ArgNames({"boxes"})->Arg(300);
 
-// `count` unit boxes on a grid with 3-unit gaps, and a ray that passes over all of them: it
-// can hit nothing, so its cost is the bookkeeping around Bullet's own broadphase walk.
-std::vector<wb::Vec3> grid(int count) {
-  std::vector<wb::Vec3> out;
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-  for (int i = 0; i < count; ++i) {
-    out.push_back({static_cast<float>(i % side) * 3.0f, 0.5f, static_cast<float>(i / side) * 3.0f});
+// The stress scene's ground (bench/stress): 100 × 100 m, 16 boxes of 2 × 4 × 2 m and
+// `count` enemies' capsules (radius 0.5, 2 m tall) standing at seeded places, and 2 m bite
+// rays at body height, each from an enemy's mouth along a seeded heading. They meet the
+// capsules and boxes they cross, so their cost is Bullet's walk of the crowd around them
+// plus the engine's bookkeeping.
+struct BiteScene {
+  std::vector<wb::Vec3> boxes;
+  std::vector<wb::Vec3> capsules;
+  std::vector<Ray> rays;
+  explicit BiteScene(int count) {
+    std::mt19937 rng(20261224);
+    std::uniform_real_distribution<float> across(-46.0f, 46.0f);
+    std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
+    for (int i = 0; i < 16; ++i) {
+      boxes.push_back({across(rng), 2.0f, across(rng)});
+    }
+    for (int i = 0; i < count; ++i) {
+      capsules.push_back({across(rng), 0.9f, across(rng)});
+    }
+    for (int i = 0; i < 1024 && count > 0; ++i) {
+      const wb::Vec3& at = capsules[static_cast<std::size_t>(i % count)];
+      const float h = heading(rng);
+      const wb::Vec3 forward(std::sin(h), 0.0f, std::cos(h));
+      rays.push_back({at + wb::Vec3(0.0f, 0.3f, 0.0f) + 0.6f * forward, forward});
+    }
   }
-  return out;
-}
-constexpr wb::Vec3 kMissOrigin{1.5f, 10.0f, 1.5f};
-constexpr wb::Vec3 kMissDirection{1.0f, 0.0f, 1.0f};
-constexpr float kMissLength = 20.0f;
+};
+constexpr float kBiteRay = 2.0f;
 
-void BM_RayMissAmongColliders(benchmark::State& state) {
+void BM_BiteRayAmongColliders(benchmark::State& state) {
+  const BiteScene scene(static_cast<int>(state.range(0)));
   wb::World world;
   auto& physics = world.add_system(std::make_unique<wb::PhysicsWorld>());
-  for (const wb::Vec3& p : grid(static_cast<int>(state.range(0)))) {
+  wb::Object& ground = world.create_object("ground");
+  ground.transform().set_position({0, -0.5f, 0});
+  ground.add<wb::BoxCollider>().set_size({100, 1, 100});
+  world.awaken(ground);
+  for (const wb::Vec3& p : scene.boxes) {
     wb::Object& o = world.create_object("box");
     o.transform().set_position(p);
-    o.add<wb::BoxCollider>().set_size({1, 1, 1});
+    o.add<wb::BoxCollider>().set_size({2, 4, 2});
+    world.awaken(o);
+  }
+  for (const wb::Vec3& p : scene.capsules) {
+    wb::Object& o = world.create_object("enemy");
+    o.transform().set_position(p);
+    o.add<wb::CapsuleCollider>();
     world.awaken(o);
   }
   world.frame(0.02);
+  std::size_t i = 0;
+  int hits = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(physics.ray_cast(kMissOrigin, kMissDirection, kMissLength));
+    const Ray& r = scene.rays[i++ & 1023];
+    auto hit = physics.ray_cast(r.origin, r.direction, kBiteRay);
+    hits += hit ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
   }
+  state.counters["colliders"] = physics.collision_object_count();
+  state.counters["hit_share"] =
+      benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RayMissAmongColliders)->ArgNames({"colliders"})->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_BiteRayAmongColliders)->ArgNames({"enemies"})->Arg(100)->Arg(1000)->Arg(10000);
 
-// The same boxes and ray straight on Bullet: the limit of the figure above.
-void BM_RayMissAmongCollidersBareBullet(benchmark::State& state) {
+// The same colliders and rays straight on Bullet (static objects that do not pair with each
+// other, as the engine places them): the limit of the figure above.
+void BM_BiteRayAmongCollidersBareBullet(benchmark::State& state) {
+  const BiteScene scene(static_cast<int>(state.range(0)));
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btCollisionWorld bullet(&dispatcher, &broadphase, &config);
-  btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
-  std::vector<std::unique_ptr<btCollisionObject>> boxes;
-  for (const wb::Vec3& p : grid(static_cast<int>(state.range(0)))) {
+  btBoxShape ground_shape(btVector3(50, 0.5f, 50));
+  btBoxShape box_shape(btVector3(1, 2, 1));
+  btCapsuleShape capsule_shape(0.5f, 1.0f);
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  auto add = [&](btCollisionShape& shape, const wb::Vec3& p) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(&shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-    bullet.addCollisionObject(o.get());
-    boxes.push_back(std::move(o));
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    bullet.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    objects.push_back(std::move(o));
+  };
+  add(ground_shape, {0, -0.5f, 0});
+  for (const wb::Vec3& p : scene.boxes) {
+    add(box_shape, p);
   }
+  for (const wb::Vec3& p : scene.capsules) {
+    add(capsule_shape, p);
+  }
+  // As the engine's one physics step does: boxes, then the broadphase's own upkeep.
   bullet.updateAabbs();
-  const wb::Vec3 end = kMissOrigin + glm::normalize(kMissDirection) * kMissLength;
-  const btVector3 from(kMissOrigin.x, kMissOrigin.y, kMissOrigin.z);
-  const btVector3 to(end.x, end.y, end.z);
+  broadphase.calculateOverlappingPairs(&dispatcher);
+  std::size_t i = 0;
+  int hits = 0;
   for (auto _ : state) {
+    const Ray& r = scene.rays[i++ & 1023];
+    const wb::Vec3 end = r.origin + r.direction * kBiteRay;
+    const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+    const btVector3 to(end.x, end.y, end.z);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     bullet.rayTest(from, to, cb);
-    benchmark::DoNotOptimize(cb.hasHit());
+    hits += cb.hasHit() ? 1 : 0;
+    benchmark::DoNotOptimize(cb.m_closestHitFraction);
   }
-  for (auto& o : boxes) {
+  state.counters["colliders"] = static_cast<double>(objects.size());
+  state.counters["hit_share"] =
+      benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+  for (auto& o : objects) {
     bullet.removeCollisionObject(o.get());
   }
 }
-BENCHMARK(BM_RayMissAmongCollidersBareBullet)
-    ->ArgNames({"colliders"})
+BENCHMARK(BM_BiteRayAmongCollidersBareBullet)
+    ->ArgNames({"enemies"})
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000);

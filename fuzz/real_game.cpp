@@ -32,7 +32,6 @@ std::unique_ptr<wb::World> RealGame::make_world() const {
   auto world = std::make_unique<wb::World>();
   app::EngineOptions options;
   options.memory_store = true;
-  options.headless = true;
   app::install_engine_systems(*world, options);
   content_->install(*world);
   return world;

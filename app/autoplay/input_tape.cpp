@@ -94,6 +94,9 @@ std::string write_tape(const InputTape& tape) {
   if (!tape.scene.empty()) {
     out += "scene " + tape.scene + "\n";
   }
+  if (tape.ads_wait_for_player) {
+    out += "ads player\n";
+  }
   for (const InputEvent& e : tape.events) {
     out += std::to_string(e.frame) + " " + kind_word(e.kind);
     switch (e.kind) {
@@ -214,6 +217,11 @@ std::optional<InputTape> read_tape(std::istream& in, const std::string& file_nam
         return fail("'scene NAME'", line);
       }
       tape.scene = w[1];
+    } else if (head == "ads") {
+      if (w.size() != 2 || w[1] != "player") {
+        return fail("'ads player'", line);
+      }
+      tape.ads_wait_for_player = true;
     } else if (head == "end") {
       if (w.size() != 2 || !frame_number(w[1], tape.frames)) {
         return fail(

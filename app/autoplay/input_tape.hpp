@@ -9,6 +9,9 @@
 //   screen WIDTH HEIGHT               the screen the UI was laid out for, in pixels
 //   platform NAME                     the running platform reported to the game
 //   scene NAME                        the start scene (absent: build number 0)
+//   ads player                        full-screen ads stayed up until the player left them
+//                                     (a window's run; absent: each was left at once, as
+//                                     the runner leaves them)
 //   F axis NAME VALUE                 before frame F, hold a joystick axis at VALUE
 //   F down|move|up X Y POINTER        before frame F, a pointer event in screen pixels
 //   F action NAME down|up|press       before frame F, a command to an action of the controls
@@ -60,6 +63,7 @@ struct InputTape {
   int screen_height = 720;
   std::string platform = "android";
   std::string scene;
+  bool ads_wait_for_player = false;
   std::vector<InputEvent> events;
   std::int64_t frames = 0;
 };

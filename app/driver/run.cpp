@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/platform/ad_surface.hpp"
+
 namespace app {
 
 FreshDataDir::FreshDataDir(Options& options) {
@@ -107,6 +109,11 @@ bool Run::start(Face face, std::string& reason) {
   } else if (o.monkey_seconds) {
     lead_ = std::make_unique<MonkeySource>(world(), o.seed, *o.monkey_seconds);
   }
+  if (face == Face::headless) {
+    // Before the lead: a scene that failed to build ends the run before the next command.
+    scene_failure_ = std::make_unique<SceneFailureSource>();
+    driver.add_source(*scene_failure_, Driver::Place::first);
+  }
   if (lead_) {
     driver.add_source(*lead_);
   }
@@ -118,8 +125,15 @@ bool Run::start(Face face, std::string& reason) {
     // a screenshot alone is of the second frame.
     driver.set_frame_limit(o.frames ? std::max<std::int64_t>(*o.frames, 1) : 2);
   }
+  // The player leaves the window's full-screen ads, and the world stands still behind
+  // them; the runner's simulated viewer leaves each at once. A replay does as its run did.
+  const bool player_leaves_ads = replay_ ? replay_->ads_wait_for_player : face == Face::window;
+  if (auto* ads = world().system<wb::AdSurface>()) {
+    ads->set_waits_for_player(player_leaves_ads);
+  }
   if (!o.record.empty()) {
     InputTape header = replay_ ? *replay_ : tape_header(o);
+    header.ads_wait_for_player = player_leaves_ads;
     driver.record_into(o.record, header);
   }
   if (o.autoplay || replay_ || !o.record.empty()) {

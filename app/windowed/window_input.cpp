@@ -1,7 +1,5 @@
 #include "app/windowed/window_input.hpp"
 
-#include "engine/platform/platform_services.hpp"
-
 namespace app {
 
 WindowInput::WindowInput(Driver& driver, wb::sdl::Window& window, wb::sdl::Devices& devices,
@@ -32,16 +30,10 @@ void WindowInput::away(bool away) {
     return;
   }
   away_ = away;
-  if (away) {
-    input_.release_all();
-  } else {
+  if (!away) {
     driver_.clock().restart();  // the time spent away is not a frame of the game
   }
-  // A level in play opens its pause panel on coming back, so the player is not dropped
-  // into a fight.
-  if (auto* services = driver_.world().system<wb::PlatformServices>()) {
-    services->set_in_background(away);
-  }
+  input_.background(away);
 }
 
 void WindowInput::key(wb::Key key, bool down, bool repeat, bool alt) {

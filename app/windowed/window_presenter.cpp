@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "engine/render/ad_view.hpp"
 #include "engine/render/ui_pass.hpp"
 
 namespace app {
@@ -14,13 +15,11 @@ namespace app {
 using Clock = std::chrono::steady_clock;
 
 WindowPresenter::WindowPresenter(wb::sdl::Window& window, wb::Renderer& renderer,
-                                 wb::Painter& painter, const wb::AdView& ads,
-                                 const Console& console, std::filesystem::path screenshot,
-                                 bool report_frames)
+                                 wb::Painter& painter, const Console& console,
+                                 std::filesystem::path screenshot, bool report_frames)
     : window_(window),
       renderer_(renderer),
       painter_(painter),
-      ads_(ads),
       console_(console),
       screenshot_(std::move(screenshot)),
       report_frames_(report_frames) {}
@@ -48,7 +47,9 @@ void WindowPresenter::draw(const wb::World& world) {
   renderer_.draw_scene(world, width_, height_);
   painter_.begin(width_, height_);
   wb::draw_ui(world, painter_, width_, height_, &renderer_.view());
-  ads_.draw(painter_, width_, height_);
+  if (const auto* ads = world.system<wb::AdSurface>()) {
+    wb::draw_ads(*ads, painter_, width_, height_);
+  }
   console_.draw(painter_, width_, height_);
   painter_.flush();
   draw_seconds_ += std::chrono::duration<double>(Clock::now() - start).count();

@@ -15,7 +15,6 @@
 #include "app/console.hpp"
 #include "app/driver/driver.hpp"
 #include "engine/platform/sdl/window.hpp"
-#include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -25,8 +24,7 @@ class WindowPresenter final : public Presenter {
  public:
   // `screenshot`: where the last picture goes (empty: nowhere).
   WindowPresenter(wb::sdl::Window& window, wb::Renderer& renderer, wb::Painter& painter,
-                  const wb::AdView& ads, const Console& console, std::filesystem::path screenshot,
-                  bool report_frames);
+                  const Console& console, std::filesystem::path screenshot, bool report_frames);
 
   void present(const wb::World& world) override;
   bool finish(const wb::World& world, const RunStats& stats) override;
@@ -50,7 +48,6 @@ class WindowPresenter final : public Presenter {
   wb::sdl::Window& window_;
   wb::Renderer& renderer_;
   wb::Painter& painter_;
-  const wb::AdView& ads_;
   const Console& console_;
   const std::filesystem::path screenshot_;
   const bool report_frames_;

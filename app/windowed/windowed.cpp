@@ -1,12 +1,12 @@
 // The windowed face: the run (app/driver/run.hpp) with the SDL2 backend's window and devices
-// (engine/platform/sdl) as its first input source, the OpenGL renderer as its presenter,
-// the in-game console over both, the full-screen ad view, the gamepad's rumble and the
-// sound device. The frame is one-way: input goes in as actions (engine/input), the world's
-// frame does all the work, the draw only reads.
+// (engine/platform/sdl) as its first input source, the OpenGL renderer as its presenter
+// (the scene, the UI, the world's ads), the in-game console over both, the gamepad's rumble
+// and the sound device. The frame is one-way: input goes in as actions (engine/input), the
+// world's frame does all the work, the draw only reads.
 //
 // The environment picks the window: WB_WINDOW_SIZE=WIDTHxHEIGHT its first size, WB_GLES=1
-// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing (=1 anti-aliasing on a software rasterizer too),
-// WB_INSTANCING=0 one draw call per part.
+// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing (=1 anti-aliasing on a software
+// rasterizer too), WB_INSTANCING=0 one draw call per part.
 
 #include "app/windowed/windowed.hpp"
 
@@ -26,12 +26,10 @@
 #include "app/windowed/window_presenter.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/log/log.hpp"
-#include "engine/platform/ad_surface.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/sdl/audio_device.hpp"
 #include "engine/platform/sdl/devices.hpp"
 #include "engine/platform/sdl/window.hpp"
-#include "engine/render/ad_view.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -148,8 +146,6 @@ std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string&
   if (game->ui) {
     game->ui->set_text_measure(game->painter.get());
   }
-  auto& ads = static_cast<wb::AdView&>(
-      world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
   // The console shares the runner's commands; the game runs on while its lines do, so
   // what `frames` and `wait` ask for has passed by the time the next line is typed.
   game->commands = run.session().commands("console", run.options());
@@ -165,7 +161,7 @@ std::unique_ptr<WindowedGame> open_windowed(const Options& options, std::string&
   game->input =
       std::make_unique<WindowInput>(run.driver(), *game->window, game->devices, *game->console);
   game->presenter = std::make_unique<WindowPresenter>(
-      *game->window, *game->renderer, *game->painter, ads, *game->console, run.options().screenshot,
+      *game->window, *game->renderer, *game->painter, *game->console, run.options().screenshot,
       run.automated() || run.scripted());
   run.driver().add_source(*game->input, Driver::Place::first);
   run.driver().set_presenter(game->presenter.get());

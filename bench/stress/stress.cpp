@@ -1,37 +1,46 @@
 // A stress scene of many enemies, timed beside the limit of each figure in the same run.
 //
 // The scene is built from constants and a seed: a 100 × 100 m ground, 16 boxes of
-// 2 × 4 × 2 m, a player walking a circle of radius 20 m at 0.5 rad/s, and N enemies that
-// run the levels' mission logic every frame: the distance to the player picks a band (bite
-// under 2 m, chase under 30 m); chasing turns towards the player with a factor of
-// 4 × frame time and closes in with 0.5 × frame time; biting casts a 2 m ray from the fire
-// point at the mouth every physics step and drains the player's health bar when it meets
-// the player. Each enemy carries a collider and a health bar, as in the levels.
+// 2 × 4 × 2 m, a player walking a circle of radius 20 m at 0.5 rad/s, and N enemies, each
+// with a capsule collider, a fire point at its mouth and a health bar, as in the levels.
 //
-// The agents case puts N navigation agents on a walkable mesh of the same ground (the boxes
-// cut out of it), each chasing the player through the crowd every frame.
+//   hook    N behaviours with an empty per-frame hook.
+//   logic   the levels' mission logic: every frame the distance to the player picks a band
+//           (bite under 2 m, chase under 30 m); chasing turns towards the player with a
+//           factor of 4 × frame time and closes in with 0.5 × frame time. Every physics
+//           step every enemy casts its 2 m bite ray from the fire point, and one that meets
+//           the player drains the player's health bar.
+//   peer    the scene the side-by-side with another engine ran: every frame every enemy
+//           turns towards the player, moves towards it and casts its 2 m ray.
+//   agents  N navigation agents on a walkable mesh of the same ground (the boxes cut out of
+//           it), each chasing the player through the crowd every frame.
 //
-// The limit of each figure runs in the same process, on the same machine:
-//   hook    N empty per-frame hooks: a plain loop of virtual calls over an array.
+// The limit of each figure runs in the same process, on the same machine, taking turns
+// with the engine's scene:
+//   hook    N hooks in one block of memory, each 16 bytes with the live and started flags
+//           the engine tests, called through a list of pointers: test both, call virtually.
 //   logic   the same math as a plain loop over arrays, moving the same colliders (static
-//           objects that do not pair with each other) and casting the same rays straight on
-//           a Bullet collision world holding the same shapes.
+//   peer    objects that do not pair with each other) and casting the same rays straight
+//           on a Bullet collision world holding the same shapes.
 //   agents  the same agents straight on Detour's crowd: the same mesh, crowd settings, start
-//           points and chase (the target slid along each corridor every frame, a new search
-//           when that fails), then the crowd's update.
+//           points and chase (the shared target searched once a frame, slid along each
+//           corridor, a new path when that fails), then the crowd's update.
 // The ratio (engine / limit) is the figure that counts; absolute times vary by machine.
 //
-// Output, one line per case that scripts can read:
+// Output, one line per case and N that scripts can read:
 //   stress case=logic N=1000 us_per_frame=… us_per_enemy=… limit_us_per_enemy=… ratio=…
-// (for the hook case also ns_per_hook), then the world's own split of its frame by phase,
-// in µs per frame, measured in a separate run of the same scene:
+//          rays_per_frame=…
+// (rays_per_frame on logic and peer, ns_per_hook on hook), then the world's own split of
+// its frame by phase, in µs per frame, measured in a separate run of the same scene:
 //   phases case=logic N=1000 behaviours_us=… physics_us=… navigation_us=… animation_us=…
 //          other_us=… rays_us=…
-// where rays_us is what the bite rays add (a full frame less one without rays), and a
-// closing line per case on how the cost per enemy grows from N to 10 N:
-//   growth case=logic from=1000 to=10000 per_enemy_ratio=…
+// where rays_us is what the rays add (a full frame less one without rays), and a closing
+// line per case on how the cost per enemy grows from N to 10 N over equal windows:
+//   growth case=logic from=1000 to=10000 frames=600 per_enemy_ratio=…
 //
-// Usage: stress [--frames N] [--counts 0,100,1000,10000] [--cases hook,logic,agents]
+// Every N runs the same number of frames, so the figures of different N compare the same
+// stretch of the chase. Usage:
+//   stress [--frames N] [--counts 0,100,1000,10000] [--cases hook,logic,peer,agents]
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -41,7 +50,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +71,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/elements.hpp"
+#include "plain_hook.hpp"
 
 namespace {
 
@@ -97,11 +106,40 @@ const wb::TypeInfo& StressPlayer::static_type() {
   return info;
 }
 
-// An enemy running the levels' band logic.
+// Where an enemy's bite ray starts, in its own axes: the fire point at its mouth.
+constexpr Vec3 kMouth{0.0f, 0.3f, 0.6f};
+
+// What the enemies of one scene share: the player's health bar and a tally of the rays.
+struct EnemyShared {
+  wb::ComponentRef<wb::Image> player_health;
+  long rays = 0;
+};
+
+// An enemy's 2 m ray from its fire point along its forward axis; one that meets the player
+// drains the player's bar by a step's worth (`seconds`), as the missions' bite does.
+void cast_bite_ray(wb::World& world, const wb::ObjectRef& fire_point, EnemyShared& shared,
+                   float seconds) {
+  wb::Object* mouth = fire_point.get();
+  auto* physics = world.system<wb::PhysicsWorld>();
+  if (!mouth || !physics) {
+    return;
+  }
+  ++shared.rays;
+  const wb::Transform& m = mouth->transform();
+  if (auto hit = physics->ray_cast(m.position(), m.forward(), kRay); hit && hit->tag == "Player") {
+    if (auto* bar = shared.player_health.get()) {
+      bar->set_fill(bar->fill() - kDrain * seconds);
+    }
+  }
+}
+
+// An enemy running the levels' band logic: it moves in its per-frame hook and casts its
+// bite ray in every physics step.
 class StressEnemy : public wb::Component {
   WB_TYPE(StressEnemy)
  public:
   bool rays = true;
+  EnemyShared* shared = nullptr;
   wb::ComponentRef<wb::Image> health;
   wb::ObjectRef fire_point;
 
@@ -114,8 +152,7 @@ class StressEnemy : public wb::Component {
     wb::Transform& t = object().transform();
     const Vec3 target = player->transform().position();
     const float d = wb::distance(t.position(), target);
-    biting_ = d < kBiteBand;
-    if (!biting_ && d < kChaseBand) {
+    if (d >= kBiteBand && d < kChaseBand) {
       const float dt = world().time().frame_time();
       Vec3 to = target - t.position();
       to.y = 0.0f;
@@ -126,31 +163,46 @@ class StressEnemy : public wb::Component {
   }
 
   void on_physics_step() override {
-    if (!biting_ || !rays) {
-      return;
-    }
-    wb::Object* mouth = fire_point.get();
-    auto* physics = world().system<wb::PhysicsWorld>();
-    if (!mouth || !physics) {
-      return;
-    }
-    const wb::Transform& m = mouth->transform();
-    if (auto hit = physics->ray_cast(m.position(), m.forward(), kRay);
-        hit && hit->tag == "Player") {
-      if (auto* bar = player_health_.get()) {
-        bar->set_fill(bar->fill() - kDrain * kStep);
-      }
+    if (rays) {
+      cast_bite_ray(world(), fire_point, *shared, kStep);
     }
   }
-
-  void set_player_health(wb::ComponentRef<wb::Image> bar) { player_health_ = bar; }
-
- private:
-  bool biting_ = false;
-  wb::ComponentRef<wb::Image> player_health_;
 };
 const wb::TypeInfo& StressEnemy::static_type() {
   static const wb::TypeInfo info = wb::describe<StressEnemy>("StressEnemy").build();
+  return info;
+}
+
+// The peer's enemy: every frame it turns towards the player, moves towards it and casts its
+// ray, whatever the distance.
+class PeerEnemy : public wb::Component {
+  WB_TYPE(PeerEnemy)
+ public:
+  bool rays = true;
+  EnemyShared* shared = nullptr;
+  wb::ComponentRef<wb::Image> health;
+  wb::ObjectRef fire_point;
+
+  void on_frame() override {
+    wb::Object* player = world().find_with_tag("Player");
+    if (!player) {
+      return;
+    }
+    wb::Transform& t = object().transform();
+    const Vec3 target = player->transform().position();
+    const float dt = world().time().frame_time();
+    Vec3 to = target - t.position();
+    to.y = 0.0f;
+    t.set_rotation(wb::slerp_clamped(t.rotation(), wb::look_rotation(to), 4.0f * dt));
+    t.set_position(
+        wb::lerp_clamped(t.position(), Vec3(target.x, t.position().y, target.z), 0.5f * dt));
+    if (rays) {
+      cast_bite_ray(world(), fire_point, *shared, dt);
+    }
+  }
+};
+const wb::TypeInfo& PeerEnemy::static_type() {
+  static const wb::TypeInfo info = wb::describe<PeerEnemy>("PeerEnemy").build();
   return info;
 }
 
@@ -170,9 +222,12 @@ struct Layout {
   }
 };
 
+// The engine's scene, its enemies of type Enemy (StressEnemy or PeerEnemy).
+template <typename Enemy>
 struct EngineScene {
   wb::World world;
-  std::vector<StressEnemy*> enemies;
+  EnemyShared shared;
+  long frames = 0;
 
   EngineScene(const Layout& layout, bool rays) {
     world.add_system(std::make_unique<wb::PhysicsWorld>());
@@ -191,9 +246,8 @@ struct EngineScene {
     player.transform().set_position(StressPlayer::circle_point(0.0f));
     player.add<StressPlayer>();
     player.add<wb::CapsuleCollider>();
-    auto& player_bar = player.add<wb::Image>();
+    shared.player_health = wb::ComponentRef<wb::Image>(&player.add<wb::Image>());
     world.awaken(player);
-    const wb::ComponentRef<wb::Image> player_health(&player_bar);
 
     for (const Vec3& p : layout.enemies) {
       wb::Object& enemy = world.create_object("Enemy");
@@ -201,25 +255,33 @@ struct EngineScene {
       enemy.transform().set_position(p);
       enemy.add<wb::CapsuleCollider>();
       wb::Object& mouth = world.create_object("firepoint", &enemy);
-      mouth.transform().set_local_position({0.0f, 0.3f, 0.6f});
+      mouth.transform().set_local_position(kMouth);
       wb::Object& bar = world.create_object("health", &enemy);
       auto& image = bar.add<wb::Image>();
-      auto& logic = enemy.add<StressEnemy>();
+      auto& logic = enemy.add<Enemy>();
       logic.rays = rays;
+      logic.shared = &shared;
       logic.fire_point = mouth.ref();
       logic.health = wb::ComponentRef<wb::Image>(&image);
-      logic.set_player_health(player_health);
       world.awaken(enemy);
-      enemies.push_back(&logic);
     }
     world.frame(kFrame);  // scene-start hooks; colliders enter the physics world
+    shared.rays = 0;
+  }
+
+  void frame() {
+    world.frame(kFrame);
+    ++frames;
+  }
+  double rays_per_frame() const {
+    return frames > 0 ? static_cast<double>(shared.rays) / static_cast<double>(frames) : 0.0;
   }
 };
 
-// The same scene as plain arrays and a bare Bullet collision world.
-class LimitScene {
+// The same scene as plain arrays and a bare Bullet collision world: what both limits share.
+class BulletScene {
  public:
-  explicit LimitScene(const Layout& layout)
+  explicit BulletScene(const Layout& layout)
       : dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &config_),
         ground_shape_(btVector3(kGround / 2, 0.5f, kGround / 2)),
@@ -234,7 +296,6 @@ class LimitScene {
       enemy_objects_.push_back(add(capsule_shape_, p, 2));
       position_.push_back(p);
       rotation_.push_back(wb::identity_rotation());
-      biting_.push_back(0);
       moved_.push_back(0);
     }
     world_.updateAabbs();
@@ -245,7 +306,17 @@ class LimitScene {
     broadphase_.m_deferedcollide = true;
   }
 
-  void frame(float dt) {
+  void set_rays(bool rays) { with_rays_ = rays; }
+  float health() const { return health_; }
+  double rays_per_frame() const {
+    return frames_ > 0 ? static_cast<double>(rays_) / static_cast<double>(frames_) : 0.0;
+  }
+
+ protected:
+  // The player walks on; its collider follows at once (the engine places a moved collider
+  // at the first query after the move, before any ray can see it).
+  Vec3 walk_player(float dt) {
+    ++frames_;
     angle_ += kPlayerSpeed * dt;
     const Vec3 target = StressPlayer::circle_point(angle_);
     btTransform moved;
@@ -253,26 +324,73 @@ class LimitScene {
     moved.setOrigin(btVector3(target.x, target.y, target.z));
     player_->setWorldTransform(moved);
     world_.updateSingleAabb(player_);
-    for (std::size_t i = 0; i < position_.size(); ++i) {
-      const float d = wb::distance(position_[i], target);
-      biting_[i] = d < kBiteBand;
-      if (!biting_[i] && d < kChaseBand) {
-        Vec3 to = target - position_[i];
-        to.y = 0.0f;
-        rotation_[i] = wb::slerp_clamped(rotation_[i], wb::look_rotation(to), 4.0f * dt);
-        position_[i] =
-            wb::lerp_clamped(position_[i], Vec3(target.x, position_[i].y, target.z), 0.5f * dt);
-        moved_[i] = 1;
-      }
+    return target;
+  }
+
+  // The turning and closing step of enemy `i` towards `target`.
+  void chase(std::size_t i, const Vec3& target, float dt) {
+    Vec3 to = target - position_[i];
+    to.y = 0.0f;
+    rotation_[i] = wb::slerp_clamped(rotation_[i], wb::look_rotation(to), 4.0f * dt);
+    position_[i] =
+        wb::lerp_clamped(position_[i], Vec3(target.x, position_[i].y, target.z), 0.5f * dt);
+    moved_[i] = 1;
+  }
+
+  // Enemy `i`'s collider where the enemy now stands, if it moved.
+  void place(std::size_t i) {
+    if (!moved_[i]) {
+      return;
     }
-    accumulated_ += dt;
-    while (accumulated_ >= kStep) {
-      accumulated_ -= kStep;
-      step();
+    moved_[i] = 0;
+    const Vec3& p = position_[i];
+    const Quat& r = rotation_[i];
+    btTransform t(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z));
+    enemy_objects_[i]->setWorldTransform(t);
+    world_.updateSingleAabb(enemy_objects_[i]);
+  }
+
+  // Enemy `i`'s 2 m ray from its mouth; meeting the player drains its bar.
+  void ray(std::size_t i, float seconds) {
+    if (!with_rays_) {
+      return;
+    }
+    ++rays_;
+    const Vec3 forward = rotation_[i] * wb::kForward;
+    const Vec3 from = position_[i] + rotation_[i] * kMouth;
+    const Vec3 to = from + forward * kRay;
+    btCollisionWorld::ClosestRayResultCallback hit(btVector3(from.x, from.y, from.z),
+                                                   btVector3(to.x, to.y, to.z));
+    world_.rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
+    if (hit.hasHit() && hit.m_collisionObject->getUserIndex() == 1) {
+      health_ = std::max(0.0f, health_ - kDrain * seconds);
     }
   }
 
-  float health() const { return health_; }
+  // The number of fixed physics steps that this frame's time completes, counted as the
+  // engine's world counts them.
+  int fixed_steps(float dt) {
+    accumulated_ += dt;
+    int steps = 0;
+    while (accumulated_ + 1e-6 >= wb::Time::kFixedStep) {
+      accumulated_ -= wb::Time::kFixedStep;
+      ++steps;
+    }
+    return steps;
+  }
+  // Every collider whose enemy moved since it was last placed follows it (a physics step).
+  void place_moved() {
+    for (std::size_t i = 0; i < enemies(); ++i) {
+      place(i);
+    }
+  }
+  bool rays() const { return with_rays_; }
+  void restart_tally() {
+    rays_ = 0;
+    frames_ = 0;
+  }
+  std::size_t enemies() const { return position_.size(); }
+  const Vec3& position(std::size_t i) const { return position_[i]; }
 
  private:
   // Fixed colliders, enemies' included, are static objects that never pair with each other
@@ -292,35 +410,6 @@ class LimitScene {
     return objects_.back().get();
   }
 
-  void step() {
-    // The colliders follow their enemies before the rays, as the engine's do.
-    for (std::size_t i = 0; i < position_.size(); ++i) {
-      if (!moved_[i]) {
-        continue;
-      }
-      moved_[i] = 0;
-      const Vec3& p = position_[i];
-      const Quat& r = rotation_[i];
-      btTransform t(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z));
-      enemy_objects_[i]->setWorldTransform(t);
-      world_.updateSingleAabb(enemy_objects_[i]);
-    }
-    for (std::size_t i = 0; i < position_.size(); ++i) {
-      if (!biting_[i]) {
-        continue;
-      }
-      const Vec3 forward = rotation_[i] * wb::kForward;
-      const Vec3 from = position_[i] + rotation_[i] * Vec3(0.0f, 0.3f, 0.6f);
-      const Vec3 to = from + forward * kRay;
-      btCollisionWorld::ClosestRayResultCallback hit(btVector3(from.x, from.y, from.z),
-                                                     btVector3(to.x, to.y, to.z));
-      world_.rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
-      if (hit.hasHit() && hit.m_collisionObject->getUserIndex() == 1) {
-        health_ = std::max(0.0f, health_ - kDrain * kStep);
-      }
-    }
-  }
-
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
@@ -333,11 +422,64 @@ class LimitScene {
   std::vector<btCollisionObject*> enemy_objects_;
   std::vector<Vec3> position_;
   std::vector<Quat> rotation_;
-  std::vector<char> biting_;
   std::vector<char> moved_;
   float angle_ = 0.0f;
-  float accumulated_ = 0.0f;
   float health_ = 1.0f;
+  double accumulated_ = 0.0;
+  bool with_rays_ = true;
+  long rays_ = 0;
+  long frames_ = 0;
+};
+
+// The logic case's limit: the band logic every frame; every physics step the moved
+// colliders follow, then every enemy casts its ray.
+class LogicLimit : public BulletScene {
+ public:
+  LogicLimit(const Layout& layout, bool rays) : BulletScene(layout) {
+    set_rays(rays);
+    frame(static_cast<float>(kFrame));  // as the engine's scene starts with one frame
+    restart_tally();
+  }
+
+  void frame(float dt) {
+    const Vec3 target = walk_player(dt);
+    for (std::size_t i = 0; i < enemies(); ++i) {
+      const float d = wb::distance(position(i), target);
+      if (d >= kBiteBand && d < kChaseBand) {
+        chase(i, target, dt);
+      }
+    }
+    for (int step = fixed_steps(dt); step > 0; --step) {
+      place_moved();
+      for (std::size_t i = 0; i < enemies(); ++i) {
+        ray(i, kStep);
+      }
+    }
+  }
+};
+
+// The peer case's limit: every enemy turns, moves, and casts its ray from where it now stands.
+class PeerLimit : public BulletScene {
+ public:
+  PeerLimit(const Layout& layout, bool rays) : BulletScene(layout) {
+    set_rays(rays);
+    frame(static_cast<float>(kFrame));
+    restart_tally();
+  }
+
+  void frame(float dt) {
+    const Vec3 target = walk_player(dt);
+    for (std::size_t i = 0; i < enemies(); ++i) {
+      chase(i, target, dt);
+      if (rays()) {  // a query places what moved before it looks
+        place(i);
+        ray(i, dt);
+      }
+    }
+    for (int step = fixed_steps(dt); step > 0; --step) {
+      place_moved();
+    }
+  }
 };
 
 // --- hook: empty per-frame hooks ----------------------------------------------------------
@@ -364,23 +506,24 @@ struct HookScene {
   }
 };
 
-// The limit: the same number of empty virtual calls from a plain array.
-struct PlainHook {
-  virtual ~PlainHook() = default;
-  virtual void on_frame() {}
-};
+// The limit: the same number of empty hooks, packed in one block of memory (16 bytes each,
+// plain_hook.hpp) and called through a list of pointers, testing that each is live and
+// started first.
+using stress::PlainHook;
+static_assert(sizeof(PlainHook) == 16);
 struct PlainHookScene {
-  std::vector<std::unique_ptr<PlainHook>> hooks;
-  explicit PlainHookScene(int count) {
-    for (int i = 0; i < count; ++i) {
-      hooks.push_back(std::make_unique<PlainHook>());
+  std::vector<PlainHook> pool;
+  std::vector<PlainHook*> hooks;
+  explicit PlainHookScene(int count) : pool(static_cast<std::size_t>(count)) {
+    for (PlainHook& h : pool) {
+      hooks.push_back(&h);
     }
   }
   void frame() {
-    for (const auto& h : hooks) {
-      PlainHook* hook = h.get();
-      asm volatile("" : "+r"(hook));  // the compiler may not see which hook it calls
-      hook->on_frame();
+    for (PlainHook* hook : hooks) {
+      if (hook->live && hook->started) {
+        hook->on_frame();
+      }
     }
   }
 };
@@ -491,16 +634,14 @@ class DetourChase {
   void frame(float dt) {
     angle_ += kPlayerSpeed * dt;
     const Vec3 target = StressPlayer::circle_point(angle_);
+    // Every agent chases the same point: its polygon is searched once a frame.
     const float reach[3] = {kTargetReach, kTargetReach, kTargetReach};
-    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    dtPolyRef end_ref = 0;
+    float end[3];
+    query_->findNearestPoly(&target.x, reach, &filter_, &end_ref, end);
+    for (int i = 0; i < crowd_->getAgentCount() && end_ref != 0; ++i) {
       dtCrowdAgent* ag = crowd_->getEditableAgent(i);
       if (!ag->active) {
-        continue;
-      }
-      dtPolyRef end_ref = 0;
-      float end[3];
-      query_->findNearestPoly(&target.x, reach, &filter_, &end_ref, end);
-      if (end_ref == 0) {
         continue;
       }
       dtPathCorridor& corridor = ag->corridor;
@@ -508,8 +649,8 @@ class DetourChase {
       bool planned = false;
       if (slides < kCorridorSlides) {
         ++slides;
-        planned =
-            corridor.moveTargetPosition(end, query_, &filter_) && corridor.getLastPoly() == end_ref;
+        planned = corridor.moveTargetPosition(end, query_, &filter_) &&
+                  corridor.getLastPoly() == end_ref && dtVdist(corridor.getTarget(), end) <= 1e-3f;
       }
       if (!planned) {
         slides = 0;
@@ -651,16 +792,94 @@ void print_phases(const char* name, int n, const std::array<double, wb::kFramePh
   std::printf("\n");
 }
 
-// How the cost per enemy grows from each N to the next.
-void print_growth(const char* name, const std::map<int, double>& per_enemy) {
+// How the cost per enemy grows from each N to the next, over windows of `frames` frames,
+// beside how its limit's grows.
+// The cost per enemy at one N: the engine's and its limit's, and for the cases with rays
+// the same without them (0: not measured).
+struct PerEnemy {
+  double engine = 0.0;
+  double limit = 0.0;
+  double engine_without_rays = 0.0;
+  double limit_without_rays = 0.0;
+};
+void print_growth(const char* name, const std::map<int, PerEnemy>& per_enemy, int frames) {
+  const auto ratio = [](double to, double from) { return from > 0.0 ? to / from : 0.0; };
   for (auto it = per_enemy.begin(); it != per_enemy.end(); ++it) {
     const auto next = std::next(it);
-    if (next == per_enemy.end() || it->first == 0 || it->second <= 0.0) {
+    if (next == per_enemy.end() || it->first == 0 || it->second.engine <= 0.0) {
       continue;
     }
-    std::printf("growth case=%s from=%d to=%d per_enemy_ratio=%.2f\n", name, it->first, next->first,
-                next->second / it->second);
+    const PerEnemy& from = it->second;
+    const PerEnemy& to = next->second;
+    std::printf(
+        "growth case=%s from=%d to=%d frames=%d per_enemy_ratio=%.2f "
+        "limit_per_enemy_ratio=%.2f",
+        name, it->first, next->first, frames, ratio(to.engine, from.engine),
+        ratio(to.limit, from.limit));
+    if (from.engine_without_rays > 0.0) {
+      std::printf(" without_rays_ratio=%.2f limit_without_rays_ratio=%.2f",
+                  ratio(to.engine_without_rays, from.engine_without_rays),
+                  ratio(to.limit_without_rays, from.limit_without_rays));
+    }
+    std::printf("\n");
   }
+}
+
+// The logic and peer cases: the engine's scene with and without its rays beside the limit,
+// then the phase split, for each N.
+template <typename Enemy, typename Limit>
+void run_enemies(const char* name, const std::vector<int>& counts, int frames) {
+  const double empty_world = [&] {
+    EngineScene<Enemy> scene(Layout(0, kSeed), true);
+    return us_per_frame(frames, [&] { scene.frame(); });
+  }();
+  std::map<int, PerEnemy> growth;
+  for (int n : counts) {
+    const Layout layout(n, kSeed);
+    double full = 0.0;
+    double no_rays = 0.0;
+    double limit_frame = 0.0;
+    double limit_no_rays = 0.0;
+    double rays = 0.0;
+    double limit_rays = 0.0;
+    {
+      EngineScene<Enemy> scene(layout, true);
+      EngineScene<Enemy> without_rays(layout, false);
+      Limit limit(layout, true);
+      Limit limit_without_rays(layout, false);
+      const std::vector<double> us = us_per_frame_side_by_side(
+          frames, {[&] { scene.frame(); }, [&] { without_rays.frame(); },
+                   [&] { limit.frame(static_cast<float>(kFrame)); },
+                   [&] { limit_without_rays.frame(static_cast<float>(kFrame)); }});
+      full = us[0];
+      no_rays = us[1];
+      limit_frame = us[2];
+      limit_no_rays = us[3];
+      rays = scene.rays_per_frame();
+      limit_rays = limit.rays_per_frame();
+    }
+    std::array<double, wb::kFramePhaseCount> split{};
+    {
+      EngineScene<Enemy> scene(layout, true);
+      split = phase_split(scene, frames);
+    }
+    const double per_enemy = n > 0 ? (full - empty_world) / n : 0.0;
+    print_line(name, n, full, per_enemy, n > 0 ? limit_frame / n : 0.0);
+    // Where Bullet's rays take most of the frame, the ratio of the rest says what the
+    // engine adds to the moves and the math.
+    const double rest = n > 0 ? (no_rays - empty_world) / n : 0.0;
+    const double limit_rest = n > 0 ? limit_no_rays / n : 0.0;
+    std::printf(" rays_per_frame=%.1f ratio_without_rays=%.2f\n", rays,
+                limit_rest > 0.0 ? rest / limit_rest : 0.0);
+    if (std::abs(rays - limit_rays) > 0.01 * rays + 0.1) {
+      std::printf("warning case=%s N=%d limit_rays_per_frame=%.1f (not the engine's)\n", name, n,
+                  limit_rays);
+    }
+    print_phases(name, n, split, full - no_rays);
+    growth[n] = {per_enemy, n > 0 ? limit_frame / n : 0.0, rest, limit_rest};
+    std::fflush(stdout);
+  }
+  print_growth(name, growth, frames);
 }
 
 std::vector<std::string> parse_names(std::string_view text) {
@@ -680,9 +899,9 @@ std::vector<std::string> parse_names(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 600;
+  int frames = 120;
   std::vector<int> counts{0, 100, 1000, 10000};
-  std::vector<std::string> cases{"hook", "logic", "agents"};
+  std::vector<std::string> cases{"hook", "logic", "peer", "agents"};
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     if (option == "--frames") {
@@ -694,7 +913,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "stress: unknown option %s (--frames N, --counts A,B,..., --cases "
-                   "hook,logic,agents)\n",
+                   "hook,logic,peer,agents)\n",
                    argv[i]);
       return 1;
     }
@@ -702,70 +921,39 @@ int main(int argc, char** argv) {
   const auto wanted = [&](std::string_view name) {
     return std::find(cases.begin(), cases.end(), name) != cases.end();
   };
-  // Fewer frames for the largest crowds keep the run short; the figures are per frame.
-  const auto frames_for = [&](int n) { return n >= 10000 ? std::max(1, frames / 10) : frames; };
 
   if (wanted("hook")) {
     const double empty = [&] {
       HookScene scene(0);
       return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
     }();
+    std::map<int, PerEnemy> growth;
     for (int n : counts) {
       if (n == 0) {
         continue;
       }
       HookScene scene(n);
-      const double full = us_per_frame(frames, [&] { scene.world.frame(kFrame); });
       PlainHookScene plain(n);
-      const double limit = us_per_frame(frames, [&] { plain.frame(); });
-      const double per = (full - empty) / n;
-      print_line("hook", n, full, per, limit / n);
+      const std::vector<double> us = us_per_frame_side_by_side(
+          frames, {[&] { scene.world.frame(kFrame); }, [&] { plain.frame(); }});
+      const double per = (us[0] - empty) / n;
+      print_line("hook", n, us[0], per, us[1] / n);
       std::printf(" ns_per_hook=%.2f\n", 1000.0 * per);
+      growth[n] = {per, us[1] / n};
       std::fflush(stdout);
     }
+    print_growth("hook", growth, frames);
   }
 
   if (wanted("logic")) {
-    const double empty_world = [&] {
-      EngineScene scene(Layout(0, kSeed), true);
-      return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
-    }();
-    std::map<int, double> growth;
-    for (int n : counts) {
-      const Layout layout(n, kSeed);
-      const int run = frames_for(n);
-      double full = 0.0;
-      double no_rays = 0.0;
-      double limit_frame = 0.0;
-      {
-        EngineScene scene(layout, true);
-        EngineScene without_rays(layout, false);
-        LimitScene limit(layout);
-        const std::vector<double> us = us_per_frame_side_by_side(
-            run, {[&] { scene.world.frame(kFrame); }, [&] { without_rays.world.frame(kFrame); },
-                  [&] { limit.frame(static_cast<float>(kFrame)); }});
-        full = us[0];
-        no_rays = us[1];
-        limit_frame = us[2];
-      }
-      std::array<double, wb::kFramePhaseCount> split{};
-      {
-        EngineScene scene(layout, true);
-        split = phase_split(scene, run);
-      }
-
-      const double per_enemy = n > 0 ? (full - empty_world) / n : 0.0;
-      print_line("logic", n, full, per_enemy, n > 0 ? limit_frame / n : 0.0);
-      std::printf("\n");
-      print_phases("logic", n, split, full - no_rays);
-      growth[n] = per_enemy;
-      std::fflush(stdout);
-    }
-    print_growth("logic", growth);
+    run_enemies<StressEnemy, LogicLimit>("logic", counts, frames);
+  }
+  if (wanted("peer")) {
+    run_enemies<PeerEnemy, PeerLimit>("peer", counts, frames);
   }
 
   if (wanted("agents")) {
-    std::map<int, double> growth;
+    std::map<int, PerEnemy> growth;
     const double empty_world = [&] {
       AgentScene scene(Layout(0, kSeed));
       return us_per_frame(frames, [&] { scene.world.frame(kFrame); });
@@ -775,7 +963,6 @@ int main(int argc, char** argv) {
         continue;
       }
       const Layout layout(n, kSeed);
-      const int run = frames_for(n);
       double full = 0.0;
       double limit_frame = 0.0;
       std::array<double, wb::kFramePhaseCount> split{};
@@ -783,20 +970,23 @@ int main(int argc, char** argv) {
         AgentScene scene(layout);
         DetourChase limit(layout);
         const std::vector<double> us = us_per_frame_side_by_side(
-            run,
+            frames,
             {[&] { scene.world.frame(kFrame); }, [&] { limit.frame(static_cast<float>(kFrame)); }});
         full = us[0];
         limit_frame = us[1];
-        split = phase_split(scene, run);
+      }
+      {
+        AgentScene scene(layout);
+        split = phase_split(scene, frames);
       }
       const double per_agent = (full - empty_world) / n;
       print_line("agents", n, full, per_agent, limit_frame / n);
       std::printf("\n");
       print_phases("agents", n, split, -1.0);
-      growth[n] = per_agent;
+      growth[n] = {per_agent, limit_frame / n};
       std::fflush(stdout);
     }
-    print_growth("agents", growth);
+    print_growth("agents", growth, frames);
   }
   return 0;
 }

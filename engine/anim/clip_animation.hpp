@@ -38,7 +38,7 @@ namespace wb {
 
 enum class FadeMode { same_layer, all_layers };
 
-class ClipAnimation : public Component {
+class ClipAnimation final : public Component {
   WB_TYPE(ClipAnimation)
  public:
   // Scene fields.

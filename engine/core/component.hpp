@@ -75,13 +75,16 @@ class Component {
   friend class Object;
   friend class World;
   friend class FindList;
+  friend struct ComponentDelete;
 
   Object* object_ = nullptr;
-  bool enabled_ = true;
+  // The two flags every hook pass tests sit side by side, so the test reads them at once.
   bool live_ = false;
-  bool created_ = false;
   bool started_ = false;
+  bool enabled_ = true;
+  bool created_ = false;
   bool start_queued_ = false;
+  std::uint16_t pool_ = 0;  // the world's pool its room came from (World::component_room)
   // Positions in the world's per-hook lists and find index (maintained by World).
   std::uint32_t hook_slot_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
   std::uint32_t find_slot_ = UINT32_MAX;

@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -331,13 +333,11 @@ class TypeBuilder {
   }
 
   TypeInfo build() {
-    std::function<std::unique_ptr<Component>()> factory;
+    Making making{&typeid(T), sizeof(T), alignof(T), nullptr};
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      factory = [] { return std::make_unique<T>(); };
-    } else {
-      factory = [] { return std::unique_ptr<Component>(); };
+      making.make = [](void* place) -> Component* { return new (place) T(); };
     }
-    return TypeInfo(std::move(name_), std::move(factory), hooks_of<T>(), std::move(fields_),
+    return TypeInfo(std::move(name_), making, hooks_of<T>(), std::move(fields_),
                     std::move(operations_));
   }
 

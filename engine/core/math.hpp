@@ -16,6 +16,22 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
+// A rectangle of the screen in pixels, y down (the UI's layout, the ads' buttons).
+struct Rect {
+  Vec2 min{0.0f};  // top-left corner
+  Vec2 max{0.0f};  // bottom-right corner
+
+  float width() const { return max.x - min.x; }
+  float height() const { return max.y - min.y; }
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  // Edges included.
+  bool contains(const Vec2& p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 inline constexpr Vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};

@@ -104,6 +104,7 @@ void Object::set_parent(Object* parent) {
     world_.root_removed(*this);
   }
   parent_ = parent;
+  transform_.parent_ = parent_ ? &parent_->transform_ : nullptr;
   if (parent_) {
     parent_->children_.push_back(this);
     kept_across_loads_ = false;
@@ -158,10 +159,25 @@ std::string Object::path() const {
 }
 
 Component& Object::add(const TypeInfo& type) {
-  std::unique_ptr<Component> c = type.create();
-  Component& ref = *c;
-  attach(std::move(c));
-  return ref;
+  const Making& making = type.making();
+  std::uint16_t pool = 0;
+  Component* made =
+      making.make(component_room(*making.cpp_type, making.size, making.alignment, pool));
+  made->pool_ = pool;
+  attach(ComponentPtr(made));
+  return *made;
+}
+
+void* Object::component_room(const std::type_info& type, std::size_t size, std::size_t alignment,
+                             std::uint16_t& pool) {
+  return world_.component_room(type, size, alignment, pool);
+}
+
+void ComponentDelete::operator()(Component* component) const noexcept {
+  World& world = component->world();
+  const std::uint16_t pool = component->pool_;
+  component->~Component();
+  world.give_back_component_room(component, pool);
 }
 
 Component* Object::get(const TypeInfo& type) const {
@@ -173,7 +189,7 @@ Component* Object::get(const TypeInfo& type) const {
   return nullptr;
 }
 
-void Object::attach(std::unique_ptr<Component> component) {
+void Object::attach(ComponentPtr component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));

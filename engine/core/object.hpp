@@ -5,9 +5,11 @@
 // an Object*, across frames.
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -15,6 +17,14 @@
 #include "engine/core/transform.hpp"
 
 namespace wb {
+
+struct Making;
+
+// Components live in room their world keeps for their type (pool.hpp); this gives it back.
+struct ComponentDelete {
+  void operator()(Component* component) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 class Object {
  public:
@@ -57,18 +67,31 @@ class Object {
   // enable hooks run at once.
   template <typename T>
   T& add() {
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    attach(std::move(owned));
-    return ref;
+    static_assert(std::is_base_of_v<Component, T>, "objects carry components");
+    std::uint16_t pool = 0;
+    T* made = new (component_room(typeid(T), sizeof(T), alignof(T), pool)) T();
+    made->pool_ = pool;
+    attach(ComponentPtr(made));
+    return *made;
   }
+  // A component of a type the registry describes; the type must be one that can be made
+  // (TypeInfo::can_make).
   Component& add(const TypeInfo& type);
 
-  // The first component of type T (or derived from it) on this object, or nullptr.
+  // The first component of type T (or derived from it) on this object, or nullptr. Asked
+  // many times a frame (the UI's layout, the missions): for a final T, of which nothing
+  // derives, the exact type is compared instead of a dynamic_cast, which costs far more
+  // on every component that is not a T.
   template <typename T>
   T* get() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if constexpr (std::is_final_v<T>) {
+        // Named first: typeid of an expression that calls a function reads as a side effect.
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) {
+          return static_cast<T*>(c.get());
+        }
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
         return t;
       }
     }
@@ -88,7 +111,7 @@ class Object {
     return nullptr;
   }
   Component* get(const TypeInfo& type) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentPtr>& components() const { return components_; }
 
   // Removal has been requested and takes effect at the end of the frame.
   bool removal_pending() const { return removal_pending_; }
@@ -99,7 +122,11 @@ class Object {
   friend class World;
   friend class Transform;
   Object(World& world, ObjectId id, std::string name);
-  void attach(std::unique_ptr<Component> component);
+  void attach(ComponentPtr component);
+  // Room for a component of this C++ type from the world's pool of that type; `pool` says
+  // which pool, for giving it back.
+  void* component_room(const std::type_info& type, std::size_t size, std::size_t alignment,
+                       std::uint16_t& pool);
   void update_hierarchy_activity();
 
   // What every frame reads (the handle, the parent, the transform, activity, children)
@@ -116,7 +143,7 @@ class Object {
   bool kept_across_loads_ = false;
   std::uint32_t tag_slot_ = UINT32_MAX;
   std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ComponentPtr> components_;
   std::string name_;
   std::string tag_;
 };

@@ -39,8 +39,15 @@ class Transform {
   void translate_local(const Vec3& v);
 
   // Bumped whenever this transform or one of its ancestors changes; engine systems
-  // compare it to see whether a body or a mesh must follow.
-  std::uint64_t version() const;
+  // compare it to see whether a body or a mesh must follow (many times a frame, so it is
+  // inlined).
+  std::uint64_t version() const {
+    std::uint64_t v = own_version_;
+    for (const Transform* p = parent_; p; p = p->parent_) {
+      v = p->own_version_ > v ? p->own_version_ : v;
+    }
+    return v;
+  }
 
  private:
   friend class Object;
@@ -48,7 +55,8 @@ class Transform {
   void touched();
 
   Object& owner_;
-  bool move_listed_ = false;  // in the world's list of moves (World::take_moves)
+  const Transform* parent_ = nullptr;  // the parent object's, kept by Object and World
+  bool move_listed_ = false;           // in the world's list of moves (World::take_moves)
   Vec3 local_position_{0.0f};
   Quat local_rotation_ = identity_rotation();
   Vec3 local_scale_{1.0f};

@@ -54,11 +54,10 @@ std::string ValueType::describe() const {
   }
 }
 
-TypeInfo::TypeInfo(std::string name, std::function<std::unique_ptr<Component>()> factory,
-                   std::uint32_t hooks, std::vector<FieldInfo> fields,
-                   std::vector<OperationInfo> operations)
+TypeInfo::TypeInfo(std::string name, Making making, std::uint32_t hooks,
+                   std::vector<FieldInfo> fields, std::vector<OperationInfo> operations)
     : name_(std::move(name)),
-      factory_(std::move(factory)),
+      making_(making),
       hooks_(hooks),
       fields_(std::move(fields)),
       operations_(std::move(operations)) {}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/value.hpp"
@@ -44,10 +45,19 @@ struct OperationInfo {
   std::function<void(Component&, std::int32_t)> call;
 };
 
+// How a component of a type is made in room the world gives it (a pool of that type's
+// components, pool.hpp). A type that cannot be made (abstract, or without a default
+// constructor) has no `make`.
+struct Making {
+  const std::type_info* cpp_type = nullptr;  // the C++ type: one pool per C++ type
+  std::size_t size = 0;
+  std::size_t alignment = 0;
+  Component* (*make)(void* place) = nullptr;
+};
+
 class TypeInfo {
  public:
-  TypeInfo(std::string name, std::function<std::unique_ptr<Component>()> factory,
-           std::uint32_t hooks, std::vector<FieldInfo> fields,
+  TypeInfo(std::string name, Making making, std::uint32_t hooks, std::vector<FieldInfo> fields,
            std::vector<OperationInfo> operations);
 
   const std::string& name() const { return name_; }
@@ -59,11 +69,12 @@ class TypeInfo {
   const FieldInfo* find_field(std::string_view name) const;
   const OperationInfo* find_operation(std::string_view name) const;
 
-  std::unique_ptr<Component> create() const { return factory_(); }
+  bool can_make() const { return making_.make != nullptr; }
+  const Making& making() const { return making_; }
 
  private:
   std::string name_;
-  std::function<std::unique_ptr<Component>()> factory_;
+  Making making_;
   std::uint32_t hooks_;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;

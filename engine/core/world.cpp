@@ -20,10 +20,6 @@ constexpr std::uint32_t kListHook[3] = {kHookFrame, kHookAfterFrame, kHookPhysic
 
 const std::vector<Object*> kNoObjects;
 
-// Scratch of World::destroy_tree.
-std::vector<Object*> g_removal_subtree;
-std::vector<std::unique_ptr<Object>> g_removal_doomed;
-
 }  // namespace
 
 // The main thread's own processor time: measured phases leave out the time the thread
@@ -119,13 +115,13 @@ void World::frame(double real_seconds) {
   run_physics_steps();
   timed(FramePhase::behaviours, [this] {
     run_starts();
-    run_hook_list(kFrameList);
+    run_hook_list<&Component::on_frame>(kFrameList);
   });
   run_systems(&System::on_frame, time_.frame_time_);
   timed(FramePhase::behaviours, [this] {
     run_due_calls();
     run_due_routines();
-    run_hook_list(kAfterFrameList);
+    run_hook_list<&Component::on_after_frame>(kAfterFrameList);
   });
   run_systems(&System::on_after_frame, time_.frame_time_);
   timed(FramePhase::other, [this] {
@@ -147,7 +143,8 @@ void World::run_physics_steps() {
       time_.step_accumulator_ = 0.0;
       break;
     }
-    timed(FramePhase::behaviours, [this] { run_hook_list(kPhysicsList); });
+    timed(FramePhase::behaviours,
+          [this] { run_hook_list<&Component::on_physics_step>(kPhysicsList); });
     run_systems(&System::on_physics_step, static_cast<float>(Time::kFixedStep));
   }
 }
@@ -173,25 +170,16 @@ void World::run_starts() {
   start_queue_.resize(waiting);
 }
 
+template <void (Component::*Hook)()>
 void World::run_hook_list(int list) {
   // Components added during the pass have not started and are skipped by the test below.
-  std::vector<Component*>& hooks = hook_lists_[list];
+  // The list is read afresh at each step: a hook may add to it, moving its memory.
+  const std::vector<Component*>& hooks = hook_lists_[list];
   const std::size_t count = hooks.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = hooks[i];
-    if (c == nullptr || !c->live_ || !c->started_) {
-      continue;
-    }
-    switch (list) {
-      case kFrameList:
-        c->on_frame();
-        break;
-      case kAfterFrameList:
-        c->on_after_frame();
-        break;
-      default:
-        c->on_physics_step();
-        break;
+    if (c != nullptr && c->live_ && c->started_) {
+      (c->*Hook)();
     }
   }
 }
@@ -300,10 +288,12 @@ Object& World::create_object(std::string name, Object* parent) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  slot.object.reset(new Object(*this, ObjectId{index, slot.generation}, std::move(name)));
+  slot.object.reset(new (object_pool_.take())
+                        Object(*this, ObjectId{index, slot.generation}, std::move(name)));
   Object& object = *slot.object;
   if (parent) {
     object.parent_ = parent;
+    object.transform_.parent_ = &parent->transform_;
     parent->children_.push_back(&object);
     if (parent->awake_) {
       wake(object);
@@ -353,6 +343,27 @@ void World::remove(Object& object, double delay) {
   removals_.push_back({object.ref(), time_.scaled_time_ + std::max(0.0, delay)});
 }
 
+void World::ObjectDelete::operator()(Object* object) const noexcept {
+  World& world = object->world();
+  object->~Object();
+  world.object_pool_.give_back(object);
+}
+
+void* World::component_room(const std::type_info& type, std::size_t size, std::size_t alignment,
+                            std::uint16_t& pool) {
+  auto [at, fresh] = component_pool_of_.try_emplace(&type, std::uint16_t{0});
+  if (fresh) {
+    at->second = static_cast<std::uint16_t>(component_pools_.size());
+    component_pools_.push_back(std::make_unique<Pool>(size, alignment));
+  }
+  pool = at->second;
+  return component_pools_[pool]->take();
+}
+
+void World::give_back_component_room(void* room, std::uint16_t pool) {
+  component_pools_[pool]->give_back(room);
+}
+
 void World::keep_across_loads(Object& object) {
   object.root().kept_across_loads_ = true;
 }
@@ -385,13 +396,13 @@ Object* World::find_path(std::string_view path) {
 }
 
 void World::destroy_tree(Object& object) {
-  // The lists are scratch kept from one removal to the next (main thread only), taken for
-  // this removal: a removal hook that removes more gets fresh ones. So a removal in a
-  // settled scene allocates nothing.
+  // The lists are scratch kept from one removal to the next, taken for this removal: a
+  // removal hook that removes more gets fresh ones. So a removal in a settled scene
+  // allocates nothing.
   std::vector<Object*> subtree;
-  std::vector<std::unique_ptr<Object>> doomed;
-  subtree.swap(g_removal_subtree);
-  doomed.swap(g_removal_doomed);
+  std::vector<ObjectPtr> doomed;
+  subtree.swap(removal_subtree_);
+  doomed.swap(removal_doomed_);
   subtree.clear();
   subtree.push_back(&object);
   // 1. Leave the hierarchy's activity: disable hooks, routines end, indexes forget it.
@@ -414,6 +425,7 @@ void World::destroy_tree(Object& object) {
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_.parent_ = nullptr;
   } else {
     root_removed(object);
   }
@@ -435,8 +447,8 @@ void World::destroy_tree(Object& object) {
   // Objects are destroyed only once no handle can reach them.
   doomed.clear();
   subtree.clear();
-  g_removal_subtree.swap(subtree);
-  g_removal_doomed.swap(doomed);
+  removal_subtree_.swap(subtree);
+  removal_doomed_.swap(doomed);
 }
 
 // --- activity bookkeeping ---------------------------------------------------------------
@@ -637,15 +649,7 @@ Component* World::find(const TypeInfo& type) {
   return list ? list->first() : nullptr;
 }
 
-Object* World::find_with_tag(std::string_view tag) {
-  const auto& all = find_all_with_tag(tag);
-  return all.empty() ? nullptr : all.front();
-}
-
-const std::vector<Object*>& World::find_all_with_tag(std::string_view tag) {
-  if (last_tag_ && last_tag_->first == tag) {
-    return last_tag_->second;
-  }
+const std::vector<Object*>& World::find_all_with_new_tag(std::string_view tag) {
   auto it = tag_index_.find(tag);
   if (it == tag_index_.end()) {
     return kNoObjects;
@@ -696,8 +700,11 @@ void World::perform_scene_load() {
   active_scene_ = {entry->build_number, entry->name};
 
   const std::size_t first_new = roots_.size();
+  scene_errors_.clear();
   if (entry->build && !entry->build(*this)) {
     log_error("scene {} '{}' could not be built", entry->build_number, entry->name);
+    scene_errors_.push_back("scene " + std::to_string(entry->build_number) + " '" + entry->name +
+                            "' could not be built");
   }
   std::vector<ObjectRef> arrived;
   for (std::size_t i = first_new; i < roots_.size(); ++i) {

@@ -44,6 +44,7 @@
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/pool.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
@@ -136,11 +137,21 @@ class World {
     return FoundComponents<const T>(find_list(T::static_type()));
   }
   // The first active object with this tag, or nullptr. O(1).
-  Object* find_with_tag(std::string_view tag);
+  Object* find_with_tag(std::string_view tag) {
+    const std::vector<Object*>& all = find_all_with_tag(tag);
+    return all.empty() ? nullptr : all.front();
+  }
   const Object* find_with_tag(std::string_view tag) const {
     return mutable_self().find_with_tag(tag);
   }
-  const std::vector<Object*>& find_all_with_tag(std::string_view tag);
+  // Asked again and again for the same tag (every enemy finds the player every frame), so
+  // the tag found last is compared here, where the caller's tag is often known.
+  const std::vector<Object*>& find_all_with_tag(std::string_view tag) {
+    if (last_tag_ && std::string_view(last_tag_->first) == tag) {
+      return last_tag_->second;
+    }
+    return find_all_with_new_tag(tag);
+  }
   std::span<const Object* const> find_all_with_tag(std::string_view tag) const {
     const std::vector<Object*>& all = mutable_self().find_all_with_tag(tag);
     return {all.data(), all.size()};
@@ -156,6 +167,13 @@ class World {
   bool load_scene(std::string_view name);
   const ActiveScene& active_scene() const { return active_scene_; }
   bool scene_load_pending() const { return pending_load_.has_value(); }
+  // Why the last scene load built nothing: its builder's own lines (a scene file's
+  // "file:line:column: ..." errors), then "scene N 'NAME' could not be built". Empty while
+  // the last load built its scene. A scene that fails is an error of the run, never an empty
+  // world passing for the scene: the faces end on it or say so on screen.
+  const std::vector<std::string>& scene_errors() const { return scene_errors_; }
+  // For a scene's builder that is about to fail: a line saying why.
+  void report_scene_error(std::string line) { scene_errors_.push_back(std::move(line)); }
 
   // --- time --------------------------------------------------------------------------
   Time& time() { return time_; }
@@ -240,14 +258,25 @@ class World {
   friend class Object;
   friend class Component;
   friend class Transform;
+  friend struct ComponentDelete;
 
   // The const accessors share the lookups of the others; none of them changes the world.
   World& mutable_self() const { return const_cast<World&>(*this); }
 
+  // Objects live in the world's pool of objects; this gives their room back.
+  struct ObjectDelete {
+    void operator()(Object* object) const noexcept;
+  };
+  using ObjectPtr = std::unique_ptr<Object, ObjectDelete>;
   struct Slot {
-    std::unique_ptr<Object> object;
+    ObjectPtr object;
     std::uint32_t generation = 1;
   };
+  // Room for a component of a C++ type, from the pool of that type (made on first use);
+  // `pool` names it for give_back_component_room.
+  void* component_room(const std::type_info& type, std::size_t size, std::size_t alignment,
+                       std::uint16_t& pool);
+  void give_back_component_room(void* room, std::uint16_t pool);
   // An operation named by member pointer, kept without allocating: the pointer's bytes and a
   // function that knows its type.
   struct MemberCall {
@@ -314,6 +343,8 @@ class World {
   template <typename Part>
   void timed(FramePhase phase, Part&& part);
   void run_starts();
+  // Runs `Hook` of every live, started component in hook list `list`, in creation order.
+  template <void (Component::*Hook)()>
   void run_hook_list(int list);
   void run_due_calls();
   void run_due_routines();
@@ -328,10 +359,19 @@ class World {
   void add_to_find_index(Component& c);
   void remove_from_find_index(Component& c);
   void add_to_tag_index(Object& o);
+  const std::vector<Object*>& find_all_with_new_tag(std::string_view tag);
   void remove_from_tag_index(Object& o);
+
+  // Declared before the slots, so that every object and component has gone when they go.
+  Pool object_pool_{sizeof(Object), alignof(Object)};
+  std::vector<std::unique_ptr<Pool>> component_pools_;
+  std::unordered_map<const std::type_info*, std::uint16_t> component_pool_of_;
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
+  // Scratch of destroy_tree.
+  std::vector<Object*> removal_subtree_;
+  std::vector<ObjectPtr> removal_doomed_;
   std::vector<Object*> roots_;
 
   // Per-hook lists (frame, after-frame, physics step); removed entries are nulled and the
@@ -358,6 +398,7 @@ class World {
 
   BuildList build_list_;
   std::optional<int> pending_load_;  // build number
+  std::vector<std::string> scene_errors_;
   ActiveScene active_scene_;
 
   Time time_;

@@ -191,18 +191,13 @@ class TreeParser {
       errors_.error(n.mark(), "expected a component type, found unknown type " + describe_found(n));
       return nullptr;
     }
-    auto [it, fresh] = can_create_.try_emplace(type, false);
-    if (fresh) {
-      it->second = type->create() != nullptr;
-    }
-    if (!it->second) {
+    if (!type->can_make()) {
       errors_.error(n.mark(),
                     "expected a type that can be added to an object, found " + describe_found(n));
       return nullptr;
     }
     return type;
   }
-  std::unordered_map<const TypeInfo*, bool> can_create_;
 
   void parse_component(const YamlNode& node, int index) {
     MapReader m(node, errors_, {"type", "enabled", "fields"}, "a component");

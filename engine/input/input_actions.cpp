@@ -7,6 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/input/stick_area.hpp"
 #include "engine/platform/ad_surface.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -135,6 +136,10 @@ void InputActions::release_all() {
   queue_.push_back({Queued::Kind::release_all});
 }
 
+void InputActions::background(bool away) {
+  queue_.push_back({Queued::Kind::background, 0, away});
+}
+
 void InputActions::on_frame_begin(World& world) {
   (void)world;
   // A press may queue more input (an operation that lets go of the controls): that waits
@@ -173,6 +178,14 @@ void InputActions::run(const Queued& q) {
       break;
     case Queued::Kind::release_all:
       apply_release_all();
+      break;
+    case Queued::Kind::background:
+      if (q.down) {
+        apply_release_all();
+      }
+      if (auto* services = world_.system<PlatformServices>()) {
+        services->set_in_background(q.down);
+      }
       break;
   }
 }

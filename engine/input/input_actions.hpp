@@ -83,8 +83,13 @@ class InputActions : public System {
   void pointer_up(Vec2 point, int pointer);
 
   // Lets go of everything held (devices, commands, drags) once the inputs queued before it
-  // have run: the window lost the focus, the console opened, the gamepad went.
+  // have run: the console opened, the gamepad went.
   void release_all();
+  // The app went to the background (its window lost the focus, a phone switched to another
+  // app) or came back, queued like every input, so the same in every face. Going, it lets go
+  // of everything held and the world stands still (PlatformServices::set_in_background);
+  // coming back, the world goes on and a level in play opens its pause panel.
+  void background(bool away);
 
   // The frame's start: the queued inputs run, in order.
   void on_frame_begin(World& world) override;
@@ -118,7 +123,8 @@ class InputActions : public System {
       pointer_down,
       pointer_move,
       pointer_up,
-      release_all
+      release_all,
+      background
     };
     Kind kind = Kind::key;
     std::uint8_t code = 0;  // the key, button, axis or command

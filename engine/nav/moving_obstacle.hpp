@@ -16,7 +16,7 @@ namespace wb {
 
 class Navigation;
 
-class MovingObstacle : public Component {
+class MovingObstacle final : public Component {
   WB_TYPE(MovingObstacle)
  public:
   // The room it takes up: a standing cylinder this wide and tall over its object's origin.

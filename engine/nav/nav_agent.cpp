@@ -191,10 +191,11 @@ bool NavAgent::plan(Navigation& nav, const Vec3& target, bool corridor_intact) {
   dtNavMeshQuery* query = nav.query();
   dtCrowdAgent* ag = nav.crowd()->getEditableAgent(s.slot);
   dtPathCorridor& corridor = ag->corridor;
-  const float reach[3] = {kDestinationReach, kDestinationReach, kDestinationReach};
-  dtPolyRef end_ref = 0;
-  float end[3];
-  query->findNearestPoly(&target.x, reach, &s.filter, &end_ref, end);
+  // Agents that chase one target share its search in a frame.
+  const Navigation::NearestPolygon nearest =
+      nav.nearest_polygon(target, Vec3(kDestinationReach), s.filter);
+  const auto end_ref = static_cast<dtPolyRef>(nearest.polygon);
+  const float* end = &nearest.point.x;
   if (end_ref == 0) {
     return false;
   }

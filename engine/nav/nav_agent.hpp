@@ -27,7 +27,7 @@ namespace wb {
 
 class Navigation;
 
-class NavAgent : public Component {
+class NavAgent final : public Component {
   WB_TYPE(NavAgent)
  public:
   NavAgent();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/log/log.hpp"
 #include "engine/nav/mesh_file.hpp"
@@ -155,8 +156,9 @@ bool Navigation::rebuild() {
     return entry.polygons > 0 && install_mesh(*entry.data);
   }
 
-  if (cache_folder_ != std::filesystem::path()) {
-    if (std::optional<MeshFile> stored = read_mesh_file(cache_folder_, hash)) {
+  if (disk_.on_disk()) {
+    const std::optional<std::string> bytes = disk_.read(mesh_file_name(hash), kMaxMeshFileBytes);
+    if (std::optional<MeshFile> stored = bytes ? decode_mesh_file(*bytes, hash) : std::nullopt) {
       last_build_.from_cache = true;
       last_build_.polygons = stored->polygons;
       if (cache_.size() >= kCacheEntries) {
@@ -188,9 +190,9 @@ bool Navigation::rebuild() {
   }
   auto data = std::make_shared<const std::vector<unsigned char>>(std::move(built.data));
   cache_.push_back({hash, data, built.polygons});
-  if (cache_folder_ != std::filesystem::path() && built.polygons > 0 &&
-      !write_mesh_file(cache_folder_, hash, {*data, built.polygons})) {
-    log_warning("walkable mesh: could not keep the mesh in {}", cache_folder_.string());
+  if (built.polygons > 0) {
+    // A folder that cannot be written says so once, in the cache's own line.
+    disk_.keep(mesh_file_name(hash), encode_mesh_file(hash, {*data, built.polygons}));
   }
   log_debug("walkable mesh: {} polygons in {:.1f} ms", built.polygons, last_build_.build_ms);
   return built.polygons > 0 && install_mesh(*data);
@@ -220,6 +222,37 @@ bool Navigation::install_mesh(const std::vector<unsigned char>& data) {
       world_.find_all<NavAgent>().size() + world_.find_all<MovingObstacle>().size();
   make_crowd(std::max(kInitialCrowd, static_cast<int>(2 * members)));
   return crowd_ != nullptr;
+}
+
+Navigation::NearestPolygon Navigation::nearest_polygon(const Vec3& target, const Vec3& reach,
+                                                       const dtQueryFilter& filter) {
+  static_assert(sizeof(dtPolyRef) <= sizeof(NearestPolygon::polygon));
+  const std::uint64_t frame = world_.time().frame_count();
+  if (frame != polygon_search_frame_ || generation_ != polygon_search_mesh_) {
+    polygon_search_frame_ = frame;
+    polygon_search_mesh_ = generation_;
+    polygon_search_count_ = 0;
+    polygon_search_next_ = 0;
+  }
+  // Only the flags decide which polygons a search takes (the area costs play no part).
+  const unsigned short include = filter.getIncludeFlags();
+  const unsigned short exclude = filter.getExcludeFlags();
+  for (std::size_t i = 0; i < polygon_search_count_; ++i) {
+    const PolygonSearch& s = polygon_searches_[i];
+    if (s.target == target && s.reach == reach && s.include == include && s.exclude == exclude) {
+      return s.found;
+    }
+  }
+  dtPolyRef ref = 0;
+  NearestPolygon found;
+  query_->findNearestPoly(&target.x, &reach.x, &filter, &ref, &found.point.x);
+  found.polygon = ref;
+  const std::size_t at =
+      polygon_search_count_ < kPolygonSearches
+          ? polygon_search_count_++
+          : std::exchange(polygon_search_next_, (polygon_search_next_ + 1) % kPolygonSearches);
+  polygon_searches_[at] = {target, reach, include, exclude, found};
+  return found;
 }
 
 std::optional<Vec3> Navigation::nearest_point(const Vec3& p, float radius, int area_mask) {

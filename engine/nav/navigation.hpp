@@ -30,10 +30,12 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/files/cache_folder.hpp"
 
 class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtQueryFilter;
 struct dtCrowdAgentParams;
 
 namespace wb {
@@ -102,9 +104,11 @@ class Navigation : public System {
   const NavBuildInfo& last_build() const { return last_build_; }
   // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
   void clear_cache() { cache_.clear(); }
-  // Where built meshes are kept on disk (engine/nav/mesh_file.hpp); empty (the start): in
-  // memory only.
-  void set_cache_folder(std::filesystem::path folder) { cache_folder_ = std::move(folder); }
+  // Where built meshes are kept on disk (a cache folder, engine/nav/mesh_file.hpp); empty
+  // (the start): in memory only. Files aside that a killed start left there are removed.
+  void set_cache_folder(std::filesystem::path folder) {
+    disk_ = CacheFolder(std::move(folder), "walkable meshes");
+  }
   // Whether a mesh is built now (a pending one is not; ensure_mesh() builds it).
   bool has_mesh() const { return mesh_ != nullptr; }
   // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
@@ -139,6 +143,17 @@ class Navigation : public System {
 
   // The query the agents share (nullptr without a mesh).
   dtNavMeshQuery* query() const { return query_.get(); }
+  // The polygon nearest to `target` among those `filter` lets through, within the box of
+  // half extents `reach` about it, and the point of it nearest to `target` (polygon 0:
+  // none), as Detour's findNearestPoly finds them. Searched once a frame for each target,
+  // reach and filter, however many agents chase the same target in that frame (a crowd of
+  // hunters sets the player as its destination every frame). Needs a mesh.
+  struct NearestPolygon {
+    std::uint64_t polygon = 0;  // a dtPolyRef
+    Vec3 point{0.0f};
+  };
+  NearestPolygon nearest_polygon(const Vec3& target, const Vec3& reach,
+                                 const dtQueryFilter& filter);
   dtCrowd* crowd() const { return crowd_.get(); }
   // Changes whenever the crowd is made anew (a new mesh, more room): a member whose epoch
   // differs is no longer in it.
@@ -184,7 +199,22 @@ class Navigation : public System {
   std::uint32_t generation_ = 1;
   bool mesh_pending_ = false;
   std::vector<CacheEntry> cache_;  // most recently used last
-  std::filesystem::path cache_folder_;
+
+  // This frame's searches of nearest_polygon, with what each was asked.
+  struct PolygonSearch {
+    Vec3 target;
+    Vec3 reach;
+    unsigned short include;
+    unsigned short exclude;
+    NearestPolygon found;
+  };
+  static constexpr std::size_t kPolygonSearches = 8;
+  PolygonSearch polygon_searches_[kPolygonSearches];
+  std::size_t polygon_search_count_ = 0;
+  std::size_t polygon_search_next_ = 0;     // the one replaced when all are in use
+  std::uint64_t polygon_search_frame_ = 0;  // the world's frame they were made in
+  std::uint32_t polygon_search_mesh_ = 0;   // the mesh generation they were made on
+  CacheFolder disk_;
 };
 
 }  // namespace wb

@@ -10,6 +10,8 @@
 // "kinematic" (false: a kinematic body is moved only by its transform, pushes dynamic bodies
 // and is not pushed).
 
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -18,9 +20,11 @@ namespace wb {
 
 namespace physics_detail {
 struct Entry;
-}
+template <typename T>
+class Registered;
+}  // namespace physics_detail
 
-class Body : public Component {
+class Body final : public Component {
   WB_TYPE(Body)
  public:
   float mass() const { return mass_; }
@@ -44,6 +48,8 @@ class Body : public Component {
 
  private:
   friend struct PhysicsWorld::Impl;
+  template <typename T>
+  friend class physics_detail::Registered;
   void changed();
 
   float mass_ = 1.0f;
@@ -55,6 +61,7 @@ class Body : public Component {
   PhysicsWorld* physics_ = nullptr;
   physics_detail::Entry* entry_ = nullptr;
   bool dirty_ = true;
+  std::uint32_t registered_at_ = 0;  // its place in the physics world's list
 };
 
 }  // namespace wb

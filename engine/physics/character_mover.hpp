@@ -15,6 +15,8 @@
 // Off the physics world (not live, or no PhysicsWorld installed) move() translates the
 // object without collisions and grounded() is false.
 
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -23,9 +25,11 @@ namespace wb {
 
 namespace physics_detail {
 struct Entry;
-}
+template <typename T>
+class Registered;
+}  // namespace physics_detail
 
-class CharacterMover : public Component {
+class CharacterMover final : public Component {
   WB_TYPE(CharacterMover)
  public:
   // Moves by `delta` world units with collisions and writes the new position to the object.
@@ -46,6 +50,8 @@ class CharacterMover : public Component {
 
  private:
   friend struct PhysicsWorld::Impl;
+  template <typename T>
+  friend class physics_detail::Registered;
   void changed();
 
   float radius_ = 0.5f;
@@ -58,6 +64,7 @@ class CharacterMover : public Component {
   PhysicsWorld* physics_ = nullptr;
   physics_detail::Entry* entry_ = nullptr;
   bool dirty_ = true;
+  std::uint32_t registered_at_ = 0;  // its place in the physics world's list
 };
 
 }  // namespace wb

@@ -23,7 +23,9 @@ class Body;
 
 namespace physics_detail {
 struct Entry;
-}
+template <typename T>
+class Registered;
+}  // namespace physics_detail
 
 class Collider : public Component {
  public:
@@ -47,6 +49,8 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct PhysicsWorld::Impl;
+  template <typename T>
+  friend class physics_detail::Registered;
 
   Shape shape_;
   Vec3 center_{0.0f};
@@ -59,11 +63,12 @@ class Collider : public Component {
   Body* owner_ = nullptr;                   // the body whose shape it is part of
   std::uint64_t serial_ = 0;
   bool dirty_ = true;
+  std::uint32_t registered_at_ = 0;    // its place in the physics world's list
   std::vector<ObjectId> overlapping_;  // trigger volumes: objects inside since their entry
 };
 
 // A box of `size` (full extents along the object's axes; "size", default 1 1 1).
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   WB_TYPE(BoxCollider)
  public:
   BoxCollider() : Collider(Shape::box) {}
@@ -76,7 +81,7 @@ class BoxCollider : public Collider {
 };
 
 // A sphere ("radius", default 0.5).
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   WB_TYPE(SphereCollider)
  public:
   SphereCollider() : Collider(Shape::sphere) {}
@@ -89,7 +94,7 @@ class SphereCollider : public Collider {
 
 // A capsule along the object's Y axis: "radius" (0.5) and "height" (2, end to end including
 // both caps; a height below twice the radius makes it a sphere).
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
   WB_TYPE(CapsuleCollider)
  public:
   CapsuleCollider() : Collider(Shape::capsule) {}
@@ -106,7 +111,7 @@ class CapsuleCollider : public Collider {
 // A static triangle mesh: "triangles", a list of corner points in the object's local space,
 // three per triangle (a trailing incomplete triangle is ignored). Never part of a body's
 // shape. Rays meet only the front face (counter-clockwise corners seen from the ray).
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
   WB_TYPE(MeshCollider)
  public:
   MeshCollider() : Collider(Shape::mesh) {}

@@ -289,7 +289,7 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, Collider& c) {
   c.dirty_ = true;
   c.owner_ = nullptr;
   c.overlapping_.clear();
-  colliders.push_back(&c);
+  colliders.add(c);
   structure_dirty = true;
 }
 
@@ -304,7 +304,7 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   }
   c.overlapping_.clear();
   c.physics_ = nullptr;
-  std::erase(colliders, &c);
+  colliders.remove(c);
   structure_dirty = true;
 }
 
@@ -322,7 +322,7 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, Body& b) {
   }
   b.physics_ = &owner;
   b.dirty_ = true;
-  bodies.push_back(&b);
+  bodies.add(b);
   structure_dirty = true;
 }
 
@@ -342,7 +342,7 @@ void PhysicsWorld::Impl::remove(Body& b) {
     }
   }
   b.physics_ = nullptr;
-  std::erase(bodies, &b);
+  bodies.remove(b);
   structure_dirty = true;
 }
 
@@ -358,7 +358,7 @@ void PhysicsWorld::Impl::add(PhysicsWorld& owner, CharacterMover& m) {
   m.physics_ = &owner;
   m.dirty_ = true;
   m.grounded_ = false;
-  movers.push_back(&m);
+  movers.add(m);
   structure_dirty = true;
 }
 
@@ -369,7 +369,7 @@ void PhysicsWorld::Impl::remove(CharacterMover& m) {
   destroy(m.entry_);
   m.physics_ = nullptr;
   m.grounded_ = false;
-  std::erase(movers, &m);
+  movers.remove(m);
   structure_dirty = true;
 }
 
@@ -426,7 +426,14 @@ void PhysicsWorld::Impl::reconcile() {
     return;
   }
   structure_dirty = false;
+  colliders.close_holes();
+  bodies.close_holes();
+  movers.close_holes();
+  triggers.clear();
   for (Collider* c : colliders) {
+    if (c->trigger_) {
+      triggers.push_back(c);
+    }
     Body* owner =
         (c->trigger_ || c->shape_ == Collider::Shape::mesh) ? nullptr : body_of(c->object());
     if (owner != c->owner_) {
@@ -463,8 +470,11 @@ void PhysicsWorld::Impl::reconcile() {
 
 btTransform PhysicsWorld::Impl::pose_of(const Object& o, const Vec3& center,
                                         const Vec3& scale) const {
-  Quat r = o.transform().rotation();
-  Vec3 p = o.transform().position() + r * (center * scale);
+  const Quat r = o.transform().rotation();
+  Vec3 p = o.transform().position();
+  if (center != Vec3(0.0f)) {  // most colliders sit at their object's origin
+    p += r * (center * scale);
+  }
   return btTransform(to_bt(r), to_bt(p));
 }
 
@@ -852,9 +862,9 @@ void PhysicsWorld::Impl::step(float dt) {
 }
 
 void PhysicsWorld::Impl::find_trigger_entries() {
-  for (Collider* c : colliders) {
+  for (Collider* c : triggers) {
     Entry* t = c->entry_;
-    if (!c->trigger_ || !t) {
+    if (!t) {
       continue;
     }
     Object& trigger_object = c->object();

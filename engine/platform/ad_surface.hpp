@@ -1,17 +1,25 @@
 #pragma once
-// Where full-screen ads and banners appear: the windowed game draws them over the scene;
-// the headless runner logs them and closes full-screen ads at once.
+// Where full-screen ads and banners appear, the same on every face: the world's AdSurface
+// keeps the ads that are up, their countdown, where their buttons lie and what a press on
+// them does; the window's renderer only draws it (engine/render/ad_view.hpp).
 //
 // The simulated ad networks (engine/sdk) put a test ad up with show_full_screen() and learn
-// through the callback how the player left it. Banners are areas of a given size at a
-// named place of the screen that are shown and hidden.
+// through the callback how it was left. Who leaves it:
+//   - the simulated viewer, by default (the runner): at once, from inside show_full_screen,
+//     closed, or for a rewarded ad as the network's viewer setting says (watched, skipped);
+//   - the player, once set_waits_for_player(true) (the window, a replay of a window's
+//     run): the ad stays up, every pointer is the ad's, and the world stands still behind
+//     it (holds_still) while only the ad's countdown runs, with the frames' real length,
+//     until the player leaves it with its buttons or the back action. Ads asked for while
+//     one is up wait their turn.
+// Banners are areas of a given size at a named place of the screen that are shown and
+// hidden.
 //
-// Install one per world as wb::AdSurface: world.add_system(std::unique_ptr<wb::AdSurface>(...))
-// so that world.system<wb::AdSurface>() finds it. Main thread only; callbacks run on the
-// main thread, never from inside show_full_screen() of the windowed surface (the player has
-// to act first), but from inside it for the headless one.
+// Installed once per world (app/modules.cpp); find it with world.system<wb::AdSurface>().
+// Main thread only; the callbacks run on the main thread.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,9 +54,8 @@ struct FullScreenAd {
   std::string title;      // "Test interstitial"
   std::string body;       // a line under the title
   bool rewarded = false;  // offers watch and skip instead of a plain close
-  // When set, a rewarded ad is reported as this outcome (the `ads` command's viewer choice)
-  // by the headless surface.
-  AdOutcome headless_outcome = AdOutcome::watched;
+  // How the simulated viewer leaves a rewarded ad (the `ads` command's viewer choice).
+  AdOutcome viewer_outcome = AdOutcome::watched;
 };
 
 // Named places of a banner, as ad SDKs name them.
@@ -61,25 +68,51 @@ struct BannerArea {
   bool full_width = false;  // spans the screen's width (size.x is then ignored)
 };
 
-class AdSurface : public System {
+class AdSurface final : public System {
  public:
-  Stage stage() const override { return Stage::ads; }
   using Done = std::function<void(AdOutcome)>;
+  Stage stage() const override { return Stage::ads; }
 
-  // Puts an ad over the game; `done` runs once when the player leaves it. A second ad asked
-  // for while one is up replaces nothing: it waits until the first is left.
-  virtual void show_full_screen(const FullScreenAd& ad, Done done) = 0;
+  // The player leaves full-screen ads from now on, not the simulated viewer.
+  void set_waits_for_player(bool waits) { waits_for_player_ = waits; }
+  bool waits_for_player() const { return waits_for_player_; }
+
+  // Puts an ad over the game; `done` runs once when it is left.
+  void show_full_screen(const FullScreenAd& ad, Done done);
   // A full-screen ad is up (or waiting its turn).
-  virtual bool full_screen_showing() const = 0;
+  bool full_screen_showing() const { return !queue_.empty(); }
+  // The ad in front, nullptr when none is up.
+  const FullScreenAd* front() const { return queue_.empty() ? nullptr : &queue_.front().ad; }
+
+  // Seconds a rewarded ad counts down before it grants its reward.
+  static constexpr double kRewardSeconds = 5.0;
+  // The ad in front is rewarded and its countdown has not ended.
+  bool counting_down() const;
+  // Seconds the ad in front has been up, counted while the world stood still behind it.
+  double watched_seconds() const { return queue_.empty() ? 0.0 : queue_.front().watched; }
+
   // A pointer went down at `point` on a screen of width × height pixels. True when the
-  // surface took it: while an ad is up every pointer is the ad's. Input asks first.
-  virtual bool pointer_down(Vec2 point, int width, int height) {
-    (void)point, (void)width, (void)height;
-    return false;
-  }
+  // surface took it: while an ad is up every pointer is the ad's. Its close button leaves
+  // it (skipped while a reward still counts down); its single button leaves it once the
+  // countdown is over (closed, or watched); Skip leaves a counting rewarded ad skipped.
+  bool pointer_down(Vec2 point, int width, int height);
   // The player's back (Esc, a gamepad's back button): leaves the ad that is up as its
   // close button would. False when no ad is up.
-  virtual bool back() { return false; }
+  bool back();
+
+  // Where the full-screen ad's parts lie, in pixels, on a screen of width × height.
+  struct Layout {
+    Rect card, close, watch, skip;  // watch and skip: a rewarded ad's countdown and skip
+    Rect single;                    // the one "Close" button of an interstitial, or of a
+                                    // rewarded ad once its reward is granted
+  };
+  static Layout layout(int width, int height);
+  // A banner's size in pixels on a screen of width × height: its units at the screen's
+  // density (the shorter side counts as 400 of them), the width of the screen for a
+  // full-width one, scaled down (keeping its shape) to fit the screen.
+  static Vec2 banner_pixels(const BannerArea& area, float width, float height);
+  // The top-left corner of a banner of `size` pixels at its place.
+  static Vec2 banner_corner(BannerPlace place, Vec2 size, float width, float height);
 
   // Makes a banner area, hidden; returns its id (never 0).
   int add_banner(const BannerArea& area) {
@@ -104,23 +137,22 @@ class AdSurface : public System {
   };
   const std::map<int, Banner>& banners() const { return banners_; }
 
+  // The world stands still behind an ad the player has to leave; its countdown runs.
+  bool holds_still() const override { return waits_for_player_ && !queue_.empty(); }
+  void on_still_frame(World& world, double real_seconds) override;
+
  private:
+  struct Pending {
+    FullScreenAd ad;
+    Done done;
+    double watched = 0.0;
+  };
+  void finish(AdOutcome outcome);
+
+  bool waits_for_player_ = false;
+  std::deque<Pending> queue_;
   std::map<int, Banner> banners_;
   int next_banner_ = 1;
-};
-
-// The surface of the headless runner: it logs each full-screen ad and leaves it at once
-// (closed, or the ad's headless outcome when it is rewarded).
-class HeadlessAdSurface final : public AdSurface {
- public:
-  void show_full_screen(const FullScreenAd& ad, Done done) override {
-    AdOutcome outcome = ad.rewarded ? ad.headless_outcome : AdOutcome::closed;
-    log_info("ad surface: {} \"{}\" shown and {}", ad.network, ad.title, to_string(outcome));
-    if (done) {
-      done(outcome);
-    }
-  }
-  bool full_screen_showing() const override { return false; }
 };
 
 }  // namespace wb

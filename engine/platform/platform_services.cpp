@@ -296,7 +296,7 @@ void PlatformServices::set_in_background(bool away) {
   }
   in_background_ = away;
   if (away) {
-    log_info("game paused: the window is in the background");
+    log_info("game paused: the app is in the background");
   } else {
     ++background_returns_;
     log_info("game resumed");

@@ -20,7 +20,7 @@ enum class Transition { none, color_tint };
 // Every press answers: a click plays `sound` ("button" unless the scene names another, ""
 // for none) through the world's Audio; a press on a shown button that is not interactable
 // plays "denied" and raises on_refused, so a locked button can say how to open it.
-class Button : public Component {
+class Button final : public Component {
   WB_TYPE(Button)
  public:
   EventList on_click;
@@ -58,7 +58,7 @@ class Button : public Component {
 
 // "PointerEvents": raises its lists when a pointer goes down on the object and up again.
 // Registry fields: "on_down", "on_up".
-class PointerEvents : public Component {
+class PointerEvents final : public Component {
   WB_TYPE(PointerEvents)
  public:
   EventList on_down;

@@ -18,7 +18,7 @@ namespace wb {
 enum class FillMethod { none, horizontal, vertical, radial };
 
 // "Image". Registry fields: "color", "fill", "fill_method", "sprite", "catch_pointer".
-class Image : public Component {
+class Image final : public Component {
   WB_TYPE(Image)
  public:
   Color color = kWhite;
@@ -56,7 +56,7 @@ enum class TextAlignment {
 };
 
 // "Text": a label. Registry fields: "text", "size", "alignment", "color".
-class Text : public Component {
+class Text final : public Component {
   WB_TYPE(Text)
  public:
   float size = 32.0f;  // font size in reference pixels

@@ -15,26 +15,11 @@
 
 namespace wb {
 
-struct Rect {
-  Vec2 min{0.0f};  // top-left corner
-  Vec2 max{0.0f};  // bottom-right corner
-
-  float width() const { return max.x - min.x; }
-  float height() const { return max.y - min.y; }
-  Vec2 size() const { return max - min; }
-  Vec2 center() const { return (min + max) * 0.5f; }
-  // Edges included.
-  bool contains(const Vec2& p) const {
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-  }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
 // "Canvas": the root of a UI tree; it covers the whole screen. Everything under it is laid
 // out in reference pixels and scaled by scale(), which follows the screen's width
 // (match 0), its height (match 1) or a blend of the two in between, so one layout serves
 // portrait and landscape phones.
-class Canvas : public Component {
+class Canvas final : public Component {
   WB_TYPE(Canvas)
  public:
   float reference_width = 1920.0f;
@@ -64,7 +49,7 @@ class Canvas : public Component {
 // `portrait_` value, where the scene gives one, takes the place of its plain value while
 // the UiSystem's screen is portrait; a value left out follows the plain one. So one file
 // holds both layouts and the window's or the runner's screen size picks between them.
-class UiRect : public Component {
+class UiRect final : public Component {
   WB_TYPE(UiRect)
  public:
   Vec2 anchor_min{0.5f, 0.5f};
@@ -89,6 +74,9 @@ class UiRect : public Component {
 Rect screen_rect_of(const Object& object);
 // The canvas an object belongs to (the nearest Canvas on it or above it), or nullptr.
 Canvas* canvas_of(const Object& object);
+// The object of the canvas whose tree an object is drawn in (the outermost Canvas on it or
+// above it; a canvas inside another's tree is drawn with it), or nullptr.
+const Object* root_canvas_of(const Object& object);
 
 // A square in a corner of a screen of `screen` pixels: its side is `fraction` of the
 // screen's shorter side, `margin` (a fraction too) away from both edges. For the controls

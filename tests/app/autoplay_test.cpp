@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/autoplay/input_tape.hpp"
 #include "app/autoplay/screen_reader.hpp"
 #include "app/autoplay/steering.hpp"
+#include "app/driver/run.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
 #include "tests/app/real_game.hpp"
@@ -26,6 +28,14 @@ using test::source_dir;
 using test::TempDir;
 
 constexpr double kDt = 1.0 / 60.0;
+
+std::uint64_t digest_of(wb::World& world) {
+  SavedKeys keys;
+  if (auto* prefs = world.system<wb::Preferences>()) {
+    keys = prefs->listing();
+  }
+  return world_digest(world, keys);
+}
 
 // Plays a tape into a fresh game, as --replay does; the digest at its end.
 std::uint64_t replay(const InputTape& tape) {
@@ -113,47 +123,38 @@ TEST_F(RecordedLevelOne, AChangedInputChangesTheDigest) {
   EXPECT_NE(replay(changed), digest_);
 }
 
-// A full-screen ad that stays up until the player leaves it, as the window's does.
-class PatientAdSurface final : public wb::AdSurface {
- public:
-  void show_full_screen(const wb::FullScreenAd&, Done done) override {
-    ++shown;
-    up_ = std::move(done);
-  }
-  bool full_screen_showing() const override { return static_cast<bool>(up_); }
-  bool back() override {
-    if (!up_) {
-      return false;
-    }
-    Done done = std::move(up_);
-    up_ = nullptr;
-    done(wb::AdOutcome::closed);
-    return true;
-  }
-  int shown = 0;
-
- private:
-  Done up_;
-};
-
-TEST(AutoplayInTheWindow, LeavesTheAdAfterAClearAndGoesOn) {
+// The autoplayer as the window runs it, through the same loop, without a display: the
+// full-screen ads wait for the player, so it leaves each with the back action; the tape it
+// records says so, and replayed headless it ends in the same state.
+TEST(AutoplayInTheWindow, LeavesTheAdsThatWaitForItAndItsTapeReplaysHeadlessAlike) {
   SKIP_WITHOUT_SOURCE();
-  FreshGame game;
-  ASSERT_TRUE(game.opened());
-  auto& ads = static_cast<PatientAdSurface&>(game.world().add_system(
-      std::unique_ptr<wb::AdSurface>(std::make_unique<PatientAdSurface>())));
-  InputPort input(game.world());
-  Autoplayer player(game.world(), input, 2);
-  for (int frame = 0; frame < 60 * 300 && !player.done(); ++frame) {
-    player.step();
-    game.world().frame(kDt);
-    input.frame_done();
-  }
-  EXPECT_EQ(player.failure(), "");
-  ASSERT_EQ(player.results().size(), 2u);
-  EXPECT_TRUE(player.results()[1].cleared);
-  EXPECT_GE(ads.shown, 1) << "the clear of level 1 shows an interstitial";
-  EXPECT_FALSE(ads.full_screen_showing());
+  test::TempDir window_data, replay_data, tapes;
+  Options o = test::real_game_options(window_data.path());
+  o.headless = false;
+  o.autoplay = true;
+  o.autoplay_levels = 2;
+  o.record = tapes.path() / "window.tape";
+  std::string reason;
+  std::unique_ptr<app::Run> window = app::Run::open(o, Face::window, reason);
+  ASSERT_TRUE(window) << reason;
+  ASSERT_TRUE(window->world().system<wb::AdSurface>()->waits_for_player());
+  ASSERT_EQ(run_to_end(window->driver()), 0);
+  const std::uint64_t played = digest_of(window->world());
+
+  std::optional<InputTape> tape = load_tape(o.record, reason);
+  ASSERT_TRUE(tape) << reason;
+  EXPECT_TRUE(tape->ads_wait_for_player);
+  EXPECT_TRUE(std::any_of(tape->events.begin(), tape->events.end(), [](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::action && e.name == "back";
+  })) << "the clear of level 1 shows an interstitial, left with back";
+
+  Options r = test::real_game_options(replay_data.path());
+  r.replay = o.record;
+  std::unique_ptr<app::Run> replayed = app::Run::open(r, Face::headless, reason);
+  ASSERT_TRUE(replayed) << reason;
+  EXPECT_TRUE(replayed->world().system<wb::AdSurface>()->waits_for_player());
+  ASSERT_EQ(run_to_end(replayed->driver()), 0);
+  EXPECT_EQ(digest_of(replayed->world()), played);
 }
 
 TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
@@ -235,12 +236,13 @@ TEST(InputTape, IsReadWithinBoundsWhateverItHolds) {
 TEST(InputTape, EveryKindOfEventComesBackAsWritten) {
   const std::string text =
       "wildbite-input 1\nseed 9\ndt 0.02\nscreen 800 600\nplatform ios\nscene Level3\n"
-      "0 axis Horizontal -0.3\n0 down 10.5 20.25 7\n1 move 11 21 7\n2 up 11 21 7\n"
+      "ads player\n0 axis Horizontal -0.3\n0 down 10.5 20.25 7\n1 move 11 21 7\n2 up 11 21 7\n"
       "2 action attack press\n3 key Space down\n3 pad a up\n4 stick left_x 0.75\nend 10\n";
   std::string error;
   std::optional<InputTape> tape = read_tape(text, "t", error);
   ASSERT_TRUE(tape) << error;
   EXPECT_EQ(tape->seed, 9u);
+  EXPECT_TRUE(tape->ads_wait_for_player);
   EXPECT_EQ(tape->events.size(), 8u);
   EXPECT_EQ(write_tape(*tape), text);
 }
@@ -273,6 +275,38 @@ TEST(Steering, TurnsTowardTheTargetAndBitesOnlyFacingItWithinReach) {
   Pose facing_back;
   facing_back.yaw_degrees = 170.0f;
   EXPECT_NEAR(bearing(facing_back, -1.0f, -10.0f), 15.71f, 0.05f);
+}
+
+TEST(Steering, PointsTheStickWhereTheTargetLiesOnTheScreen) {
+  Pose facing_z;  // at the origin, facing +z
+  const struct {
+    const char* what;
+    float camera_yaw;
+    float x, z;
+    bool animal;
+    float horizontal, vertical;
+    bool bite;
+  } cases[] = {
+      {"ahead: up the stick", 0.0f, 0.0f, 10.0f, false, 0.0f, 1.0f, false},
+      {"to the right", 0.0f, 10.0f, 0.0f, false, 1.0f, 0.0f, false},
+      {"behind: down, towards the camera", 0.0f, 0.0f, -10.0f, false, 0.0f, -1.0f, false},
+      {"the camera turned right: ahead is left", 90.0f, 0.0f, 10.0f, false, -1.0f, 0.0f, false},
+      {"an animal in reach, faced: let go and bite", 0.0f, 0.0f, 2.5f, true, 0.0f, 0.0f, true},
+      {"an animal in reach off to the side: a nudge to it", 0.0f, 2.0f, 0.0f, true, 0.3f, 0.0f,
+       false},
+      {"an animal out of reach: walk up", 0.0f, 0.0f, 5.0f, true, 0.0f, 1.0f, false},
+  };
+  for (const auto& c : cases) {
+    const StickHold hold = steer_direct(facing_z, c.camera_yaw, c.x, c.z, c.animal);
+    EXPECT_FLOAT_EQ(hold.horizontal, c.horizontal) << c.what;
+    EXPECT_FLOAT_EQ(hold.vertical, c.vertical) << c.what;
+    EXPECT_EQ(hold.bite, c.bite) << c.what;
+  }
+  // Up close, a body half a metre wide is faced well beyond seven degrees.
+  Reach eye;
+  eye.body_width = 0.5f;
+  EXPECT_FALSE(steer_direct(facing_z, 0.0f, 0.2f, 1.0f, true).bite);
+  EXPECT_TRUE(steer_direct(facing_z, 0.0f, 0.2f, 1.0f, true, eye).bite);
 }
 
 // A human run of the level the game starts in: the level it played, and the digest at its end.

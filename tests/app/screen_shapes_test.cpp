@@ -23,7 +23,6 @@
 #include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/platform/ad_surface.hpp"
 #include "engine/platform/preferences.hpp"
-#include "engine/render/ad_view.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/notice.hpp"
@@ -264,8 +263,8 @@ std::vector<ShownBanner> banners_on(wb::World& world, const Shape& shape) {
   const float h = static_cast<float>(shape.height);
   for (const auto& [id, banner] : world.system<wb::AdSurface>()->banners()) {
     if (banner.visible) {
-      const wb::Vec2 size = wb::AdView::banner_pixels(banner.area, w, h);
-      const wb::Vec2 at = wb::AdView::banner_corner(banner.area.place, size, w, h);
+      const wb::Vec2 size = wb::AdSurface::banner_pixels(banner.area, w, h);
+      const wb::Vec2 at = wb::AdSurface::banner_corner(banner.area.place, size, w, h);
       shown.push_back({{at, at + size}, banner.area.label});
     }
   }

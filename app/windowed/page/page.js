@@ -28,7 +28,9 @@ if (typeof WebGL2RenderingContext === 'undefined') {
 }
 
 Module['canvas'] = document.getElementById('canvas');
-Module['arguments'] = ['--data-dir', '/data'];
+// Progress in /data, kept in IndexedDB (saved_progress.js); the caches in /cache, which
+// lives in the page's memory only: they are made again at each visit, never saved.
+Module['arguments'] = ['--data-dir', '/data', '--cache-dir', '/cache'];
 Module['print'] = function (text) { console.log(text); };
 // The game's log on standard error: its errors and warnings say so at the start
 // ("error: ..."), and show as such on the page's console.

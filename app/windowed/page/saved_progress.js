@@ -7,8 +7,8 @@
 // which the program calls before the write returns) and whenever the page is hidden or
 // left, every file of the folder that differs from what IndexedDB was last handed goes into
 // one transaction, made and committed at once: once the game has answered, a closed tab
-// cannot stop the write from being sent. Nothing else goes there: the walkable meshes stay
-// in the game's memory, and a page keeps no record of a content check.
+// cannot stop the write from being sent. Nothing else goes there: the caches live in the
+// page's memory (page.js), and earlier builds' caches in the data folder are dropped.
 //
 // The records are IDBFS's (a database named after the folder, one record per file and
 // folder keyed by its path: {timestamp, mode, contents}), so progress saved by earlier

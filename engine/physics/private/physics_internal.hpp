@@ -17,6 +17,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "pairing_broadphase.hpp"
+#include "registered.hpp"
 
 namespace wb::physics_detail {
 
@@ -94,9 +95,12 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   Vec3 gravity{0.0f, -9.81f, 0.0f};
 
-  std::vector<Collider*> colliders;
-  std::vector<Body*> bodies;
-  std::vector<CharacterMover*> movers;
+  physics_detail::Registered<Collider> colliders;
+  physics_detail::Registered<Body> bodies;
+  physics_detail::Registered<CharacterMover> movers;
+  // The colliders that are trigger volumes, in the order of `colliders` (made again with
+  // the build): each step tests these, not every collider.
+  std::vector<Collider*> triggers;
   std::uint64_t next_serial = 1;
   bool structure_dirty = false;
 
@@ -126,6 +130,11 @@ struct PhysicsWorld::Impl {
   // Counts `e` as nested or not, by its object's parent now.
   void refresh_nested(physics_detail::Entry& e);
   std::vector<ObjectId> inside;
+  // Recovery's scratch: the bodies a capsule's bounds touch, and an object that stands in
+  // for one part of a body at a time (Bullet's test against a whole compound shape
+  // allocates every time; one part against the capsule does not).
+  std::vector<const btCollisionObject*> touched_bodies;
+  btCollisionObject part_probe;
 
   // --- registration (from the components) --------------------------------------------
   void add(PhysicsWorld& owner, Collider& c);

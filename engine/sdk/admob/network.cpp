@@ -162,7 +162,7 @@ void Network::show(const std::shared_ptr<detail::AdState>& ad,
   view.body = is_rewarded(ad->kind) ? "Watch to the end to earn the reward."
                                     : "This is a test ad of the AdMob network.";
   view.rewarded = is_rewarded(ad->kind);
-  view.headless_outcome = viewer;
+  view.viewer_outcome = viewer;
   screen->show_full_screen(view, std::move(left));
 }
 

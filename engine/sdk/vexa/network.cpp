@@ -254,7 +254,7 @@ void Network::show(std::string placement, ShowListener* listener) {
   view.title = rewarded ? "Test rewarded video" : "Test interstitial";
   view.body = "Placement " + placement + (test_mode_ ? " (test mode)" : "");
   view.rewarded = rewarded;
-  view.headless_outcome = viewer;
+  view.viewer_outcome = viewer;
   screen->show_full_screen(view, std::move(left));
 }
 

@@ -102,6 +102,47 @@ TEST(Find, ObjectsUnderAnInactiveParentAreNotFound) {
   EXPECT_EQ(world.find_all_with_tag("Enemy").size(), 0u);
 }
 
+// get<T> finds a T or a type derived from it; a final type, of which nothing derives, is
+// found by its exact type.
+class Shape : public Component {
+  WB_TYPE(Shape)
+};
+const TypeInfo& Shape::static_type() {
+  static const TypeInfo info = describe<Shape>("Shape").build();
+  return info;
+}
+class Round final : public Shape {
+  WB_TYPE(Round)
+};
+const TypeInfo& Round::static_type() {
+  static const TypeInfo info = describe<Round>("Round").build();
+  return info;
+}
+class Lone final : public Component {
+  WB_TYPE(Lone)
+};
+const TypeInfo& Lone::static_type() {
+  static const TypeInfo info = describe<Lone>("Lone").build();
+  return info;
+}
+
+TEST(Objects, GetFindsTheTypeOrOneDerivedFromIt) {
+  World world;
+  Object& o = world.create_object("o");
+  EXPECT_EQ(o.get<Round>(), nullptr);
+  EXPECT_EQ(o.get<Shape>(), nullptr);
+  o.add<Marker>();
+  Round& round = o.add<Round>();
+  Lone& lone = o.add<Lone>();
+  EXPECT_EQ(o.get<Round>(), &round);
+  EXPECT_EQ(o.get<Shape>(), &round) << "a Round is a Shape";
+  EXPECT_EQ(o.get<Lone>(), &lone);
+  Object& plain = world.create_object("plain");
+  plain.add<Shape>();
+  EXPECT_EQ(plain.get<Round>(), nullptr) << "a Shape is not a Round";
+  EXPECT_NE(plain.get<Shape>(), nullptr);
+}
+
 TEST(Objects, FindChildAndPathsFollowNames) {
   World world;
   Object& canvas = world.create_object("Canvas");

@@ -14,7 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/stick_area.hpp"
 #include "engine/packages/joystick/touch_joystick.hpp"
-#include "engine/render/ad_view.hpp"
+#include "engine/platform/ad_surface.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/elements.hpp"
 #include "engine/ui/layout.hpp"
@@ -112,8 +112,8 @@ class InputActionsTest : public ::testing::Test {
   InputActionsTest() {
     types_.add(runbutton::static_type());
     world_.add_system(std::make_unique<wb::UiSystem>(world_)).set_screen_size(1920, 1080);
-    ads_ = &static_cast<wb::AdView&>(
-        world_.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::AdView>())));
+    ads_ = &world_.add_system(std::make_unique<wb::AdSurface>());
+    ads_->set_waits_for_player(true);
     input_ = &world_.add_system(std::make_unique<wb::InputActions>(world_));
     input_->set_bindings(game_controls(), types_);
 
@@ -166,7 +166,7 @@ class InputActionsTest : public ::testing::Test {
 
   wb::TypeRegistry types_;
   wb::World world_;
-  wb::AdView* ads_ = nullptr;
+  wb::AdSurface* ads_ = nullptr;
   wb::InputActions* input_ = nullptr;
   Recorder* recorder_ = nullptr;
   wb::TouchJoystick* stick_ = nullptr;

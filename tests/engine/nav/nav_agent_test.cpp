@@ -242,6 +242,28 @@ TEST(NavAgent, AreaMaskLimitsWhereItWalks) {
   EXPECT_NEAR(position_of(a).x, 12.0f, 0.01f);
 }
 
+// Agents that chase one point share its search in a frame (Navigation::nearest_polygon),
+// but only with agents whose masks take the same polygons, and only for that very point.
+TEST(NavAgent, AgentsChasingOnePointShareItsSearchOnlyForTheSameMaskAndPoint) {
+  NavWorld t;
+  t.ground({0, 0, 0}, {10, 0, 10}, 0);
+  t.ground({10, 0, 0}, {10, 0, 10}, 3);  // joins the first at x = 5
+  ASSERT_TRUE(t.nav.rebuild());
+  NavAgent& a = t.agent({0, 0, 2}, 4.0f);
+  NavAgent& b = t.agent({0, 0, -2}, 4.0f);
+  a.area_mask = 1;
+  b.area_mask = 1 | (1 << 3);
+  t.frames(1);
+  EXPECT_FALSE(a.set_destination({12, 0, 0})) << "area 0 ends too far from the point";
+  ASSERT_TRUE(b.set_destination({12, 0, 0})) << "not a's search: b walks area 3 too";
+  EXPECT_NEAR(b.destination().x, 12.0f, 0.01f);
+  a.area_mask = b.area_mask;
+  ASSERT_TRUE(a.set_destination({12, 0, 0}));
+  EXPECT_EQ(a.destination(), b.destination());
+  ASSERT_TRUE(b.set_destination({13, 0, 0})) << "the point moved within the frame";
+  EXPECT_NEAR(b.destination().x, 13.0f, 0.01f);
+}
+
 TEST(NavAgent, FollowsATargetThatMovesEveryFrame) {
   NavWorld t;
   t.ground({0, 0, 0}, {60, 0, 60});

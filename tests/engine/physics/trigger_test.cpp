@@ -49,6 +49,35 @@ TEST(Triggers, AnEntryFiresOncePerEntryOnBothObjects) {
   EXPECT_THAT(t.take_entries(), ElementsAre("goal<-walker", "walker<-goal"));
 }
 
+// Colliders leave the physics world in any order while the rest keep theirs: a walker
+// entering three volumes at once hears them in the order they came, with the removed ones
+// (and a trigger switched back to solid) left out, and a volume made a trigger later joins.
+TEST(Triggers, RemovalsKeepTheOthersInTheOrderTheyCame) {
+  PhysicsTest t;
+  std::vector<Object*> volumes;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    Object& v = t.box(name, {0, 0, 0}, Vec3(2), {}, false);
+    v.get<BoxCollider>()->set_trigger(true);
+    t.world.awaken(v);
+    volumes.push_back(&v);
+  }
+  Object& w = walker(t, {5, 0, 0});
+  t.frames(2);
+  t.world.remove(*volumes[0]);
+  t.world.remove(*volumes[2]);
+  volumes[3]->get<BoxCollider>()->set_trigger(false);
+  t.frames(2);
+  w.transform().set_position({0.5f, 0, 0});
+  t.frames(1);
+  EXPECT_THAT(t.take_entries(), ElementsAre("walker<-b", "walker<-e"));
+  volumes[3]->get<BoxCollider>()->set_trigger(true);
+  w.transform().set_position({5, 0, 0});
+  t.frames(2);
+  w.transform().set_position({0.5f, 0, 0});
+  t.frames(1);
+  EXPECT_THAT(t.take_entries(), ElementsAre("walker<-b", "walker<-d", "walker<-e"));
+}
+
 TEST(Triggers, AFallingBodyEntersOnceOnTheWayThrough) {
   PhysicsTest t;
   goal(t);

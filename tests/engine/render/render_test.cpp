@@ -119,14 +119,14 @@ class RenderTest : public wb::test::PictureTest {
     world_.frame(1.0 / 60.0);
   }
 
-  Picture draw(const wb::AdView* ads = nullptr) {
+  Picture draw(const wb::AdSurface* ads = nullptr) {
     int w = 0, h = 0;
     window_->drawable_size(w, h);
     renderer_->draw_scene(world_, w, h);
     painter_->begin(w, h);
     wb::draw_ui(world_, *painter_, w, h, &renderer_->view());
     if (ads) {
-      ads->draw(*painter_, w, h);
+      wb::draw_ads(*ads, *painter_, w, h);
     }
     painter_->flush();
     std::vector<std::uint8_t> rgba = wb::Renderer::read_pixels(w, h);
@@ -246,64 +246,20 @@ TEST_F(RenderTest, HiddenUiObjectsAreNotDrawn) {
   EXPECT_FALSE(is_red(picture.at(60, 35)));
 }
 
-TEST_F(RenderTest, AFullScreenAdCoversTheGameUntilThePlayerLeavesIt) {
-  wb::AdView ads;
-  std::vector<std::string> outcomes;
-  auto record = [&](const char* name) {
-    return [&outcomes, name](wb::AdOutcome o) {
-      outcomes.push_back(std::string(name) + " " + std::string(wb::to_string(o)));
-    };
-  };
-  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("rewarded"));
-  ads.show_full_screen({"Vexa", "Test interstitial", "", false}, record("interstitial"));
-  EXPECT_TRUE(ads.full_screen_showing());
-
+TEST_F(RenderTest, AFullScreenAdCoversTheGame) {
+  wb::AdSurface ads;
+  ads.set_waits_for_player(true);
+  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, {});
   Picture covered = draw(&ads);
   Pixel corner = covered.at(5, kHeight / 2);
   EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the game is dimmed behind the ad";
-  wb::AdView::Layout l = wb::AdView::layout(kWidth, kHeight);
+  const wb::AdSurface::Layout l = wb::AdSurface::layout(kWidth, kHeight);
   Pixel card = covered.at(static_cast<int>(l.card.center().x), static_cast<int>(l.card.max.y) - 8);
   EXPECT_GT(card.r + card.g + card.b, 600) << "the ad's light card";
-
-  // A tap beside the buttons is swallowed and leaves the ad up.
-  EXPECT_TRUE(ads.pointer_down({l.card.min.x + 4, l.card.center().y}, kWidth, kHeight));
-  EXPECT_TRUE(outcomes.empty());
-  // The rewarded one counts down: its left button does nothing until the reward is granted.
-  EXPECT_TRUE(ads.counting_down());
-  EXPECT_TRUE(ads.pointer_down(l.watch.center(), kWidth, kHeight));
-  ads.advance(wb::AdView::kRewardSeconds - 0.5);
-  EXPECT_TRUE(ads.pointer_down(l.watch.center(), kWidth, kHeight));
-  EXPECT_TRUE(outcomes.empty());
-  ads.advance(0.5);
-  EXPECT_FALSE(ads.counting_down());
-  // Closed once granted, it counts as watched; the interstitial follows, and its close
-  // button ends it.
-  EXPECT_TRUE(ads.pointer_down(l.single.center(), kWidth, kHeight));
-  EXPECT_TRUE(ads.full_screen_showing());
-  EXPECT_TRUE(ads.pointer_down(l.close.center(), kWidth, kHeight));
-  EXPECT_FALSE(ads.full_screen_showing());
-  EXPECT_EQ(outcomes, (std::vector<std::string>{"rewarded watched", "interstitial closed"}));
-  EXPECT_FALSE(ads.pointer_down(l.close.center(), kWidth, kHeight)) << "the game gets taps again";
-
-  // Leaving a rewarded ad early (Esc, its close or its skip button) is a skip.
-  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("again"));
-  EXPECT_TRUE(ads.back());
-  EXPECT_EQ(outcomes.back(), "again skipped");
-  EXPECT_FALSE(ads.back());
-  ads.show_full_screen({"AdMob", "Test rewarded", "", true}, record("skip"));
-  ads.advance(1.0);
-  EXPECT_TRUE(ads.pointer_down(l.skip.center(), kWidth, kHeight));
-  EXPECT_EQ(outcomes.back(), "skip skipped");
-  ads.show_full_screen({"Vexa", "Test rewarded", "", true}, record("granted"));
-  ads.advance(wb::AdView::kRewardSeconds);
-  EXPECT_TRUE(ads.pointer_down(l.skip.center(), kWidth, kHeight));
-  EXPECT_TRUE(ads.full_screen_showing()) << "no skip once granted";
-  EXPECT_TRUE(ads.back());
-  EXPECT_EQ(outcomes.back(), "granted watched");
 }
 
 TEST_F(RenderTest, ABannerShowsAtItsPlaceOnlyWhileVisible) {
-  wb::AdView ads;
+  wb::AdSurface ads;
   int id = ads.add_banner({wb::BannerPlace::bottom, {320, 50}, "Test banner"});
   Picture hidden = draw(&ads);
   Pixel ground = hidden.at(kWidth / 2, kHeight - 3);
@@ -332,15 +288,16 @@ TEST_F(PortraitAd, ALongBodyWrapsInsideTheCard) {
   int w = 0, h = 0;
   window_->drawable_size(w, h);
   ASSERT_LT(w, h);
-  wb::AdView ads;
+  wb::AdSurface ads;
+  ads.set_waits_for_player(true);
   ads.show_full_screen(
       {"Vexa", "Test interstitial", "Placement Interstitial_Android (test mode)", false}, {});
   painter_->begin(w, h);
-  ads.draw(*painter_, w, h);
+  wb::draw_ads(ads, *painter_, w, h);
   painter_->flush();
   Picture picture(wb::Renderer::read_pixels(w, h), w, h);
   window_->swap();
-  const wb::AdView::Layout l = wb::AdView::layout(w, h);
+  const wb::AdSurface::Layout l = wb::AdSurface::layout(w, h);
   int lit_outside = 0, lit_inside = 0;
   for (int y = static_cast<int>(l.card.center().y); y < static_cast<int>(l.single.min.y); ++y) {
     for (int x = 0; x < w; ++x) {
@@ -357,31 +314,6 @@ TEST_F(PortraitAd, ALongBodyWrapsInsideTheCard) {
   }
   EXPECT_EQ(lit_outside, 0) << "the body runs past the card";
   EXPECT_GT(lit_inside, 100) << "the body is drawn";
-}
-
-TEST(AdViewBanners, KeepTheirShapeOnAnyScreenAndAFullWidthOneSpansIt) {
-  using wb::AdView;
-  using wb::BannerArea;
-  using wb::BannerPlace;
-  using wb::Vec2;
-  BannerArea leaderboard{BannerPlace::top, {728, 90}, "", false};
-  // Landscape 1280 × 720: 1.8 px per unit would make it 1310 px wide; it shrinks to fit.
-  Vec2 wide = AdView::banner_pixels(leaderboard, 1280, 720);
-  EXPECT_FLOAT_EQ(wide.x, 1280.0f);
-  EXPECT_NEAR(wide.y / wide.x, 90.0f / 728.0f, 1e-4);
-  // Portrait 720 × 1280: the same 1.8 px per unit, the same fit.
-  Vec2 tall = AdView::banner_pixels(leaderboard, 720, 1280);
-  EXPECT_FLOAT_EQ(tall.x, 720.0f);
-  BannerArea rect{BannerPlace::center, {300, 250}, "", false};
-  EXPECT_EQ(AdView::banner_pixels(rect, 800, 400), Vec2(300, 250));
-  EXPECT_EQ(AdView::banner_pixels(rect, 2000, 200), Vec2(150, 125))
-      << "the shorter side sets the density";
-  BannerArea smart{BannerPlace::bottom, {0, 50}, "", true};
-  EXPECT_EQ(AdView::banner_pixels(smart, 1280, 720), Vec2(1280, 90));
-  // Corners by place.
-  EXPECT_EQ(AdView::banner_corner(BannerPlace::bottom_right, {100, 20}, 800, 400), Vec2(700, 380));
-  EXPECT_EQ(AdView::banner_corner(BannerPlace::center, {100, 20}, 800, 400), Vec2(350, 190));
-  EXPECT_EQ(AdView::banner_corner(BannerPlace::top_left, {100, 20}, 800, 400), Vec2(0, 0));
 }
 
 bool is_magenta(Pixel p) {

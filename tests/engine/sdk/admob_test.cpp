@@ -49,7 +49,7 @@ class AdMob : public ::testing::Test {
     services = &world.add_system(std::make_unique<PlatformServices>());
     services->override_reachability(Reachability::local_network);
     network = &world.add_system(std::make_unique<Network>(world));
-    world.add_system(std::unique_ptr<AdSurface>(std::make_unique<HeadlessAdSurface>()));
+    world.add_system(std::make_unique<AdSurface>());
   }
   void run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) {

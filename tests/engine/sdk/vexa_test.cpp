@@ -43,7 +43,7 @@ class Vexa : public ::testing::Test {
     services = &world.add_system(std::make_unique<PlatformServices>());
     services->override_reachability(Reachability::local_network);
     network = &world.add_system(std::make_unique<Network>(world));
-    world.add_system(std::unique_ptr<AdSurface>(std::make_unique<HeadlessAdSurface>()));
+    world.add_system(std::make_unique<AdSurface>());
     attach(listener);
   }
   void attach(Listener& l) {

@@ -74,7 +74,7 @@ class AdWorld : public ::testing::Test {
     services->override_memory_mb(4096);
     admob = &world.add_system(std::make_unique<wb::admob::Network>(world));
     vexa = &world.add_system(std::make_unique<wb::vexa::Network>(world));
-    world.add_system(std::unique_ptr<wb::AdSurface>(std::make_unique<wb::HeadlessAdSurface>()));
+    world.add_system(std::make_unique<wb::AdSurface>());
     if (setup.controller) {
       controller = &add_controller(setup.vexa_adapters);
     }
