@@ -151,14 +151,20 @@ TEST(Session, KeepsTheCachesInTheCacheFolderAndProgressAlone) {
   for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
     EXPECT_EQ(entry.path().filename().string().rfind("prefs.db", 0), 0u) << entry.path();
   }
+#if !defined(__EMSCRIPTEN__)  // a WebAssembly program keeps no record of a clean check
   EXPECT_TRUE(std::filesystem::exists(caches.path() / "content-check/checked-content.txt"));
   EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "content-check/forms"));
+#endif
   EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "walkable"));
 }
 
 // A cache folder that cannot be written costs one line per cache, and nothing else: the
 // game starts, plays and saves its progress.
 TEST(Session, PlaysOnWhenTheCacheFolderCannotBeWritten) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "a WebAssembly program keeps no record of a clean check (it has no file of its "
+                  "own to name), so only one cache could warn";
+#endif
   if (source_dir().empty()) {
     GTEST_SKIP() << "WB_SOURCE_DIR is not set";
   }

@@ -146,3 +146,53 @@ test('coins the game has acknowledged survive a reload, a tab closed at once and
     await context.close();
   }
 });
+
+test('IndexedDB holds the progress alone: the caches stay in the page\'s memory, and those of earlier builds go', async () => {
+  const context = await launch(newProfile(), phone);
+  try {
+    let game = await GamePage.open(context, served.url, phone);
+    const stored = () => game.page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const keys = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => resolve(keys.result);
+        keys.onerror = () => reject(keys.error);
+      };
+      open.onerror = () => reject(open.error);
+    }));
+    // A mesh that an earlier build kept beside the progress.
+    await game.page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const store = transaction.objectStore('FILE_DATA');
+        store.put({ timestamp: new Date(), mode: 0o40777 }, '/data/walkable');
+        store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(64) },
+                  '/data/walkable/walkable-0000000000000000.mesh');
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+      };
+    }));
+    await game.reload();
+    // Level 4's animals walk: loading it builds its walkable mesh, kept in the cache folder.
+    await game.command('load Level4');
+    const files = (folder) => game.page.evaluate((f) => {
+      try {
+        return FS.readdir(f).filter((n) => n !== '.' && n !== '..');
+      } catch {
+        return [];
+      }
+    }, folder);
+    await game.until('level 4\'s walkable mesh', async () =>
+      (await files('/cache/walkable')).some((name) => name.endsWith('.mesh')));
+    assert.deepEqual(await files('/data/walkable'), [], 'an earlier build\'s cache was read back');
+    await game.command('pref coins 5');
+    const kept = await stored();
+    assert.ok(kept.includes('/data/prefs.db'), `no progress in IndexedDB: ${kept}`);
+    assert.deepEqual(kept.filter((key) => !/^\/data\/prefs\.db(-wal|-shm)?$/.test(key)), [],
+                     'IndexedDB holds more than the progress');
+    assert.deepEqual(game.errors, [], 'the page\'s console shows errors');
+  } finally {
+    await context.close();
+  }
+});
