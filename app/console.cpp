@@ -60,8 +60,11 @@ void Console::submit() {
     history_.push_back(line);
   }
   history_at_ = history_.size();
-  // An error has been printed by the interpreter; the console simply goes on.
+  // An error has been printed by the interpreter; the console simply goes on. The game
+  // runs on by itself while lines are typed, so the frames `frames` and `wait` ask for pass
+  // anyway.
   commands_.run_line(line, ++line_number_);
+  commands_.take_frames_asked();
 }
 
 void Console::print(std::string_view line) {

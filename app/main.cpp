@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
                  "beside the program or above it)");
   cli.add_option("--data-dir", options.data_dir,
                  "Where the preference store lives (default: the user's data folder)");
+  cli.add_option("--cache-dir", options.cache_dir,
+                 "Where the caches live: the checked content and the walkable meshes (default: "
+                 "$XDG_CACHE_HOME/wildbite or ~/.cache/wildbite)");
   cli.add_option("--platform", options.platform, "Running platform reported to the game")
       ->check(CLI::IsMember({"android", "ios", "windows_editor", "other"}));
   cli.add_option("--seed", options.seed, "Seed of the run's random numbers");

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "app/sample/sample.hpp"
+#include "app/scene_error_screen.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/anim/register.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/register.hpp"
+#include "engine/files/cache_folder.hpp"
 #include "engine/input/bindings_file.hpp"
 #include "engine/input/input_actions.hpp"
 #include "engine/log/log.hpp"
@@ -66,6 +68,13 @@ void register_all_assets(wb::AssetKinds& kinds, const wb::TypeRegistry& types) {
 }
 
 // Each system runs at the stage it names (engine/core/stage.hpp), not in the order below.
+std::filesystem::path EngineOptions::cache_root() const {
+  if (memory_store) {
+    return {};
+  }
+  return cache_dir.empty() ? wb::default_cache_dir() : cache_dir;
+}
+
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.random().reseed(options.seed);
 
@@ -100,13 +109,17 @@ void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.add_system(std::make_unique<wb::InputActions>(world));
 
   // Navigation: builds the walkable mesh when a scene with agents loads (any other scene
-  // only when something first needs it) and moves the agents. Built meshes are kept
-  // beside the preferences, keyed by the level's geometry, so a level loads its mesh
-  // instead of building it again.
+  // only when something first needs it) and moves the agents. Built meshes are kept in the
+  // cache folder, away from the saved progress, keyed by the level's geometry, so a level
+  // loads its mesh instead of building it again.
   auto& navigation = world.add_system(std::make_unique<wb::Navigation>(world));
-  navigation.set_cache_folder(
-      (options.data_dir.empty() ? wb::Preferences::default_data_dir() : options.data_dir) /
-      "walkable");
+  if (const std::filesystem::path caches = options.cache_root(); !caches.empty()) {
+    navigation.set_cache_folder(caches / "walkable");
+  }
+
+  // A scene that cannot be built as it loads is said on a screen of its own (the headless
+  // runner ends on it instead).
+  world.add_system(std::make_unique<SceneErrorScreen>());
 
   // The simulated ad networks: AdMob reports on a thread of its own (drained into the
   // main-thread queue each frame), Vexa on the main thread.

@@ -14,9 +14,15 @@ namespace app {
 struct EngineOptions {
   std::filesystem::path content_dir;  // the content folder (scenes, templates, assets)
   std::filesystem::path data_dir;     // where the preference store lives; empty: the default
+  std::filesystem::path cache_dir;    // where the caches live; empty: the platform's cache folder
   std::string platform = "android";   // running platform reported to the game
   std::uint64_t seed = 1;             // the run's random seed
-  bool memory_store = false;          // keep the preference store in memory (fuzzing, tools)
+  bool memory_store = false;          // keep the preference store in memory (fuzzing, tools),
+                                      // and the caches too
+
+  // The caches' folder: `cache_dir`, else the platform's (wb::default_cache_dir); empty when
+  // the caches live in memory only.
+  std::filesystem::path cache_root() const;
 };
 
 // Adds every component and behaviour type of the engine and the game.

@@ -29,6 +29,9 @@ struct Options {
   std::filesystem::path content_dir;
   // Where the preference store lives; empty: the user's data folder.
   std::filesystem::path data_dir;
+  // Where the caches (the checked content, the walkable meshes) live; empty: the user's
+  // cache folder.
+  std::filesystem::path cache_dir;
   // "android", "ios", "windows_editor" or "other".
   std::string platform = "android";
   std::uint64_t seed = 1;
@@ -59,6 +62,7 @@ struct Options {
     EngineOptions e;
     e.content_dir = content_dir;
     e.data_dir = data_dir;
+    e.cache_dir = cache_dir;
     e.platform = platform;
     e.seed = seed;
     return e;

@@ -70,12 +70,11 @@ bool Session::open(const Options& options, std::string& reason) {
       reason = "no content folder at " + options.content_dir.string();
       return false;
     }
-    // The record of the last clean check lives beside the preferences: a start with the same
+    // The record of the last clean check lives in the cache folder: a start with the same
     // files and program reads and hashes them instead of parsing every one.
-    const wb::CheckRecordSettings record{
-        (options.data_dir.empty() ? wb::Preferences::default_data_dir() : options.data_dir) /
-            "content-check",
-        program_stamp()};
+    const std::filesystem::path caches = options.engine().cache_root();
+    const wb::CheckRecordSettings record{caches.empty() ? caches : caches / "content-check",
+                                         program_stamp()};
     content_ = wb::Content::open(options.content_dir, types_, kinds_, record);
     bind_controls();
     // Every file is checked before play, as `wildbite check` does: a broken level must not

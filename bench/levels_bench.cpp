@@ -54,6 +54,7 @@ class BenchSessionOptions {
     options.headless = true;
     options.content_dir = WB_BENCH_CONTENT_DIR;
     options.data_dir = data_;
+    options.cache_dir = data_ / "cache";
   }
   ~BenchSessionOptions() {
     if (!data_.empty()) {

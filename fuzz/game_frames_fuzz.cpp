@@ -45,7 +45,7 @@ void collect(wb::Object& object, std::vector<T*>& out) {
 }
 
 template <typename T>
-std::vector<T*> shown(const wb::World& world) {
+std::vector<T*> shown(wb::World& world) {
   std::vector<T*> out;
   for (wb::Object* root : world.roots()) {
     collect(*root, out);

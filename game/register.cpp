@@ -10,9 +10,12 @@
 #include "game/combat/Adforcebotal.hpp"
 #include "game/combat/CharacterAnimation.hpp"
 #include "game/combat/DamageManager.hpp"
+#include "game/combat/FightFeedback.hpp"
 #include "game/combat/PatrolBehavior.hpp"
 #include "game/combat/ProjectileFlight.hpp"
+#include "game/combat/SteeringChoice.hpp"
 #include "game/combat/StoredNumberLabel.hpp"
+#include "game/combat/Threat.hpp"
 #include "game/combat/TimedRemoval.hpp"
 #include "game/combat/attack.hpp"
 #include "game/combat/childFollowScript2.hpp"
@@ -54,6 +57,9 @@ void register_game_types(wb::TypeRegistry& registry) {
   // Player and combat.
   registry.add(CharacterAnimation::static_type());
   registry.add(runbutton::static_type());
+  registry.add(SteeringChoice::static_type());
+  registry.add(Threat::static_type());
+  registry.add(FightFeedback::static_type());
   registry.add(attack::static_type());
   registry.add(gameplay_ATTACK::static_type());
   registry.add(enemyhealth::static_type());

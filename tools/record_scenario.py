@@ -2,8 +2,9 @@
 """Plays a level headless as a player would and writes what it pressed as a scenario script.
 
 The bot drives the runner through standard input (`wildbite --headless --script -`): it
-reads where the player and the animals stand, steers with the joystick axes and presses the
-bite button, nothing else. The commands that change the game (axis, frames, click) are what
+reads where the player, the animals and the camera stand, steers with the joystick axes as
+the on-screen stick steers (directly: the stick points where the snake goes on the screen,
+up the stick being the way the camera looks) and presses the bite button, nothing else. The commands that change the game (axis, frames, click) are what
 it writes out, so the script replays the same play exactly (same seed, fixed frame time);
 the scenario's checks follow them. Used to make tests/scenarios/level*_win.script:
 
@@ -25,6 +26,7 @@ STEP_FRAMES = 3          # frames between two looks at the field
 CLICK_EVERY = 6          # frames between two bites, as a quick thumb does
 MELEE_REACH = 3.3        # from the player's centre, a little inside the bite ray's reach
 FACE_TOLERANCE = 7.0     # degrees off the target that still bites it
+NUDGE = 0.3              # the stick's travel that turns the snake to an animal within reach
 
 PLANS = {
     "level2": {"level": 2, "kill": ["/Goat"]},
@@ -85,10 +87,15 @@ class Runner:
 
     def hold(self, axis, value):
         """Holds a joystick axis; only a change of its value is sent (and written)."""
-        value = round(value, 1)
+        value = round(value, 2) + 0.0
         if self.axes[axis] != value:
             self.axes[axis] = value
             self.send(f"axis {axis} {value:g}")
+
+    def point_stick(self, degrees, length):
+        """Holds the stick `length` along `degrees` (0 up the stick, 90 right)."""
+        self.hold("Horizontal", math.sin(math.radians(degrees)) * length)
+        self.hold("Vertical", math.cos(math.radians(degrees)) * length)
 
     def send(self, line, record=True):
         if record:
@@ -112,8 +119,11 @@ class Runner:
             if answer.startswith(prefix):
                 return answer[len(prefix):].strip()
 
-    def vector(self, path, what):
-        return [float(v) for v in self.ask(f"get {path} Model.{what}").split()]
+    def vector(self, path, what, component="Model"):
+        return [float(v) for v in self.ask(f"get {path} {component}.{what}").split()]
+
+    def camera_yaw(self):
+        return self.vector("/Stage/Camera", "rotation", "Camera")[1]
 
     def close(self):
         self.proc.stdin.close()
@@ -166,15 +176,18 @@ def play(program, name, seed=1, limit=170.0):
             hold("Horizontal", 0.0)
             hold("Vertical", 0.0)
             break
-        off = wrap(yaw_to(target[0] - position[0], target[1] - position[2]) - yaw)
-        hold("Horizontal", max(-1.0, min(1.0, off / 12.0)))
+        way = yaw_to(target[0] - position[0], target[1] - position[2])
+        off = wrap(way - yaw)
+        on_screen = wrap(way - run.camera_yaw())
+        facing = abs(off) < FACE_TOLERANCE
         if melee and distance < MELEE_REACH:
-            hold("Vertical", -0.4 if distance < 1.6 else 0.0)
-            if abs(off) < FACE_TOLERANCE and frames_since_click >= CLICK_EVERY:
-                run.send(f"click {ATTACK}")
-                frames_since_click = 0
+            # A nudge turns the snake to the animal; facing it, let go and bite.
+            run.point_stick(on_screen, 0.0 if facing else NUDGE)
         else:
-            hold("Vertical", 1.0 if abs(off) < 50.0 else 0.3)
+            run.point_stick(on_screen, 1.0)
+        if melee and distance < MELEE_REACH and facing and frames_since_click >= CLICK_EVERY:
+            run.send(f"click {ATTACK}")
+            frames_since_click = 0
         run.send(f"frames {STEP_FRAMES}")
         frames_since_click += STEP_FRAMES
         elapsed += STEP_FRAMES / 60.0
@@ -194,13 +207,11 @@ def lose(program, name, seed=1, limit=120.0):
     while elapsed < limit and float(run.ask("fill /LevelUI/Play/Health/Fill")) > 0.0:
         if not arrived:
             position = run.vector("/Player", "position")
-            yaw = run.vector("/Player", "rotation")[1]
             point = run.vector(plan["approach"], "position")
             distance = math.hypot(point[0] - position[0], point[2] - position[2])
-            off = wrap(yaw_to(point[0] - position[0], point[2] - position[2]) - yaw)
+            way = yaw_to(point[0] - position[0], point[2] - position[2])
             arrived = distance < plan["stop"]
-            hold("Horizontal", 0.0 if arrived else max(-1.0, min(1.0, off / 12.0)))
-            hold("Vertical", 0.0 if arrived else (1.0 if abs(off) < 50.0 else 0.3))
+            run.point_stick(wrap(way - run.camera_yaw()), 0.0 if arrived else 1.0)
         run.send(f"frames {STEP_FRAMES}")
         elapsed += STEP_FRAMES / 60.0
     run.close()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the game itself: docs/menu.png (the main menu),
-# docs/level.png (level 2 in play), docs/fight.png (a fight in level 1), docs/level3.png,
+# docs/level.png (level 2 in play), docs/fight.png (a fight in level 7 with its warnings),
+# docs/steering.png (the stick pointing right, the snake going right), docs/level3.png,
 # level5.png and level7.png (those levels in play), docs/ad_reward_video.png and
 # docs/ad_level_clear.png (test ads from the menu's reward video and from a level's clear
 # panel), in a 1280 × 720 window under Xvfb, docs/menu_portrait.png and docs/level_portrait.png
@@ -17,7 +18,8 @@ echo "pref IntoCut 1" | "$game" --headless --script - --content content --data-d
 run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --content content --data-dir "$data" "$@"; }
 run --scene Menu --frames 60 --screenshot docs/menu.png
 run --scene Level2 --script tools/screenshots/level.script --screenshot docs/level.png >/dev/null
-run --scene Level1 --script tools/screenshots/fight.script --screenshot docs/fight.png >/dev/null
+run --scene Level7 --script tools/screenshots/fight.script --screenshot docs/fight.png >/dev/null
+run --scene Level4 --script tools/screenshots/steering.script --screenshot docs/steering.png >/dev/null
 for level in 3 5 7; do
   run --scene Level$level --script tools/screenshots/level$level.script \
     --screenshot docs/level$level.png >/dev/null

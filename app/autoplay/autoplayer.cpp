@@ -20,6 +20,8 @@ constexpr int kBiteEvery = 6;
 // A person looks for animals this far around where the level started, a while at each spot.
 constexpr float kSearchRadius = 20.0f;
 constexpr double kSearchSeconds = 8.0;
+// How wide a person takes an animal's body to be when judging whether the snake points at it.
+constexpr float kBodyWidth = 0.5f;
 // Frames to let a tap take effect before reading the screen again.
 constexpr int kAfterTap = 10;
 // A point further than this is run to.
@@ -176,7 +178,7 @@ void Autoplayer::step_menus() {
     level_start_.reset();
     if (human_) {
       // A person walks up close and bites; it knows no trick of standing off.
-      reach_ = Reach{static_cast<float>(1.0 + human_->uniform()), 0.0f};
+      reach_ = Reach{static_cast<float>(1.0 + human_->uniform()), 0.0f, kBodyWidth};
     }
     return;
   }
@@ -284,10 +286,13 @@ void Autoplayer::step_playing() {
       return;
     }
     const bool at_animal = goal->animal && !plan->by_prompt;
-    StickHold stick = steer(pose, goal->at.x, goal->at.z, at_animal, reach_);
-    if (human_) {
-      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen->time));
+    Reach reach = reach_;
+    if (human_ && goal->seen) {
+      reach.stop =
+          human_->stand_off(goal->seen->path, goal->seen->health,
+                            ground_distance(pose, goal->at.x, goal->at.z), seen->time, reach_.stop);
     }
+    StickHold stick = steer_to(*seen, goal->at, at_animal, reach);
     if (plan->by_prompt && goal->animal && ground_distance(pose, goal->at.x, goal->at.z) < 1.0f) {
       stick.vertical = 0.0f;  // by the animal: wait for its prompt
     }
@@ -310,10 +315,7 @@ void Autoplayer::step_playing() {
       x = aim.x;
       z = aim.z;
     }
-    StickHold stick = steer(pose, x, z, false);
-    if (human_) {
-      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen->time));
-    }
+    const StickHold stick = steer_to(*seen, wb::Vec3(x, 0.0f, z), false);
     hold(stick.horizontal, stick.vertical);
     // A long straight way is run, as a player holds the run button once it is there.
     hold_run(ground_distance(pose, x, z) > kRunFrom && std::abs(bearing(pose, x, z)) < 20.0f);
@@ -323,13 +325,36 @@ void Autoplayer::step_playing() {
   hold(0.0f, 0.0f);  // all done: wait for the clear panel
 }
 
+StickHold Autoplayer::steer_to(const Sight& seen, const wb::Vec3& at, bool at_animal,
+                               const Reach& reach) {
+  const Pose& pose = *seen.player;
+  if (seen.steering == wb::Steering::turn) {
+    StickHold stick = steer(pose, at.x, at.z, at_animal, reach);
+    if (human_) {
+      stick.horizontal = stick_tenths(stick.horizontal + human_->thumb_travel(seen.time));
+    }
+    return stick;
+  }
+  StickHold stick = steer_direct(pose, seen.camera_yaw, at.x, at.z, at_animal, reach);
+  if (human_ && (stick.horizontal != 0.0f || stick.vertical != 0.0f)) {
+    // The thumb slips round the rim and in and out of it.
+    const float length = std::hypot(stick.horizontal, stick.vertical);
+    const float degrees = std::atan2(stick.horizontal, stick.vertical) * 180.0f / float(M_PI);
+    const bool bite = stick.bite;
+    stick = stick_towards(degrees + human_->thumb_degrees(seen.time),
+                          std::clamp(length + human_->thumb_travel(seen.time), 0.1f, 1.0f));
+    stick.bite = bite;
+  }
+  return stick;
+}
+
 std::optional<Autoplayer::Goal> Autoplayer::animal_goal(const Sight& seen, const Pose& pose) {
   std::optional<Goal> best;
   float best_distance = 0.0f;
-  auto consider = [&](const wb::Vec3& at, bool animal) {
+  auto consider = [&](const wb::Vec3& at, bool animal, const SeenAnimal* which) {
     const float d = ground_distance(pose, at.x, at.z);
     if (!best || d < best_distance) {
-      best = Goal{at, animal};
+      best = Goal{at, animal, which};
       best_distance = d;
     }
   };
@@ -340,10 +365,10 @@ std::optional<Autoplayer::Goal> Autoplayer::animal_goal(const Sight& seen, const
       continue;
     }
     if (!human_) {
-      consider(animal.position, true);  // knows where every animal is
+      consider(animal.position, true, &animal);  // knows where every animal is
     } else if (animal.on_screen || animal.on_map) {
       consider(human_->believed(animal.path, pose, animal.position, !animal.on_screen, seen.time),
-               animal.on_screen);
+               animal.on_screen, &animal);
     }
   }
   if (best || !human_) {
@@ -352,7 +377,7 @@ std::optional<Autoplayer::Goal> Autoplayer::animal_goal(const Sight& seen, const
   // Out of sight: go where one was seen last, else look around.
   for (const std::string& path : to_defeat_) {
     if (std::optional<wb::Vec3> where = human_->last_seen(path, seen.time)) {
-      consider(*where, false);
+      consider(*where, false, nullptr);
     }
   }
   if (best) {
@@ -363,7 +388,7 @@ std::optional<Autoplayer::Goal> Autoplayer::animal_goal(const Sight& seen, const
     search_point_ = human_->search_point(level_start_.value_or(pose.position), kSearchRadius);
     search_until_ = seen.time + kSearchSeconds;
   }
-  return Goal{*search_point_, false};
+  return Goal{*search_point_, false, nullptr};
 }
 
 void Autoplayer::step_cleared() {

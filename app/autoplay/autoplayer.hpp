@@ -80,9 +80,13 @@ class Autoplayer {
   // Where to head next: the nearest animal to defeat as this player knows of it, if any.
   struct Goal {
     wb::Vec3 at{};
-    bool animal = false;  // an animal in sight: bite it (else a place to walk to)
+    bool animal = false;               // an animal in sight: bite it (else a place to walk to)
+    const SeenAnimal* seen = nullptr;  // that animal
   };
   std::optional<Goal> animal_goal(const Sight& seen, const Pose& pose);
+  // The stick to hold for a goal, the way the stick steers, with the thumb's slip.
+  StickHold steer_to(const Sight& seen, const wb::Vec3& at, bool at_animal,
+                     const Reach& reach = {});
   void hold(float horizontal, float vertical);
   // Holds the run action down or lets it go (a change only).
   void hold_run(bool run);

@@ -1,5 +1,6 @@
 #include "app/autoplay/human.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -85,6 +86,19 @@ float HumanHandicap::thumb_degrees(double time) {
 float HumanHandicap::thumb_travel(double time) {
   thumb_degrees(time);
   return thumb_travel_;
+}
+
+float HumanHandicap::stand_off(const std::string& path, std::optional<float> health, float distance,
+                               double time, float comfort) {
+  Bitten& b = bitten_[path];
+  if (health) {
+    if (*health < b.health - 1e-4f) {
+      b.from = distance;
+      b.time = time;
+    }
+    b.health = *health;
+  }
+  return time - b.time <= kLanded ? std::max(comfort, b.from + 0.3f) : comfort;
 }
 
 wb::Vec3 HumanHandicap::search_point(const wb::Vec3& centre, float radius) {

@@ -7,7 +7,10 @@
 //   - aim: where it believes a target stands wanders by a few degrees and a few per cent of
 //     the distance, drawn afresh a few times a second;
 //   - thumb: the stick it holds wanders around what it means to hold;
-//   - taps: it bites at most kBitesPerSecond times a second.
+//   - taps: it bites at most kBitesPerSecond times a second;
+//   - reach: it walks up close to an animal to bite it, knowing no trick of standing off,
+//     until it sees its bites land (the animal's bar drop): from then on it bites from
+//     about where they landed.
 // Everything is drawn from its own generator, seeded by the run's seed, so a seed gives one
 // run (and its recorded tape replays without the autoplayer).
 //
@@ -35,6 +38,7 @@ class HumanHandicap {
   static constexpr double kBitesPerSecond = 5.0;   // taps on the bite button
   static constexpr double kMemory = 6.0;           // seconds it goes to where it saw an animal
   static constexpr float kMapSpreadMetres = 1.5f;  // the map's icons are small
+  static constexpr double kLanded = 2.0;           // seconds it trusts where a bite landed
 
   explicit HumanHandicap(std::uint64_t seed);
 
@@ -53,6 +57,13 @@ class HumanHandicap {
   // The thumb's slip at `time`: an angle (degrees) and a travel added to each axis.
   float thumb_degrees(double time);
   float thumb_travel(double time);
+
+  // How near an animal it walks before it stands and bites: `comfort` (close) until it has
+  // seen a bite land on that animal within kLanded seconds, then about where that bite
+  // landed from. `health` is the animal's bar as the screen shows it, `distance` how far off
+  // it stands now.
+  float stand_off(const std::string& path, std::optional<float> health, float distance, double time,
+                  float comfort);
 
   // A point to look for animals at: somewhere within `radius` of `centre`, new each call.
   wb::Vec3 search_point(const wb::Vec3& centre, float radius);
@@ -77,6 +88,12 @@ class HumanHandicap {
   std::deque<Sight> sights_;
   std::map<std::string, Belief> beliefs_;
   std::map<std::string, Seen> seen_;
+  struct Bitten {
+    float health = 1.0f;
+    float from = 0.0f;  // the distance a bite landed from
+    double time = -1e9;
+  };
+  std::map<std::string, Bitten> bitten_;
   double thumb_until_ = -1.0;
   float thumb_degrees_ = 0.0f;
   float thumb_travel_ = 0.0f;

@@ -32,15 +32,6 @@ float yaw_of(const wb::Vec3& forward) {
   return static_cast<float>(std::atan2(forward.x, forward.z) * 180.0 / M_PI);
 }
 
-const wb::Camera* live_camera(const wb::World& world) {
-  for (const wb::Component* c : world.find_all<wb::Camera>()) {
-    if (c && c->live()) {
-      return static_cast<const wb::Camera*>(c);
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::vector<ShownButton> ScreenReader::buttons() const {
@@ -105,7 +96,7 @@ std::optional<Pose> ScreenReader::player() const {
 }
 
 bool ScreenReader::on_screen(const wb::Vec3& point) const {
-  const wb::Camera* camera = live_camera(world_);
+  const wb::Camera* camera = wb::live_camera(world_);
   const auto* ui = world_.system<wb::UiSystem>();
   if (!camera || !ui) {
     return false;
@@ -120,8 +111,11 @@ Sight ScreenReader::look(const std::vector<std::string>& animals, double time) c
   Sight sight;
   sight.time = time;
   sight.player = player();
-  if (const wb::Camera* camera = live_camera(world_)) {
+  if (const wb::Camera* camera = wb::live_camera(world_)) {
     sight.camera_yaw = yaw_of(camera->object().transform().forward());
+  }
+  if (const auto* stick = world_.find<wb::TouchJoystick>()) {
+    sight.steering = stick->steering;
   }
   const wb::MapDisplay* map = nullptr;
   for (const wb::Component* c : world_.find_all<wb::MapDisplay>()) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/packages/joystick/touch_joystick.hpp"
 #include "engine/ui/layout.hpp"
 
 namespace app {
@@ -43,6 +44,8 @@ struct Sight {
   double time = 0.0;  // on the autoplayer's real clock
   std::optional<Pose> player;
   float camera_yaw = 0.0f;  // the camera's heading on the ground, as Pose::yaw_degrees
+  // How the stick steers: the player's own setting.
+  wb::Steering steering = wb::Steering::direct;
   std::vector<SeenAnimal> animals;
   std::optional<wb::Vec2> prompt;  // where a shown "DEFEAT THE" prompt is tapped
 };

@@ -109,6 +109,11 @@ bool Run::start(Face face, std::string& reason) {
   } else if (o.monkey_seconds) {
     lead_ = std::make_unique<MonkeySource>(world(), o.seed, *o.monkey_seconds);
   }
+  if (face == Face::headless) {
+    // Before the lead: a scene that failed to build ends the run before the next command.
+    scene_failure_ = std::make_unique<SceneFailureSource>();
+    driver.add_source(*scene_failure_, Driver::Place::first);
+  }
   if (lead_) {
     driver.add_source(*lead_);
   }

@@ -26,6 +26,7 @@
 #include "app/commands.hpp"
 #include "app/driver/driver.hpp"
 #include "app/driver/run_sources.hpp"
+#include "app/driver/scene_failure_source.hpp"
 #include "app/driver/script_source.hpp"
 #include "app/options.hpp"
 #include "app/session.hpp"
@@ -82,6 +83,7 @@ class Run {
   std::unique_ptr<Driver> driver_;
   std::unique_ptr<CommandInterpreter> script_commands_;
   std::unique_ptr<InputSource> lead_;
+  std::unique_ptr<InputSource> scene_failure_;
   ScriptSource* script_ = nullptr;
 };
 

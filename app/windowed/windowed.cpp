@@ -1,12 +1,12 @@
 // The windowed face: the run (app/driver/run.hpp) with the SDL2 backend's window and devices
-// (engine/platform/sdl) as its first input source, the OpenGL renderer as its presenter,
-// the in-game console over both, the full-screen ad view, the gamepad's rumble and the
-// sound device. The frame is one-way: input goes in as actions (engine/input), the world's
-// frame does all the work, the draw only reads.
+// (engine/platform/sdl) as its first input source, the OpenGL renderer as its presenter
+// (the scene, the UI, the world's ads), the in-game console over both, the gamepad's rumble
+// and the sound device. The frame is one-way: input goes in as actions (engine/input), the
+// world's frame does all the work, the draw only reads.
 //
 // The environment picks the window: WB_WINDOW_SIZE=WIDTHxHEIGHT its first size, WB_GLES=1
-// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing (=1 anti-aliasing on a software rasterizer too),
-// WB_INSTANCING=0 one draw call per part.
+// OpenGL ES 3.0, WB_MULTISAMPLE=0 no anti-aliasing (=1 anti-aliasing on a software
+// rasterizer too), WB_INSTANCING=0 one draw call per part.
 
 #include "app/windowed/windowed.hpp"
 

@@ -175,6 +175,13 @@ class World {
   bool load_scene(std::string_view name);
   const ActiveScene& active_scene() const { return active_scene_; }
   bool scene_load_pending() const { return pending_load_.has_value(); }
+  // Why the last scene load built nothing: its builder's own lines (a scene file's
+  // "file:line:column: ..." errors), then "scene N 'NAME' could not be built". Empty while
+  // the last load built its scene. A scene that fails is an error of the run, never an empty
+  // world passing for the scene: the faces end on it or say so on screen.
+  const std::vector<std::string>& scene_errors() const { return scene_errors_; }
+  // For a scene's builder that is about to fail: a line saying why.
+  void report_scene_error(std::string line) { scene_errors_.push_back(std::move(line)); }
 
   // --- time --------------------------------------------------------------------------
   Time& time() { return time_; }
@@ -399,6 +406,7 @@ class World {
 
   BuildList build_list_;
   std::optional<int> pending_load_;  // build number
+  std::vector<std::string> scene_errors_;
   ActiveScene active_scene_;
 
   Time time_;

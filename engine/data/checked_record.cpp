@@ -1,17 +1,13 @@
 #include "engine/data/checked_record.hpp"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "replace_file.hpp"
 
 namespace wb {
 namespace {
 
 constexpr std::string_view kMark = "wildbite-checked-content 1";
-constexpr std::string_view kFileName = "checked-content.txt";
 // Far more files than any content folder has: a count past it marks a damaged record.
 constexpr std::size_t kMaxFiles = 100000;
 
@@ -66,17 +62,10 @@ std::uint64_t CheckedRecord::folder_hash() const {
 }
 
 std::filesystem::path checked_record_path(const std::filesystem::path& folder) {
-  return folder / kFileName;
+  return folder / kCheckedRecordName;
 }
 
-std::optional<CheckedRecord> read_checked_record(const std::filesystem::path& folder) {
-  std::ifstream in(checked_record_path(folder), std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
+std::optional<CheckedRecord> decode_checked_record(std::string_view text) {
   // The last line is "sum HEX", the checksum of everything before it.
   const std::size_t sum_at = text.rfind("sum ");
   if (sum_at == std::string::npos || text.size() != sum_at + 4 + 16 + 1 || text.back() != '\n') {
@@ -122,9 +111,9 @@ std::optional<CheckedRecord> read_checked_record(const std::filesystem::path& fo
   return record;
 }
 
-bool write_checked_record(const std::filesystem::path& folder, const CheckedRecord& record) {
+std::string encode_checked_record(const CheckedRecord& record) {
   const std::string body = body_of(record);
-  return replace_file(checked_record_path(folder), body + "sum " + hex(fnv1a(body)) + "\n");
+  return body + "sum " + hex(fnv1a(body)) + "\n";
 }
 
 }  // namespace wb

@@ -5,8 +5,8 @@
 // still does). A record is believed only whole: its mark, its version, the line count it
 // claims and a checksum of its lines must all agree, else it is ignored as if absent.
 //
-// The record is one small text file, written aside and renamed into place, so a reader
-// never sees half of one.
+// The record is one small text file of a cache folder (engine/files/cache_folder.hpp),
+// written whole or not at all.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,11 +27,13 @@ struct CheckedRecord {
   std::uint64_t folder_hash() const;
 };
 
-// The record file in `folder`.
+// The record file's name in its cache folder, and its path in `folder`.
+inline constexpr std::string_view kCheckedRecordName = "checked-content.txt";
 std::filesystem::path checked_record_path(const std::filesystem::path& folder);
-// The record in `folder`; nullopt when there is none or it fails a check.
-std::optional<CheckedRecord> read_checked_record(const std::filesystem::path& folder);
-// Stores the record (creating the folder). False when it cannot be written.
-bool write_checked_record(const std::filesystem::path& folder, const CheckedRecord& record);
+// The record's text; the record again from such a text, nullopt when it fails a check.
+std::string encode_checked_record(const CheckedRecord& record);
+std::optional<CheckedRecord> decode_checked_record(std::string_view text);
+// A record's text is never longer than this: a longer file is not read.
+inline constexpr std::uint64_t kMaxCheckedRecordBytes = 16u << 20;
 
 }  // namespace wb

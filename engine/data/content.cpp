@@ -242,7 +242,7 @@ class Content::Impl final : public data::AssetSource {
   // With a record: the snapshot of the folder (owned by files_), where the record lives,
   // the record this start would write, and whether the folder matched the stored one.
   SnapshotFiles* snapshot_ = nullptr;
-  std::filesystem::path record_folder_;
+  CacheFolder cache_;
   CheckedRecord record_;
   bool checked_before_ = false;
   // The forms of the documents parsed while checking, by text hash: stored with the record
@@ -294,7 +294,7 @@ class Content::Impl final : public data::AssetSource {
                                        bool read_stored = true) {
     const std::optional<FormKey> key = form_key(file, text);
     if (key && read_stored && checked_before_) {
-      if (std::optional<std::string> form = read_form(record_folder_, *key)) {
+      if (std::optional<std::string> form = read_form(cache_, *key)) {
         if (std::optional<YamlDocument> root = decode_document(*form, *key)) {
           ++rebuilt_;
           if (rebuilt) {
@@ -309,8 +309,8 @@ class Content::Impl final : public data::AssetSource {
       if (std::optional<std::string> form = encode_document(root->root(), *key)) {
         if (!checked_before_) {
           new_forms_[key->text_hash] = std::move(*form);
-        } else if (!write_form(record_folder_, key->text_hash, *form)) {
-          log_warning("content: could not keep the checked form of {}", file);
+        } else {
+          cache_.keep(form_name(key->text_hash), *form);  // a failure is the cache's to say
         }
       }
     }
@@ -587,18 +587,20 @@ class Content::Impl final : public data::AssetSource {
       }
     }
     // The forms first: a start that believes the record finds them, and rebuilds the
-    // documents it loads instead of parsing them.
+    // documents it loads instead of parsing them. Only the forms of changed files are
+    // written: the others are there already, byte for byte.
     std::set<std::uint64_t> kept;
     for (const auto& [hash, form] : new_forms_) {
-      if (write_form(record_folder_, hash, form)) {
+      if (cache_.keep(form_name(hash), form)) {
         kept.insert(hash);
       }
     }
     new_forms_.clear();
-    remove_forms_except(record_folder_, kept);
-    if (!write_checked_record(record_folder_, record_)) {
-      log_warning("content: could not keep the record of the check in {}", record_folder_.string());
+    if (cache_.given_up()) {
+      return;  // the folder cannot be written: the forms and record already there stay
     }
+    remove_forms_except(cache_, kept);
+    cache_.keep(std::string(kCheckedRecordName), encode_checked_record(record_));
   }
 
   void check_all() {
@@ -659,10 +661,12 @@ std::unique_ptr<Content> Content::open(const std::filesystem::path& folder,
   SnapshotFiles* files = snapshot.get();
   auto impl = std::make_shared<Impl>(std::move(snapshot), types, kinds);
   impl->snapshot_ = files;
-  impl->record_folder_ = record.folder;
+  impl->cache_ = CacheFolder(record.folder, "record and forms of the content check");
   impl->record_.program = fnv1a(record.program_stamp, checks_fingerprint(types, kinds));
   impl->record_.files = files->hashes();
-  if (std::optional<CheckedRecord> stored = read_checked_record(record.folder)) {
+  const std::optional<std::string> text =
+      impl->cache_.read(std::string(kCheckedRecordName), kMaxCheckedRecordBytes);
+  if (std::optional<CheckedRecord> stored = text ? decode_checked_record(*text) : std::nullopt) {
     impl->checked_before_ = stored->program == impl->record_.program &&
                             stored->files == impl->record_.files &&
                             stored->folder_hash() == impl->record_.folder_hash();
@@ -705,11 +709,13 @@ void Content::install(World& world) const {
                               // Parsed at opening, or now for a folder checked before.
                               std::shared_ptr<const data::Tree> tree = impl->scene(file);
                               if (!tree) {
-                                if (impl->checked_before_) {
-                                  // Not listed at start-up: the errors come to light now.
-                                  for (const LoadError& e : impl->file_errors_[file]) {
+                                // Listed at opening unless the folder was checked before:
+                                // then they come to light now, and the run must hear them.
+                                for (const LoadError& e : impl->file_errors_[file]) {
+                                  if (impl->checked_before_) {
                                     log_error("{}", e.text());
                                   }
+                                  w.report_scene_error(e.text());
                                 }
                                 log_error("scene file {} has errors; nothing was built", file);
                                 return false;

@@ -1,19 +1,21 @@
 #include "engine/data/document_form.hpp"
 
 #include <array>
-#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/data/checked_record.hpp"
 #include "engine/data/yaml_read.hpp"
-#include "replace_file.hpp"
 
 namespace wb {
 namespace {
 
-// The mark ends in the version: a form of another layout is not read.
-constexpr std::string_view kMark("WBDOCF\0\x02", 8);
-constexpr std::size_t kHeaderBytes = kMark.size() + 5 * 8;
+// The mark ends in the version: a form of another layout is not read. The header: the mark,
+// the program, the text's hash and size, the node count, then the checksum of everything
+// else, header and body, so that no part of a form can be changed on its own.
+constexpr std::string_view kMark("WBDOCF\0\x03", 8);
+constexpr std::size_t kChecksumAt = kMark.size() + 4 * 8;
+constexpr std::size_t kHeaderBytes = kChecksumAt + 8;
 constexpr std::string_view kExtension = ".form";
 
 // One byte per node: its kind and, in the next two bits, how a scalar was written (1 plain,
@@ -172,8 +174,11 @@ std::string hex(std::uint64_t v) {
   return text;
 }
 
-std::filesystem::path forms_folder(const std::filesystem::path& record_folder) {
-  return record_folder / "forms";
+constexpr std::string_view kFormsFolder = "forms";
+
+// The checksum of a form: its header before the checksum, then its body.
+std::uint64_t form_checksum(std::string_view form) {
+  return fnv1a(form.substr(kHeaderBytes), fnv1a(form.substr(0, kChecksumAt)));
 }
 
 }  // namespace
@@ -184,19 +189,26 @@ std::uint64_t max_form_bytes(std::uint64_t text_size) {
   return kHeaderBytes + 4 * std::min<std::uint64_t>(text_size, kMaxFileBytes) + 64;
 }
 
+std::string seal_form(std::string_view body, std::uint64_t nodes, const FormKey& key) {
+  std::string form(kMark);
+  put_u64(form, key.program);
+  put_u64(form, key.text_hash);
+  put_u64(form, key.text_size);
+  put_u64(form, nodes);
+  put_u64(form, 0);
+  form += body;
+  std::string checksum;
+  put_u64(checksum, form_checksum(form));
+  form.replace(kChecksumAt, 8, checksum);
+  return form;
+}
+
 std::optional<std::string> encode_document(const YamlNode& root, const FormKey& key) {
   Encoder encoder;
   if (!encoder.node(root) || kHeaderBytes + encoder.body.size() > max_form_bytes(key.text_size)) {
     return std::nullopt;
   }
-  std::string form(kMark);
-  put_u64(form, key.program);
-  put_u64(form, key.text_hash);
-  put_u64(form, key.text_size);
-  put_u64(form, encoder.nodes);
-  put_u64(form, fnv1a(encoder.body));
-  form += encoder.body;
-  return form;
+  return seal_form(encoder.body, encoder.nodes, key);
 }
 
 std::optional<YamlDocument> decode_document(std::string_view form, const FormKey& key) {
@@ -209,7 +221,7 @@ std::optional<YamlDocument> decode_document(std::string_view form, const FormKey
   const std::string_view body = form.substr(kHeaderBytes);
   if (get_u64(form, at) != key.program || get_u64(form, at + 8) != key.text_hash ||
       get_u64(form, at + 16) != key.text_size || nodes == 0 || nodes > kMaxYamlNodes ||
-      nodes > body.size() || get_u64(form, at + 32) != fnv1a(body)) {
+      nodes > body.size() || get_u64(form, kChecksumAt) != form_checksum(form)) {
     return std::nullopt;
   }
   Decoder decoder(body, nodes);
@@ -221,51 +233,39 @@ std::optional<YamlDocument> decode_document(std::string_view form, const FormKey
   return builder.finish();
 }
 
+std::filesystem::path form_name(std::uint64_t text_hash) {
+  return std::filesystem::path(kFormsFolder) / (hex(text_hash) + std::string(kExtension));
+}
+
 std::filesystem::path form_path(const std::filesystem::path& record_folder,
                                 std::uint64_t text_hash) {
-  return forms_folder(record_folder) / (hex(text_hash) + std::string(kExtension));
+  return record_folder / form_name(text_hash);
 }
 
-std::optional<std::string> read_form(const std::filesystem::path& record_folder,
-                                     const FormKey& key) {
-  const std::filesystem::path path = form_path(record_folder, key.text_hash);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > max_form_bytes(key.text_size)) {
-    return std::nullopt;
+std::optional<std::string> read_form(const CacheFolder& cache, const FormKey& key) {
+  return cache.read(form_name(key.text_hash), max_form_bytes(key.text_size));
+}
+
+void remove_forms_except(CacheFolder& cache, const std::set<std::uint64_t>& kept) {
+  if (!cache.on_disk()) {
+    return;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string form(static_cast<std::size_t>(size), '\0');
-  if (!in.read(form.data(), static_cast<std::streamsize>(form.size())) ||
-      in.peek() != std::ifstream::traits_type::eof()) {
-    return std::nullopt;  // shorter or longer than it was a moment ago
-  }
-  return form;
-}
-
-bool write_form(const std::filesystem::path& record_folder, std::uint64_t text_hash,
-                std::string_view form) {
-  return replace_file(form_path(record_folder, text_hash), form);
-}
-
-void remove_forms_except(const std::filesystem::path& record_folder,
-                         const std::set<std::uint64_t>& kept) {
   std::set<std::string> names;
   for (std::uint64_t hash : kept) {
     names.insert(hex(hash) + std::string(kExtension));
   }
   std::error_code error;
-  std::vector<std::filesystem::path> old;
-  for (auto it = std::filesystem::directory_iterator(forms_folder(record_folder), error);
+  std::vector<std::string> old;
+  for (auto it = std::filesystem::directory_iterator(cache.root() / kFormsFolder, error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::string name = it->path().filename().string();
     // Only finished forms: a ".part-" file may be another start's, still being written.
     if (name.size() == 16 + kExtension.size() && name.ends_with(kExtension) && !names.count(name)) {
-      old.push_back(it->path());
+      old.push_back(name);
     }
   }
-  for (const std::filesystem::path& path : old) {
-    std::filesystem::remove(path, error);
+  for (const std::string& name : old) {
+    cache.remove(std::filesystem::path(kFormsFolder) / name);
   }
 }
 

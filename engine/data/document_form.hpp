@@ -10,8 +10,9 @@
 // looked for again in the parsed text (engine/data/content.cpp does).
 //
 // A form names the text it was made from (hash and size) and the program that made it, and
-// carries a checksum of its body; decoding one that disagrees with any of these, or whose
-// counts and lengths do not fit its size, gives nothing, and the text is parsed instead.
+// carries a checksum of its whole self, header and body; decoding one that disagrees with
+// any of these, or whose counts and lengths do not fit its size, gives nothing, and the text
+// is parsed instead. Forms live in a cache folder (engine/files/cache_folder.hpp).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <string_view>
 
 #include "engine/data/yaml_document.hpp"
+#include "engine/files/cache_folder.hpp"
 
 namespace wb {
 
@@ -40,18 +42,18 @@ std::uint64_t max_form_bytes(std::uint64_t text_size);
 std::optional<std::string> encode_document(const YamlNode& root, const FormKey& key);
 // The document again; nullopt when the form is damaged or made for another text or program.
 std::optional<YamlDocument> decode_document(std::string_view form, const FormKey& key);
+// A form of `nodes` nodes around an encoded body: its header, checksum and all (what
+// encode_document ends with; the fuzzer seals bodies of its own with it).
+std::string seal_form(std::string_view body, std::uint64_t nodes, const FormKey& key);
 
-// Where forms live in a record folder, one file per text hash.
+// Where forms live in a record's cache folder, one file per text hash: the name in the
+// folder, and the path in a folder on disk.
+std::filesystem::path form_name(std::uint64_t text_hash);
 std::filesystem::path form_path(const std::filesystem::path& record_folder,
                                 std::uint64_t text_hash);
 // The stored form for a text hash, read only when it is no larger than max_form_bytes.
-std::optional<std::string> read_form(const std::filesystem::path& record_folder,
-                                     const FormKey& key);
-// Stores a form (written aside, then renamed into place). False when it cannot be written.
-bool write_form(const std::filesystem::path& record_folder, std::uint64_t text_hash,
-                std::string_view form);
+std::optional<std::string> read_form(const CacheFolder& cache, const FormKey& key);
 // Removes the stored forms of every other text, so that old versions do not pile up.
-void remove_forms_except(const std::filesystem::path& record_folder,
-                         const std::set<std::uint64_t>& kept);
+void remove_forms_except(CacheFolder& cache, const std::set<std::uint64_t>& kept);
 
 }  // namespace wb

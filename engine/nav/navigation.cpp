@@ -156,8 +156,9 @@ bool Navigation::rebuild() {
     return entry.polygons > 0 && install_mesh(*entry.data);
   }
 
-  if (cache_folder_ != std::filesystem::path()) {
-    if (std::optional<MeshFile> stored = read_mesh_file(cache_folder_, hash)) {
+  if (disk_.on_disk()) {
+    const std::optional<std::string> bytes = disk_.read(mesh_file_name(hash), kMaxMeshFileBytes);
+    if (std::optional<MeshFile> stored = bytes ? decode_mesh_file(*bytes, hash) : std::nullopt) {
       last_build_.from_cache = true;
       last_build_.polygons = stored->polygons;
       if (cache_.size() >= kCacheEntries) {
@@ -189,9 +190,9 @@ bool Navigation::rebuild() {
   }
   auto data = std::make_shared<const std::vector<unsigned char>>(std::move(built.data));
   cache_.push_back({hash, data, built.polygons});
-  if (cache_folder_ != std::filesystem::path() && built.polygons > 0 &&
-      !write_mesh_file(cache_folder_, hash, {*data, built.polygons})) {
-    log_warning("walkable mesh: could not keep the mesh in {}", cache_folder_.string());
+  if (built.polygons > 0) {
+    // A folder that cannot be written says so once, in the cache's own line.
+    disk_.keep(mesh_file_name(hash), encode_mesh_file(hash, {*data, built.polygons}));
   }
   log_debug("walkable mesh: {} polygons in {:.1f} ms", built.polygons, last_build_.build_ms);
   return built.polygons > 0 && install_mesh(*data);

@@ -30,6 +30,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/files/cache_folder.hpp"
 
 class dtCrowd;
 class dtNavMesh;
@@ -103,9 +104,11 @@ class Navigation : public System {
   const NavBuildInfo& last_build() const { return last_build_; }
   // Forgets the meshes kept in memory, so the next build really builds (benchmarks).
   void clear_cache() { cache_.clear(); }
-  // Where built meshes are kept on disk (engine/nav/mesh_file.hpp); empty (the start): in
-  // memory only.
-  void set_cache_folder(std::filesystem::path folder) { cache_folder_ = std::move(folder); }
+  // Where built meshes are kept on disk (a cache folder, engine/nav/mesh_file.hpp); empty
+  // (the start): in memory only. Files aside that a killed start left there are removed.
+  void set_cache_folder(std::filesystem::path folder) {
+    disk_ = CacheFolder(std::move(folder), "walkable meshes");
+  }
   // Whether a mesh is built now (a pending one is not; ensure_mesh() builds it).
   bool has_mesh() const { return mesh_ != nullptr; }
   // The Detour mesh itself (nullptr without one), for a benchmark that runs a plain Detour
@@ -211,7 +214,7 @@ class Navigation : public System {
   std::size_t polygon_search_next_ = 0;     // the one replaced when all are in use
   std::uint64_t polygon_search_frame_ = 0;  // the world's frame they were made in
   std::uint32_t polygon_search_mesh_ = 0;   // the mesh generation they were made on
-  std::filesystem::path cache_folder_;
+  CacheFolder disk_;
 };
 
 }  // namespace wb

@@ -57,12 +57,24 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   float min_normal_y;
 };
 
-// The deepest overlap of the capsule with anything solid.
+// The deepest overlap of the capsule with anything solid. Bodies (compound shapes) are only
+// listed in `bodies`, to be tested part by part.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-  PenetrationCallback(const btCollisionObject* capsule, const Object& mover)
-      : me(capsule), self(mover) {}
+  PenetrationCallback(const btCollisionObject* capsule, const Object& mover,
+                      std::vector<const btCollisionObject*>& compounds)
+      : me(capsule), self(mover), bodies(compounds) {
+    bodies.clear();
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return blocks_mover(static_cast<const btCollisionObject*>(proxy->m_clientObject), self);
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!blocks_mover(o, self)) {
+      return false;
+    }
+    if (o->getCollisionShape()->isCompound()) {
+      bodies.push_back(o);
+      return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -77,6 +89,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   }
   const btCollisionObject* me;
   const Object& self;
+  std::vector<const btCollisionObject*>& bodies;
   float depth_found = 0.0f;
   Vec3 push{0.0f};
 };
@@ -112,8 +125,16 @@ Vec3 PhysicsWorld::Impl::recover(const CharacterMover& m, Vec3 p) {
   btCollisionObject* capsule = m.entry_->bt.get();
   for (int i = 0; i < kRecoverIterations; ++i) {
     capsule->setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(p)));
-    PenetrationCallback cb(capsule, m.object());
+    PenetrationCallback cb(capsule, m.object(), touched_bodies);
     dynamics.contactTest(capsule, cb);
+    for (const btCollisionObject* body : touched_bodies) {
+      const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+      for (int part = 0; part < compound->getNumChildShapes(); ++part) {
+        part_probe.setCollisionShape(const_cast<btCollisionShape*>(compound->getChildShape(part)));
+        part_probe.setWorldTransform(body->getWorldTransform() * compound->getChildTransform(part));
+        dynamics.contactPairTest(capsule, &part_probe, cb);
+      }
+    }
     if (cb.depth_found <= 1e-4f) {
       break;
     }

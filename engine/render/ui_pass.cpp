@@ -149,6 +149,16 @@ void chevron(Painter& p, const Box& b, Vec4 colour, float d) {
          r * 0.28f, colour);
 }
 
+// The same chevron turned to point up (d = -1) or down (d = 1).
+void chevron_up_down(Painter& p, const Box& b, Vec4 colour, float d) {
+  const Vec2 c = b.c;
+  const float r = b.r;
+  stroke(p,
+         {c + Vec2(-r * 0.6f, -d * r * 0.25f), c + Vec2(0.0f, d * r * 0.35f),
+          c + Vec2(r * 0.6f, -d * r * 0.25f)},
+         r * 0.28f, colour);
+}
+
 constexpr OwnSprite kOwnSprites[] = {
     {"rounded",
      [](Painter& p, const Box& b, Vec4 colour) {
@@ -242,6 +252,8 @@ constexpr OwnSprite kOwnSprites[] = {
      }},
     {"back", [](Painter& p, const Box& b, Vec4 colour) { chevron(p, b, colour, -1.0f); }},
     {"next", [](Painter& p, const Box& b, Vec4 colour) { chevron(p, b, colour, 1.0f); }},
+    {"up", [](Painter& p, const Box& b, Vec4 colour) { chevron_up_down(p, b, colour, -1.0f); }},
+    {"down", [](Painter& p, const Box& b, Vec4 colour) { chevron_up_down(p, b, colour, 1.0f); }},
     {"close",
      [](Painter& p, const Box& b, Vec4 colour) {
        const auto c = b.c;
@@ -535,16 +547,6 @@ struct Placement {
   }
 };
 
-const Object* root_canvas(const Object& object) {
-  const Object* top = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    if (o->get<Canvas>()) {
-      top = o;
-    }
-  }
-  return top;
-}
-
 Placement place_canvas(const Object* canvas, int width, int height, const View* view) {
   Placement p;
   p.canvas = canvas;
@@ -602,7 +604,7 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     if (!object) {
       continue;  // removed since the frame laid it out
     }
-    const Object* canvas = root_canvas(*object);
+    const Object* canvas = root_canvas_of(*object);
     if (canvas != placement.canvas) {
       placement = place_canvas(canvas, width, height, view);
       if (!free_controls_drawn && !(canvas && canvas->parent())) {

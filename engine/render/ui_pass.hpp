@@ -7,9 +7,9 @@
 //   `sprite` picks a drawn shape: "" a button plate on a Button, a rounded box when it is
 //   smaller than the screen, a plain rectangle when it covers it; "rounded", "panel", "button",
 //   "circle", "ring", "bar" (a rounded track); the UI's own icons "heart", "coin", "star",
-//   "play", "pause", "back", "next", "close", "lock", "check", "home", "restart", "video";
-//   else an icon of the UiSystem's book, which the game fills (engine/ui/icon_book.hpp). A
-//   name that is none of these draws a rounded rectangle.
+//   "play", "pause", "back", "next", "up", "down", "close", "lock", "check", "home",
+//   "restart", "video"; else an icon of the UiSystem's book, which the game fills
+//   (engine/ui/icon_book.hpp). A name that is none of these draws a rounded rectangle.
 // - Text: its lines as the UiSystem's frame laid them out, at its size (reference pixels
 //   times the canvas scale), aligned in its rectangle.
 // - A locked Button (not interactable): as the frame decided, the captions on its child

@@ -64,6 +64,16 @@ Canvas* canvas_of(const Object& object) {
   return nullptr;
 }
 
+const Object* root_canvas_of(const Object& object) {
+  const Object* root = nullptr;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o->get<Canvas>()) {
+      root = o;
+    }
+  }
+  return root;
+}
+
 Rect corner_square(Vec2 screen, bool left, bool top, float fraction, float margin) {
   float shorter = std::min(screen.x, screen.y);
   float side = shorter * fraction;

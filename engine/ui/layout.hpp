@@ -74,6 +74,9 @@ class UiRect final : public Component {
 Rect screen_rect_of(const Object& object);
 // The canvas an object belongs to (the nearest Canvas on it or above it), or nullptr.
 Canvas* canvas_of(const Object& object);
+// The object of the canvas whose tree an object is drawn in (the outermost Canvas on it or
+// above it; a canvas inside another's tree is drawn with it), or nullptr.
+const Object* root_canvas_of(const Object& object);
 
 // A square in a corner of a screen of `screen` pixels: its side is `fraction` of the
 // screen's shorter side, `margin` (a fraction too) away from both edges. For the controls

@@ -31,17 +31,6 @@ bool takes_pointer(const Object& o) {
   return image && image->live() && image->catch_pointer;
 }
 
-// The canvas whose tree an object is drawn in: the outermost canvas on it or above it.
-const Object* root_canvas(const Object& object) {
-  const Object* root = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    if (o->get<Canvas>()) {
-      root = o;
-    }
-  }
-  return root;
-}
-
 // A root canvas below a scene object is drawn in the world.
 bool placed_in_world(const Object& root) {
   return root.parent() != nullptr;
@@ -90,7 +79,7 @@ Object* UiSystem::top_element(const Vec2& point) const {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (takes_pointer(**it) && screen_rect_of(**it).contains(point)) {
       // The world's canvases are drawn first: from here down nothing is where it is laid out.
-      const Object* root = root_canvas(**it);
+      const Object* root = root_canvas_of(**it);
       return root && placed_in_world(*root) ? nullptr : *it;
     }
   }

@@ -24,6 +24,15 @@ const TypeInfo& Camera::static_type() {
   return info;
 }
 
+const Camera* live_camera(const World& world) {
+  for (const Component* c : world.find_all<Camera>()) {
+    if (c && c->live()) {
+      return static_cast<const Camera*>(c);
+    }
+  }
+  return nullptr;
+}
+
 std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 screen) {
   if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) {
     return std::nullopt;
@@ -67,6 +76,7 @@ const TypeInfo& FollowCamera::static_type() {
                                    .field("height", &FollowCamera::height)
                                    .field("smoothing", &FollowCamera::smoothing)
                                    .field("look_height", &FollowCamera::look_height)
+                                   .field("trail", &FollowCamera::trail)
                                    .op("snap", &FollowCamera::snap)
                                    .build();
   return info;
@@ -79,13 +89,25 @@ struct Pose {
   Vec3 focus;
 };
 
-Pose resting_pose(const Object& target, float distance, float height, float look_height) {
-  Vec3 at = target.transform().position();
+// The way from the target to the camera on the ground: behind the target's forward, or
+// (trailing) towards where the camera stands.
+Vec3 behind(const Object& target, const Vec3& eye, bool trail) {
+  Vec3 back = trail ? eye - target.transform().position() : -target.transform().forward();
+  back.y = 0.0f;
+  float length = glm::length(back);
+  if (length > 1e-4f) {
+    return back / length;
+  }
   Vec3 forward = target.transform().forward();
   forward.y = 0.0f;
-  float length = glm::length(forward);
-  forward = length > 1e-4f ? forward / length : kForward;
-  return {at - forward * distance + Vec3(0.0f, height, 0.0f), at + Vec3(0.0f, look_height, 0.0f)};
+  length = glm::length(forward);
+  return length > 1e-4f ? -forward / length : -kForward;
+}
+
+Pose resting_pose(const Object& target, const Vec3& back, float distance, float height,
+                  float look_height) {
+  Vec3 at = target.transform().position();
+  return {at + back * distance + Vec3(0.0f, height, 0.0f), at + Vec3(0.0f, look_height, 0.0f)};
 }
 
 }  // namespace
@@ -95,7 +117,7 @@ void FollowCamera::snap() {
   if (!t) {
     return;
   }
-  Pose pose = resting_pose(*t, distance, height, look_height);
+  Pose pose = resting_pose(*t, behind(*t, Vec3(0.0f), false), distance, height, look_height);
   object().transform().set_position(pose.eye);
   object().transform().set_rotation(look_rotation(pose.focus - pose.eye));
   placed_ = true;
@@ -106,14 +128,14 @@ void FollowCamera::on_after_frame() {
   if (!t) {
     return;
   }
-  if (!placed_ || smoothing <= 0.0f) {
+  if (!placed_) {
     snap();
     return;
   }
-  Pose pose = resting_pose(*t, distance, height, look_height);
-  float dt = world().time().real_frame_time();
-  float blend = 1.0f - std::exp(-smoothing * dt);
   Transform& own = object().transform();
+  Pose pose = resting_pose(*t, behind(*t, own.position(), trail), distance, height, look_height);
+  float dt = world().time().real_frame_time();
+  float blend = smoothing > 0.0f ? 1.0f - std::exp(-smoothing * dt) : 1.0f;
   Vec3 eye = lerp_clamped(own.position(), pose.eye, blend);
   own.set_position(eye);
   own.set_rotation(look_rotation(pose.focus - eye));

@@ -26,6 +26,11 @@ class Camera : public Component {
   float fog_end = 110.0f;                // ... and where it hides everything
 };
 
+class World;
+
+// The camera the renderer draws from: the world's first live one, or nullptr.
+const Camera* live_camera(const World& world);
+
 // Where a world point shows on a screen of `screen` pixels (origin top left, y down) seen
 // through `camera` from its object, as the renderer draws it: the field of view spans the
 // shorter side. nullopt when the point lies behind the eye. A point off the screen gives
@@ -41,11 +46,15 @@ class DirectionalLight : public Component {
   Vec3 ambient_ground{0.30f, 0.27f, 0.24f};  // ambient from below
 };
 
-// Every after-frame step: places its object `distance` metres behind the target (along
-// the target's forward, flattened onto the ground) and `height` metres above it, easing
-// there with `smoothing` (per second of real frame time; 0 snaps), and looks at the point
-// `look_height` above the target. The first step snaps. A missing target leaves the
-// object where it is.
+// Every after-frame step: places its object `distance` metres behind the target and
+// `height` metres above it, easing there with `smoothing` (per second of real frame time; 0
+// snaps), and looks at the point `look_height` above the target. Behind the target is
+// along the target's forward, flattened onto the ground; with `trail` it is along the line
+// from the target to where the camera stands, as a trailer is towed: the camera comes
+// behind the way the target goes, while the target turns under it freely (so a stick that
+// points where the target goes on the screen's terms does not chase its own camera round).
+// The first step snaps behind the target's forward. A missing target leaves the object
+// where it is.
 class FollowCamera : public Component {
   WB_TYPE(FollowCamera)
  public:
@@ -54,6 +63,7 @@ class FollowCamera : public Component {
   float height = 3.5f;
   float smoothing = 6.0f;
   float look_height = 1.0f;
+  bool trail = false;
 
   void on_after_frame() override;
   // Jumps to the resting place behind the target now (after a teleport, a scene start).

@@ -105,12 +105,8 @@ void gameplay_ATTACK::on_start() {
 }
 
 void gameplay_ATTACK::on_frame() {
+  // The bitten sound is the fight's warnings' (FightFeedback), in every level.
   std::int32_t& snakeattack = class_wide(world()).snakeattack;
-  const bool bitten = snakeattack == 1;
-  if (bitten && !bitten_last_frame_) {
-    play_sound(world(), sounds::bite);
-  }
-  bitten_last_frame_ = bitten;
   if (snakeattack == 1) {
     if (wb::Object* body = player.get()) {
       if (projectile2) {

@@ -13,7 +13,8 @@
 //   changes nothing. on_click_shopback returns to play (panel 7).
 // - Bitten: a mission script sets the class-wide bite report snakeattack (one per world,
 //   ClassWide) to 1 when an enemy's bite reaches the player; the next per-frame step spawns the hit
-//   effect on the player, plays the bitten clip and clears the report.
+//   effect on the player, plays the bitten clip and clears the report (the warnings of a
+//   bite, its sound among them, are FightFeedback's).
 // Every frame the ammunition and coin labels show the stored values.
 
 #include <cstdint>
@@ -110,9 +111,6 @@ class gameplay_ATTACK : public wb::Component {
   void buy(const Offer& offer);
   void play_attack(const std::shared_ptr<const wb::Clip>& clip);
   void refresh_labels();
-
-  // A bite that goes on reports every frame; it is heard once, as it begins.
-  bool bitten_last_frame_ = false;
 };
 
 }  // namespace game

@@ -24,6 +24,9 @@ inline constexpr std::string_view IntoCut = "IntoCut";
 inline constexpr std::string_view clear = "clear";
 // Projectile ammunition held by the player, 0 or more. Changed through change_balance().
 inline constexpr std::string_view firecount = "firecount";
+// How the stick steers: 0 (never written) directly, 1 by turning (the settings screen's
+// "Stick: direct / turn").
+inline constexpr std::string_view StickSteering = "StickSteering";
 }  // namespace keys
 
 // The value the menu writes to "IntoCut" once it has requested the intro.

@@ -277,6 +277,38 @@ TEST(Steering, TurnsTowardTheTargetAndBitesOnlyFacingItWithinReach) {
   EXPECT_NEAR(bearing(facing_back, -1.0f, -10.0f), 15.71f, 0.05f);
 }
 
+TEST(Steering, PointsTheStickWhereTheTargetLiesOnTheScreen) {
+  Pose facing_z;  // at the origin, facing +z
+  const struct {
+    const char* what;
+    float camera_yaw;
+    float x, z;
+    bool animal;
+    float horizontal, vertical;
+    bool bite;
+  } cases[] = {
+      {"ahead: up the stick", 0.0f, 0.0f, 10.0f, false, 0.0f, 1.0f, false},
+      {"to the right", 0.0f, 10.0f, 0.0f, false, 1.0f, 0.0f, false},
+      {"behind: down, towards the camera", 0.0f, 0.0f, -10.0f, false, 0.0f, -1.0f, false},
+      {"the camera turned right: ahead is left", 90.0f, 0.0f, 10.0f, false, -1.0f, 0.0f, false},
+      {"an animal in reach, faced: let go and bite", 0.0f, 0.0f, 2.5f, true, 0.0f, 0.0f, true},
+      {"an animal in reach off to the side: a nudge to it", 0.0f, 2.0f, 0.0f, true, 0.3f, 0.0f,
+       false},
+      {"an animal out of reach: walk up", 0.0f, 0.0f, 5.0f, true, 0.0f, 1.0f, false},
+  };
+  for (const auto& c : cases) {
+    const StickHold hold = steer_direct(facing_z, c.camera_yaw, c.x, c.z, c.animal);
+    EXPECT_FLOAT_EQ(hold.horizontal, c.horizontal) << c.what;
+    EXPECT_FLOAT_EQ(hold.vertical, c.vertical) << c.what;
+    EXPECT_EQ(hold.bite, c.bite) << c.what;
+  }
+  // Up close, a body half a metre wide is faced well beyond seven degrees.
+  Reach eye;
+  eye.body_width = 0.5f;
+  EXPECT_FALSE(steer_direct(facing_z, 0.0f, 0.2f, 1.0f, true).bite);
+  EXPECT_TRUE(steer_direct(facing_z, 0.0f, 0.2f, 1.0f, true, eye).bite);
+}
+
 // A human run of the level the game starts in: the level it played, and the digest at its end.
 struct HumanRun {
   int level = 0;

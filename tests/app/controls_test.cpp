@@ -64,6 +64,7 @@ class BoundControl : public ::testing::Test {
     o.headless = true;
     o.content_dir = root_.path() / "content";
     o.data_dir = root_.path() / "data";
+    o.cache_dir = root_.path() / "cache";
     std::string reason;
     ASSERT_TRUE(session_.open(o, reason)) << reason;
     commands_ = session_.commands("dash.script", o);

@@ -46,7 +46,7 @@ TEST_P(LevelMesh, BuildsTheMeshOnlyWhereAnimalsWalk) {
   frames(120);
   EXPECT_EQ(nav().has_mesh(), GetParam().walks);
   EXPECT_EQ(nav().mesh_pending(), !GetParam().walks);
-  const std::filesystem::path kept = data_.path() / "walkable";
+  const std::filesystem::path kept = data_.path() / "cache" / "walkable";
   std::error_code ec;
   EXPECT_EQ(std::filesystem::exists(kept, ec) && !std::filesystem::is_empty(kept, ec),
             GetParam().walks);

@@ -37,6 +37,7 @@ inline Options real_game_options(const std::filesystem::path& data) {
   o.headless = true;
   o.content_dir = source_dir() / "content";
   o.data_dir = data;
+  o.cache_dir = data / "cache";  // each test makes its caches afresh
   return o;
 }
 

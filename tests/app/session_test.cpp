@@ -9,6 +9,7 @@
 
 #include "app/options.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/preferences.hpp"
 #include "tests/app/real_game.hpp"
 
 namespace app {
@@ -22,6 +23,7 @@ Options options_for(const std::filesystem::path& content, const TempDir& data) {
   o.headless = true;
   o.content_dir = content;
   o.data_dir = data.path();
+  o.cache_dir = data.path() / "cache";
   return o;
 }
 
@@ -127,6 +129,59 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
     ASSERT_EQ(errors.size(), 1u) << c.name;
     EXPECT_EQ(errors[0], c.error) << c.name;
   }
+}
+
+// Progress and caches live apart: the data folder holds the preference store alone, the
+// cache folder the record of the content check, its forms and the walkable meshes. So the
+// caches can never take the room that progress needs.
+TEST(Session, KeepsTheCachesInTheCacheFolderAndProgressAlone) {
+  if (source_dir().empty()) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  TempDir data;
+  TempDir caches;
+  Options o = test::real_game_options(data.path());
+  o.cache_dir = caches.path();
+  o.scene = "Level4";  // a level whose animals walk: it builds its mesh
+  Session session;
+  std::string reason;
+  ASSERT_TRUE(session.open(o, reason)) << reason;
+  session.world().frame(1.0 / 60.0);
+  ASSERT_TRUE(session.world().system<wb::Preferences>()->set_int("coins", 100));
+  for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("prefs.db", 0), 0u) << entry.path();
+  }
+  EXPECT_TRUE(std::filesystem::exists(caches.path() / "content-check/checked-content.txt"));
+  EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "content-check/forms"));
+  EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "walkable"));
+}
+
+// A cache folder that cannot be written costs one line per cache, and nothing else: the
+// game starts, plays and saves its progress.
+TEST(Session, PlaysOnWhenTheCacheFolderCannotBeWritten) {
+  if (source_dir().empty()) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  TempDir data;
+  Options o = test::real_game_options(data.path());
+  o.cache_dir = data.path() / "caches";
+  std::ofstream(o.cache_dir) << "a file where the cache folder would be";
+  o.scene = "Level4";
+  wb::LogCapture log;
+  Session session;
+  std::string reason;
+  ASSERT_TRUE(session.open(o, reason)) << reason;
+  session.world().frame(1.0 / 60.0);
+  EXPECT_TRUE(session.world().system<wb::Preferences>()->set_int("coins", 100));
+  std::vector<std::string> warnings;
+  for (const wb::LogLine& line : log.lines()) {
+    if (line.text.rfind("cache: ", 0) == 0) {
+      warnings.push_back(line.text);
+    }
+  }
+  ASSERT_EQ(warnings.size(), 2u) << "one for the checked content, one for the meshes";
+  EXPECT_NE(warnings[0].find("the record and forms of the content check"), std::string::npos);
+  EXPECT_NE(warnings[1].find("the walkable meshes"), std::string::npos);
 }
 
 TEST(FindContentDir, TakesTheEnvironmentFirstThenSearchesUpFromTheProgram) {

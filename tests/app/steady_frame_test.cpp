@@ -149,7 +149,9 @@ TEST_P(SteadyFrame, ASettledSceneAllocatesNothingPerFrame) {
     }
   }
   engage(world, GetParam());
+  // Turning steering, so the snake walks circles among the animals.
   if (auto* stick = world.find<wb::TouchJoystick>()) {
+    stick->steering = wb::Steering::turn;
     stick->hold_axis("Vertical", 1.0f);
     stick->hold_axis("Horizontal", 0.3f);
   }

@@ -10,7 +10,7 @@ rm -rf "$work"
 mkdir -p "$work/data"
 
 coproc RUNNER {
-  "$wildbite" --headless --content "$content" --data-dir "$work/data" --scene Sample --script - 2>/dev/null
+  "$wildbite" --headless --content "$content" --data-dir "$work/data" --cache-dir "$work/cache" --scene Sample --script - 2>/dev/null
 }
 to_runner=${RUNNER[1]}
 from_runner=${RUNNER[0]}

@@ -2,7 +2,7 @@
 # on standard error.  cmake -DWILDBITE=path -DCONTENT_DIR=dir -DWORK_DIR=dir -P run_cli.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(data --data-dir ${WORK_DIR})
+set(data --data-dir ${WORK_DIR} --cache-dir ${WORK_DIR}/cache)
 set(failures "")
 
 function(expect_refusal message)

@@ -4,7 +4,7 @@
 #         -DWORK_DIR=dir -P run_scenario.cmake
 #
 # NAME.script runs in `wildbite --headless --script NAME.script` from SOURCE_DIR, with
-# --content CONTENT_DIR and a fresh, empty --data-dir under WORK_DIR. Its standard output
+# --content CONTENT_DIR and a fresh, empty --data-dir and --cache-dir under WORK_DIR. Its standard output
 # must equal NAME.expected byte for byte. Header comments of the script change the run:
 #   # args: --scene Sample      more options for wildbite
 #   # exit: 2                   the exit code it must end with (0 when not given)
@@ -39,6 +39,7 @@ file(MAKE_DIRECTORY ${WORK_DIR}/data)
 if(use_stdin)
   execute_process(
     COMMAND ${WILDBITE} --headless --content ${CONTENT_DIR} --data-dir ${WORK_DIR}/data
+            --cache-dir ${WORK_DIR}/cache
             ${extra_args} --script -
     WORKING_DIRECTORY ${SOURCE_DIR}
     INPUT_FILE ${script}
@@ -46,6 +47,7 @@ if(use_stdin)
 else()
   execute_process(
     COMMAND ${WILDBITE} --headless --content ${CONTENT_DIR} --data-dir ${WORK_DIR}/data
+            --cache-dir ${WORK_DIR}/cache
             ${extra_args} --script ${NAME}.script
     WORKING_DIRECTORY ${SOURCE_DIR}
     OUTPUT_VARIABLE printed ERROR_VARIABLE log RESULT_VARIABLE code TIMEOUT 120)

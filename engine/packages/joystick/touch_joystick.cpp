@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kHorizontal = TouchJoystick::kAxisNames[0];
 constexpr std::string_view kVertical = TouchJoystick::kAxisNames[1];
+constexpr std::string_view kTurn = TouchJoystick::kAxisNames[2];
+constexpr std::string_view kWalk = TouchJoystick::kAxisNames[3];
 
 float clamp_unit(float v) {
   return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
@@ -27,20 +29,32 @@ T* of_axis(std::string_view name, T* horizontal, T* vertical) {
   return name == kVertical ? vertical : nullptr;
 }
 
+Vec3 flat(const Vec3& v) {
+  Vec3 out(v.x, 0.0f, v.z);
+  const float length = glm::length(out);
+  return length > 1e-6f ? out / length : Vec3(0.0f);
+}
+
 }  // namespace
 
 float TouchJoystick::axis(std::string_view name) const {
   if (name == kHorizontal) {
-    return clamp_unit(held_horizontal_ + stick_.x);
+    return clamp_unit(held_horizontal_ + stick_.x + held_turn_);
   }
   if (name == kVertical) {
-    return clamp_unit(held_vertical_ + stick_.y);
+    return clamp_unit(held_vertical_ + stick_.y + held_walk_);
   }
-  return 0.0f;
+  if (name == kTurn) {
+    return held_turn_;
+  }
+  return name == kWalk ? held_walk_ : 0.0f;
 }
 
 bool TouchJoystick::hold_axis(std::string_view name, float value) {
   float* held = of_axis(name, &held_horizontal_, &held_vertical_);
+  if (!held) {
+    held = name == kTurn ? &held_turn_ : name == kWalk ? &held_walk_ : nullptr;
+  }
   if (held) {
     *held = clamp_unit(value);
   }
@@ -77,6 +91,19 @@ Vec2 TouchJoystick::stick_offset_from_drag(const Vec2& start, const Vec2& curren
   return offset;
 }
 
+Vec2 TouchJoystick::stick_travel() const {
+  Vec2 travel(clamp_unit(held_horizontal_ + stick_.x), clamp_unit(held_vertical_ + stick_.y));
+  const float length = glm::length(travel);
+  return length > 1.0f ? travel / length : travel;
+}
+
+Vec3 TouchJoystick::up_the_stick() const {
+  const Object* eye = view.get();
+  const Vec3 up = eye ? flat(eye->transform().forward()) : kForward;
+  // A view looking straight down says nothing of a heading: the world's forward then.
+  return up == Vec3(0.0f) ? kForward : up;
+}
+
 void TouchJoystick::on_frame() {
   Object* t = target.get();
   float dt = world().time().frame_time();
@@ -84,16 +111,35 @@ void TouchJoystick::on_frame() {
     return;
   }
   Transform& transform = t->transform();
-  float turn = axis(kHorizontal) * horizontal_speed * dt;
+  const Vec2 stick = stick_travel();
+  float turn_axis = held_turn_;
+  float walk_axis = held_walk_;
+  Vec3 delta(0.0f);
+  if (steering == Steering::turn) {
+    turn_axis = clamp_unit(turn_axis + held_horizontal_ + stick_.x);
+    walk_axis = clamp_unit(walk_axis + held_vertical_ + stick_.y);
+  } else if (glm::length(stick) > 1e-4f) {
+    // Up the stick is the camera's way on the ground, right its right (Y up, +Z forward).
+    const Vec3 up = up_the_stick();
+    const Vec3 right = glm::cross(kWorldUp, up);
+    const Vec3 way = up * stick.y + right * stick.x;
+    const Vec3 facing = flat(transform.forward());
+    const float heading = std::atan2(facing.x, facing.z);
+    const float wanted = std::atan2(way.x, way.z);
+    float off = std::remainder(wanted - heading, 2.0f * glm::pi<float>());
+    const float most = glm::radians(face_speed) * dt;
+    off = std::clamp(off, -most, most);
+    if (off != 0.0f) {
+      transform.set_rotation(glm::normalize(glm::angleAxis(off, kWorldUp) * transform.rotation()));
+    }
+    delta += way * (vertical_speed * dt);
+  }
+  float turn = turn_axis * horizontal_speed * dt;
   if (turn != 0.0f) {
     Quat yaw = glm::angleAxis(glm::radians(turn), kWorldUp);
     transform.set_rotation(glm::normalize(yaw * transform.rotation()));
   }
-  Vec3 forward = transform.forward();
-  forward.y = 0.0f;
-  float flat = glm::length(forward);
-  forward = flat > 1e-6f ? forward / flat : Vec3(0.0f);
-  Vec3 delta = forward * (axis(kVertical) * vertical_speed * dt);
+  delta += flat(transform.forward()) * (walk_axis * vertical_speed * dt);
 
   CharacterMover* mover = t->get<CharacterMover>();
   if (!mover) {
@@ -109,12 +155,16 @@ void TouchJoystick::on_frame() {
 }
 
 const TypeInfo& TouchJoystick::static_type() {
-  static const TypeInfo info = describe<TouchJoystick>("TouchJoystick")
-                                   .field("target", &TouchJoystick::target)
-                                   .field("vertical_speed", &TouchJoystick::vertical_speed)
-                                   .field("horizontal_speed", &TouchJoystick::horizontal_speed)
-                                   .field("gravity", &TouchJoystick::gravity)
-                                   .build();
+  static const TypeInfo info =
+      describe<TouchJoystick>("TouchJoystick")
+          .field("target", &TouchJoystick::target)
+          .field("view", &TouchJoystick::view)
+          .enum_field("steering", &TouchJoystick::steering, {"direct", "turn"})
+          .field("vertical_speed", &TouchJoystick::vertical_speed)
+          .field("horizontal_speed", &TouchJoystick::horizontal_speed)
+          .field("face_speed", &TouchJoystick::face_speed)
+          .field("gravity", &TouchJoystick::gravity)
+          .build();
   return info;
 }
 

@@ -1,28 +1,40 @@
 #pragma once
-// The touch joystick: the two steering axes and the movement they give the player.
+// The touch joystick: the steering axes and the movement they give the player.
 //
-// Axes "Horizontal" and "Vertical", each in -1..1. An axis reads the sum of the value held for
-// it with hold_axis (the runner's `axis` command, the keyboard, a gamepad) and the on-screen
-// stick's offset (set_stick), clamped to -1..1. Both sources keep their value until they are
-// given another one.
+// Axes, each in -1..1:
+//   - "Horizontal" and "Vertical", the stick's: the value held for each with hold_axis (the
+//     runner's `axis` command, a gamepad, the autoplayer) plus the on-screen stick's offset
+//     (set_stick), clamped to -1..1;
+//   - "Turn" and "Walk", the arrow keys': always steered by turning (below).
+// Every source keeps its value until it is given another one. Reading "Horizontal" or
+// "Vertical" gives the stick's value plus the keys' ("Turn" adds to "Horizontal", "Walk" to
+// "Vertical"), clamped, so what reads the axes sees any steering.
 //
-// The on-screen stick: the windowed app turns a touch or mouse drag that began on the stick
-// into an offset with stick_offset_from_drag() and passes it to set_stick() while the drag
-// lasts, and set_stick({0, 0}) when it ends. x is "Horizontal" (right is positive), y is
+// The on-screen stick: input turns a touch or mouse drag that began on the stick into an
+// offset with stick_offset_from_drag() and passes it to set_stick() while the drag lasts,
+// and set_stick({0, 0}) when it ends. x is "Horizontal" (right is positive), y is
 // "Vertical" (up the screen is positive).
 //
 // Each frame (per-frame hook, scaled frame time dt) it steers the CharacterMover of its
-// `target` object:
-//   - "Horizontal" turns the target about the world Y axis by value × horizontal speed × dt
-//     degrees (positive turns right, from +Z towards +X);
-//   - "Vertical" then moves it along its forward direction, flattened onto the ground, by
-//     value × vertical speed × dt units;
-//   - gravity: a fall speed grows by `gravity` × dt each frame and the mover drops by fall
-//     speed × dt; it is reset when the mover is grounded.
-// A target without a CharacterMover is turned and moved by its transform, without gravity.
+// `target` object in one of two ways, by `steering`:
+//   - direct (the default): the stick points where the target goes, as the screen shows it:
+//     up the stick is the way `view` (the camera) looks, flattened onto the ground, right the
+//     camera's right. The target turns to face that way at `face_speed` degrees per second
+//     and moves that way by the stick's travel (its length, at most 1) × vertical speed × dt
+//     units, so "Vertical"'s axis speed is the walking speed. Without a view up the stick is
+//     the world's forward (+Z).
+//   - turn: "Horizontal" turns the target about the world Y axis by value × horizontal
+//     speed × dt degrees (positive turns right, from +Z towards +X); "Vertical" then moves
+//     it along its forward direction, flattened onto the ground, by value × vertical speed
+//     × dt units.
+// The keys' "Turn" and "Walk" steer the turn way whatever `steering` says. Gravity: a fall
+// speed grows by `gravity` × dt each frame and the mover drops by fall speed × dt; it is
+// reset when the mover is grounded. A target without a CharacterMover is turned and moved by
+// its transform, without gravity.
 //
-// Registry fields: "target" (object), "vertical_speed" (3 units per second),
-// "horizontal_speed" (120 degrees per second), "gravity" (9.81 units per second squared).
+// Registry fields: "target" (object), "view" (object), "steering" ("direct" or "turn"),
+// "vertical_speed" (3 units per second), "horizontal_speed" (120 degrees per second),
+// "face_speed" (720 degrees per second), "gravity" (9.81 units per second squared).
 
 #include <array>
 #include <string_view>
@@ -33,18 +45,24 @@
 
 namespace wb {
 
+enum class Steering { direct, turn };
+
 class TouchJoystick : public Component {
   WB_TYPE(TouchJoystick)
  public:
   ObjectRef target;
+  ObjectRef view;
+  Steering steering = Steering::direct;
   float vertical_speed = 3.0f;
   float horizontal_speed = 120.0f;
+  float face_speed = 720.0f;
   float gravity = 9.81f;
 
-  // The names of the two axes; any other name is no axis.
-  static constexpr std::array<std::string_view, 2> kAxisNames = {"Horizontal", "Vertical"};
+  // The names of the axes: the stick's two and the keys' two; any other name is no axis.
+  static constexpr std::array<std::string_view, 4> kAxisNames = {"Horizontal", "Vertical", "Turn",
+                                                                 "Walk"};
 
-  // The current value of "Horizontal" or "Vertical", -1..1; 0 for any other name.
+  // The current value of an axis, -1..1; 0 for any other name.
   float axis(std::string_view name) const;
   // Holds an axis at `value` (clamped to -1..1) until the next call. False for an unknown
   // axis name, which changes nothing.
@@ -69,8 +87,15 @@ class TouchJoystick : public Component {
   void on_frame() override;
 
  private:
+  // The stick's own axes (held and on screen), clamped, and the length no more than 1.
+  Vec2 stick_travel() const;
+  // The world's way on the ground that the stick's up points to.
+  Vec3 up_the_stick() const;
+
   float held_horizontal_ = 0.0f;
   float held_vertical_ = 0.0f;
+  float held_turn_ = 0.0f;
+  float held_walk_ = 0.0f;
   Vec2 stick_{0.0f};
   float fall_speed_ = 0.0f;
 };

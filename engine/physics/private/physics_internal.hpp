@@ -127,6 +127,11 @@ struct PhysicsWorld::Impl : World::MoveListener {
   // Entry::next_on (a moved object's entries are found without hashing).
   std::vector<physics_detail::Entry*> placed_on;
   std::vector<ObjectId> inside;
+  // Recovery's scratch: the bodies a capsule's bounds touch, and an object that stands in
+  // for one part of a body at a time (Bullet's test against a whole compound shape
+  // allocates every time; one part against the capsule does not).
+  std::vector<const btCollisionObject*> touched_bodies;
+  btCollisionObject part_probe;
 
   // --- registration (from the components) --------------------------------------------
   void add(PhysicsWorld& owner, Collider& c);

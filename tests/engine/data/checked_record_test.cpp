@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,7 +249,8 @@ class CheckedForms : public CheckedContent {
   }
   // The key a start gives the form of a file of the folder.
   FormKey key_of(const std::string& file) const {
-    const std::optional<CheckedRecord> record = read_checked_record(record_dir());
+    const std::optional<CheckedRecord> record =
+        decode_checked_record(read_file(checked_record_path(record_dir())));
     EXPECT_TRUE(record.has_value());
     const std::string text = read_file(content_dir() / file);
     return {record ? record->program : 0, fnv1a(text), text.size()};
@@ -257,7 +260,7 @@ class CheckedForms : public CheckedContent {
     std::vector<LoadError> ignored;
     ErrorSink sink(file, ignored);
     const FormKey key = key_of(file);
-    write_form(record_dir(), key.text_hash,
+    write_file(form_path(record_dir(), key.text_hash),
                encode_document(parse_yaml(text, sink)->root(), key).value());
   }
 };
@@ -334,9 +337,44 @@ INSTANTIATE_TEST_SUITE_P(
         FormDamage{
             "AnotherFilesForm",
             [](const fs::path& f, const fs::path& other) { write_file(f, read_file(other)); }},
+        // Another file's form whose header says it was made from this file's text (its hash
+        // and size, bytes 16 to 31): the checksum covers the header too.
+        FormDamage{"AnotherFilesFormClaimingThisText",
+                   [](const fs::path& f, const fs::path& other) {
+                     const std::string mine = read_file(f);
+                     std::string theirs = read_file(other);
+                     theirs.replace(16, 16, mine.substr(16, 16));
+                     write_file(f, theirs);
+                   }},
         FormDamage{"NotAForm",
                    [](const fs::path& f, const fs::path&) { write_file(f, "objects: []\n"); }}),
     [](const ::testing::TestParamInfo<FormDamage>& p) { return std::string(p.param.name); });
+
+// The first start after one file changed checks everything, but writes only that file's form:
+// the others are on disk already, byte for byte, and stay the very files they were.
+TEST_F(CheckedForms, AChangedFileRewritesOnlyItsOwnForm) {
+  start();
+  std::map<fs::path, ino_t> before;
+  for (const auto& entry : fs::directory_iterator(record_dir() / "forms")) {
+    struct stat st {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+    before[entry.path()] = st.st_ino;
+  }
+  const fs::path changed = form_path(record_dir(), key_of("scenes/yard.yaml").text_hash);
+  write_file(content_dir() / "scenes/yard.yaml", "objects: [{name: Changed}]\n");
+  start();
+  ASSERT_THAT(errors_, ::testing::IsEmpty());
+  ASSERT_TRUE(fs::exists(form_path(record_dir(), key_of("scenes/yard.yaml").text_hash)));
+  for (const auto& [form, inode] : before) {
+    if (form == changed) {
+      EXPECT_FALSE(fs::exists(form)) << "the old text's form goes";
+      continue;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(form.c_str(), &st), 0) << form;
+    EXPECT_EQ(st.st_ino, inode) << form << " was written again";
+  }
+}
 
 TEST_F(CheckedForms, AChangedFileIsParsedAndCheckedAndItsOldFormGoes) {
   start();
@@ -353,20 +391,14 @@ TEST_F(CheckedForms, AChangedFileIsParsedAndCheckedAndItsOldFormGoes) {
 }
 
 TEST(CheckedRecordFile, ARecordReadsBackAsWritten) {
-  std::string pattern = (fs::temp_directory_path() / "wb_record_XXXXXX").string();
-  const fs::path folder = ::mkdtemp(pattern.data());
   CheckedRecord record;
   record.program = 42;
   record.files = {{"build.yaml", 1}, {"scenes/a b.yaml", 0xffffffffffffffffull}};
-  ASSERT_TRUE(write_checked_record(folder / "deeper", record));
-  std::optional<CheckedRecord> back = read_checked_record(folder / "deeper");
+  std::optional<CheckedRecord> back = decode_checked_record(encode_checked_record(record));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->program, record.program);
   EXPECT_EQ(back->files, record.files);
   EXPECT_EQ(back->folder_hash(), record.folder_hash());
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "deeper"), fs::directory_iterator()), 1)
-      << "nothing is left aside";
-  fs::remove_all(folder);
 }
 
 }  // namespace

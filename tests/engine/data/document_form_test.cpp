@@ -116,12 +116,15 @@ TEST(DocumentForm, EveryKindOfValueComesBackAsParsed) {
   }
 }
 
-// Rewrites the body's checksum, so that only the form's own bounds stand in the way.
+// Rewrites the form's checksum (over the header before it, then the body), so that only the
+// form's own bounds stand in the way.
 std::string resealed(std::string form) {
+  constexpr std::size_t kChecksumAt = 40;
   constexpr std::size_t kHeader = 48;
-  const std::uint64_t sum = fnv1a(std::string_view(form).substr(kHeader));
+  const std::string_view all(form);
+  const std::uint64_t sum = fnv1a(all.substr(kHeader), fnv1a(all.substr(0, kChecksumAt)));
   for (int i = 0; i < 8; ++i) {
-    form[kHeader - 8 + i] = static_cast<char>((sum >> (8 * i)) & 0xffu);
+    form[kChecksumAt + i] = static_cast<char>((sum >> (8 * i)) & 0xffu);
   }
   return form;
 }
@@ -228,17 +231,18 @@ TEST(DocumentFormStore, AStoredFormReadsBackAndOthersAreRemoved) {
   const fs::path folder = ::mkdtemp(pattern.data());
   const std::string a = "a: 1\n";
   const std::string b = "b: 2\n";
-  ASSERT_TRUE(write_form(folder, key_of(a).text_hash,
+  CacheFolder cache(folder, "forms");
+  ASSERT_TRUE(cache.keep(form_name(key_of(a).text_hash),
                          encode_document(parsed(a).root(), key_of(a)).value()));
-  ASSERT_TRUE(write_form(folder, key_of(b).text_hash,
+  ASSERT_TRUE(cache.keep(form_name(key_of(b).text_hash),
                          encode_document(parsed(b).root(), key_of(b)).value()));
-  std::optional<std::string> back = read_form(folder, key_of(a));
+  std::optional<std::string> back = read_form(cache, key_of(a));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(round_trip(a), "");
   EXPECT_EQ(difference(decode_document(*back, key_of(a))->root(), parsed(a).root()), "");
-  remove_forms_except(folder, {key_of(b).text_hash});
-  EXPECT_FALSE(read_form(folder, key_of(a)).has_value());
-  EXPECT_TRUE(read_form(folder, key_of(b)).has_value());
+  remove_forms_except(cache, {key_of(b).text_hash});
+  EXPECT_FALSE(read_form(cache, key_of(a)).has_value());
+  EXPECT_TRUE(read_form(cache, key_of(b)).has_value());
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "forms"), fs::directory_iterator()), 1)
       << "nothing is left aside";
   fs::remove_all(folder);

@@ -153,8 +153,8 @@ TEST(BindingFile, ReportsEachMalformedBindingAtItsLineAndColumn) {
       {"actions:\n  - {name: a, axis: [Horizontal\n", "input/bindings.yaml:"},
       // Names that no control could ever reach.
       {"actions:\n  - {name: a, axis: Sideways}\n",
-       "input/bindings.yaml:2:21: expected a joystick axis (Horizontal, Vertical), found "
-       "'Sideways'"},
+       "input/bindings.yaml:2:21: expected a joystick axis (Horizontal, Vertical, Turn, Walk), "
+       "found 'Sideways'"},
       {"actions:\n  - {name: a, hold: nosuchtype}\n",
        "input/bindings.yaml:2:21: expected a behaviour type, found 'nosuchtype'"},
       {"actions:\n  - {name: a, press: [{operation: no_such_thing}]}\n",

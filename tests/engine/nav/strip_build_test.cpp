@@ -32,7 +32,7 @@ void lay_out(NavWorld& t, const Vec3& offset) {
 }
 
 std::vector<char> stored_mesh(const std::filesystem::path& folder, std::uint64_t hash) {
-  std::ifstream in(mesh_file_path(folder, hash), std::ios::binary);
+  std::ifstream in(folder / mesh_file_name(hash), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

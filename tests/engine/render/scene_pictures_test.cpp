@@ -77,6 +77,7 @@ class ScenePictures : public wb::test::ContentPictureTest {
     app::Options options;
     options.content_dir = content_;
     options.data_dir = data_;
+    options.cache_dir = data_ / "cache";
     options.scene = scene;
     // The UI is laid out for the window's drawable, as the windowed face does each frame.
     window_->drawable_size(options.screen_width, options.screen_height);

@@ -110,6 +110,7 @@ TEST_P(ShapePictures, ButtonsLieInsideApartAndLargeEnoughAndAreDrawnWhereTheyAre
   app::Options options;
   options.content_dir = content_;
   options.data_dir = data_;
+  options.cache_dir = data_ / "cache";
   options.scene = screen.scene;
   options.screen_width = width;
   options.screen_height = height;

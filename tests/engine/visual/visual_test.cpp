@@ -333,6 +333,28 @@ TEST_F(FollowCameraTest, NoSmoothingFollowsExactly) {
   EXPECT_NEAR(eye_.transform().position().z, 4.0f, 1e-4f);
 }
 
+TEST_F(FollowCameraTest, TrailingStaysPutAsTheTargetTurnsAndComesBehindTheWayItGoes) {
+  camera_->trail = true;
+  camera_->smoothing = 0.0f;
+  frames(1);  // the first step snaps behind the target's forward (+Z)
+  const wb::Vec3 start = eye_.transform().position();
+  EXPECT_NEAR(start.z, -6.0f, 1e-4f);
+  // Turned round in place: the camera stays where it is, looking at the target.
+  player_.transform().set_rotation(wb::euler_degrees({0, 180, 0}));
+  frames(5);
+  EXPECT_NEAR(glm::length(eye_.transform().position() - start), 0.0f, 1e-4f);
+  // Walking off along +X, it is towed round behind the way the target goes.
+  for (int step = 1; step <= 300; ++step) {
+    player_.transform().set_position({0.1f * static_cast<float>(step), 0, 0});
+    frames(1);
+  }
+  const wb::Vec3 eye = eye_.transform().position();
+  const wb::Vec3 at = player_.transform().position();
+  EXPECT_NEAR(glm::length(wb::Vec2(eye.x - at.x, eye.z - at.z)), 6.0f, 1e-3f) << "at its distance";
+  EXPECT_LT(eye.x, at.x - 5.9f) << "behind the way it walks";
+  EXPECT_NEAR(eye.y, 3.0f, 1e-4f);
+}
+
 TEST(ScreenPoint, WherePointsShowOnTheScreenAsTheRendererDrawsThem) {
   wb::World world;
   wb::Object& eye = world.create_object("Eye");

@@ -313,20 +313,12 @@ TEST_F(Attacks, ABiteReportedInAnotherWorldIsNotHeardInThisOne) {
   EXPECT_EQ(other.count("HitFlash"), 1);
 }
 
-TEST_F(Attacks, TheAttacksAreHeardABiteThatGoesOnOnlyAsItBegins) {
+TEST_F(Attacks, TheAttacksAreHeard) {
   world.add_system(std::make_unique<wb::Audio>());
   scenery = [](wb::World& w) { enemy(w, 2.0f); };
   prefs.set_int("firecount", 1);
   start();
   wb::LogCapture log;
-  for (int i = 0; i < 3; ++i) {
-    gameplay_ATTACK::class_wide(world).snakeattack = 1;
-    frame();
-  }
-  frame();
-  gameplay_ATTACK::class_wide(world).snakeattack = 1;
-  frame();
-  EXPECT_EQ(log.count("sound: bite"), 2);
   attacks().onclickattack();
   EXPECT_EQ(log.count("sound: hit"), 1);
   attacks().on_click_instantiate();

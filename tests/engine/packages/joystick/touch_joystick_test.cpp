@@ -10,17 +10,22 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A player standing on a wide floor, facing +Z, steered by a joystick.
+// A player standing on a wide floor, facing +Z, steered by a joystick (turning, unless a
+// test says otherwise), and a camera looking along +Z.
 struct Controlled {
   PhysicsTest t;
   CharacterMover* player = nullptr;
   TouchJoystick* stick = nullptr;
+  Object* camera = nullptr;
 
-  Controlled() {
+  explicit Controlled(Steering steering = Steering::turn) {
     t.floor();
     player = &t.mover("player", {0, 0.005f, 0});
+    camera = &t.world.create_object("camera");
+    camera->transform().set_position({0, 4, -6});
     Object& controls = t.world.create_object("joystick");
     stick = &controls.add<TouchJoystick>();
+    stick->steering = steering;
     stick->target = player->object().ref();
     t.world.awaken(controls);
     t.frames(30, kFrame);  // settle onto the floor
@@ -79,6 +84,90 @@ TEST(TouchJoystick, HorizontalTurnsThePlayerAboutY) {
   c.t.frames(60, kFrame);
   EXPECT_NEAR(c.body().position().x - start.x, 3.0f, 1e-3);
   EXPECT_NEAR(c.body().position().z - start.z, 0.0f, 1e-3);
+}
+
+// --- direct steering: the stick points where the player goes on the screen -----------------
+
+TEST(TouchJoystick, DirectSteeringGoesWhereTheStickPointsAsTheCameraSeesIt) {
+  const struct {
+    const char* what;
+    float camera_yaw;  // degrees
+    Vec2 stick;
+    float heading;  // the way the player faces and goes, degrees from +Z towards +X
+    float travel;   // the stick's length
+  } cases[] = {
+      {"up the stick: where the camera looks", 0.0f, {0.0f, 1.0f}, 0.0f, 1.0f},
+      {"right: the camera's right", 0.0f, {1.0f, 0.0f}, 90.0f, 1.0f},
+      {"down: towards the camera", 0.0f, {0.0f, -1.0f}, 180.0f, 1.0f},
+      {"half way up and left", 0.0f, {-0.5f, 0.5f}, -45.0f, 0.7071f},
+      {"a corner is no faster than the rim", 0.0f, {1.0f, 1.0f}, 45.0f, 1.0f},
+      {"the camera turned right: up goes right", 90.0f, {0.0f, 1.0f}, 90.0f, 1.0f},
+      {"and left goes ahead", 90.0f, {-1.0f, 0.0f}, 0.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    Controlled p(Steering::direct);
+    p.stick->view = p.camera->ref();
+    p.camera->transform().set_rotation(euler_degrees({30.0f, c.camera_yaw, 0.0f}));
+    p.stick->hold_axis("Horizontal", c.stick.x);
+    p.stick->hold_axis("Vertical", c.stick.y);
+    p.t.frames(30, kFrame);  // half a second: the turn is done within a quarter
+    EXPECT_NEAR(std::remainder(p.heading() - c.heading, 360.0f), 0.0f, 0.01f) << c.what;
+    // Another second at walking speed: the way it goes and how far.
+    const Vec3 start = p.body().position();
+    p.t.frames(60, kFrame);
+    const Vec3 moved = p.body().position() - start;
+    EXPECT_NEAR(glm::length(Vec2(moved.x, moved.z)), 3.0f * c.travel, 1e-3f) << c.what;
+    EXPECT_NEAR(glm::degrees(std::atan2(moved.x, moved.z)), c.heading, 0.01f) << c.what;
+  }
+}
+
+TEST(TouchJoystick, DirectSteeringWithoutACameraTakesTheWorldsForwardAsUp) {
+  Controlled p(Steering::direct);
+  p.stick->hold_axis("Horizontal", 1.0f);
+  p.t.frames(90, kFrame);  // a turn, then a second and more along +X: no circling
+  EXPECT_NEAR(p.heading(), 90.0f, 0.01f);
+  EXPECT_NEAR(p.body().position().z, 0.0f, 0.05f);
+  EXPECT_GT(p.body().position().x, 4.0f);
+}
+
+TEST(TouchJoystick, DirectSteeringTurnsAtItsFaceSpeedAndWalksAtTheVerticalAxisSpeed) {
+  Controlled p(Steering::direct);
+  p.stick->view = p.camera->ref();
+  p.stick->set_axis_speed("Vertical", 6.0f);  // the run button held
+  p.stick->set_stick({0.0f, -1.0f});          // turn round, towards the camera
+  p.t.frames(6, kFrame);                      // a tenth of a second at 720 degrees a second
+  EXPECT_NEAR(std::abs(p.heading()), 72.0f, 0.01f);
+  p.t.frames(30, kFrame);
+  EXPECT_NEAR(std::abs(p.heading()), 180.0f, 0.01f);
+  const Vec3 start = p.body().position();
+  p.t.frames(60, kFrame);
+  EXPECT_NEAR(p.body().position().z - start.z, -6.0f, 1e-3f);
+  // Let go: it stands, facing the way it went.
+  p.stick->set_stick({0.0f, 0.0f});
+  const Vec3 stood = p.body().position();
+  p.t.frames(30, kFrame);
+  EXPECT_NEAR(glm::length(p.body().position() - stood), 0.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(p.heading()), 180.0f, 0.01f);
+}
+
+TEST(TouchJoystick, TheKeysTurnAndWalkWhateverTheStickDoes) {
+  for (Steering steering : {Steering::direct, Steering::turn}) {
+    Controlled p(steering);
+    p.stick->view = p.camera->ref();
+    p.stick->hold_axis("Turn", 1.0f);
+    p.t.frames(30, kFrame);
+    EXPECT_NEAR(p.heading(), 60.0f, 0.01f) << "Turn turns at the horizontal speed";
+    p.stick->hold_axis("Turn", 0.0f);
+    p.stick->hold_axis("Walk", 1.0f);
+    const Vec3 start = p.body().position();
+    p.t.frames(60, kFrame);
+    const Vec3 moved = p.body().position() - start;
+    EXPECT_NEAR(moved.x, 3.0f * std::sin(glm::radians(60.0f)), 1e-3f) << "Walk goes ahead";
+    EXPECT_NEAR(moved.z, 3.0f * std::cos(glm::radians(60.0f)), 1e-3f);
+    // What reads the axes sees the keys too.
+    EXPECT_EQ(p.stick->axis("Vertical"), 1.0f);
+    EXPECT_EQ(p.stick->axis("Walk"), 1.0f);
+  }
 }
 
 TEST(TouchJoystick, GravityBringsThePlayerDownAndStopsOnTheGround) {
@@ -148,7 +237,8 @@ TEST(TouchJoystick, ADragBecomesAStickOffset) {
 TEST(TouchJoystick, ItsFieldsAreInTheRegistry) {
   const TypeInfo& type = TouchJoystick::static_type();
   EXPECT_EQ(type.name(), "TouchJoystick");
-  for (const char* name : {"target", "vertical_speed", "horizontal_speed", "gravity"}) {
+  for (const char* name : {"target", "view", "steering", "vertical_speed", "horizontal_speed",
+                           "face_speed", "gravity"}) {
     EXPECT_NE(type.find_field(name), nullptr) << name;
   }
   TouchJoystick stick;

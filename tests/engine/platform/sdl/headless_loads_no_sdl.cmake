@@ -4,7 +4,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs
                         ${WILDBITE} --headless --frames 1 --content ${CONTENT_DIR}
-                        --data-dir ${WORK_DIR}
+                        --data-dir ${WORK_DIR} --cache-dir ${WORK_DIR}/cache
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE loaded TIMEOUT 60)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the headless run failed (exit ${code})")
