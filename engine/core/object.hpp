@@ -86,7 +86,9 @@ class Object {
   T* get() const {
     for (const auto& c : components_) {
       if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T)) {
+        // Named first: typeid of an expression that calls a function reads as a side effect.
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) {
           return static_cast<T*>(c.get());
         }
       } else if (auto* t = dynamic_cast<T*>(c.get())) {
