@@ -45,6 +45,10 @@ constexpr const char* kFault =
 class ForgedRecord : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a WebAssembly program keeps no record of a clean check (it has no file of "
+                    "its own to name)";
+#endif
     write(content() / "build.yaml",
           "scenes:\n  - {build: 0, name: Menu, file: scenes/menu.yaml}\n"
           "  - {build: 2, name: Level1, file: scenes/level.yaml}\n");
@@ -65,7 +69,9 @@ class ForgedRecord : public ::testing::Test {
     write(record, wb::encode_checked_record(*forged));
   }
 
-  fs::path content() const { return root_.path() / "content"; }
+  fs::path content() const {
+    return root_.path() / "content";
+  }
   Options options() const {
     Options o;
     o.headless = true;
