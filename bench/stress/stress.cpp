@@ -133,32 +133,44 @@ void cast_bite_ray(wb::World& world, const wb::ObjectRef& fire_point, EnemyShare
   }
 }
 
-// An enemy running the levels' band logic: it moves in its per-frame hook and casts its
-// bite ray in every physics step.
-class StressEnemy : public wb::Component {
-  WB_TYPE(StressEnemy)
+// The facing and closing steps towards `target`: a turn by the factor 4 × frame time, a
+// move over 0.5 × frame time of the flat distance.
+void turn_and_close(wb::Transform& t, const Vec3& target, float dt) {
+  Vec3 to = target - t.position();
+  to.y = 0.0f;
+  t.set_rotation(wb::slerp_clamped(t.rotation(), wb::look_rotation(to), 4.0f * dt));
+  t.set_position(
+      wb::lerp_clamped(t.position(), Vec3(target.x, t.position().y, target.z), 0.5f * dt));
+}
+
+// What the stress scene's enemies carry, whatever they run.
+class Enemy : public wb::Component {
  public:
   bool rays = true;
   EnemyShared* shared = nullptr;
   wb::ComponentRef<wb::Image> health;
   wb::ObjectRef fire_point;
 
+ protected:
+  // As the missions do: the player found by tag every frame (an indexed, O(1) lookup).
+  wb::Object* player() { return world().find_with_tag("Player"); }
+};
+
+// An enemy running the levels' band logic: it moves in its per-frame hook and casts its
+// bite ray in every physics step.
+class StressEnemy final : public Enemy {
+  WB_TYPE(StressEnemy)
+ public:
   void on_frame() override {
-    // As the missions do: find the player by tag every frame (an indexed, O(1) lookup).
-    wb::Object* player = world().find_with_tag("Player");
-    if (!player) {
+    wb::Object* target = player();
+    if (!target) {
       return;
     }
     wb::Transform& t = object().transform();
-    const Vec3 target = player->transform().position();
-    const float d = wb::distance(t.position(), target);
+    const Vec3 at = target->transform().position();
+    const float d = wb::distance(t.position(), at);
     if (d >= kBiteBand && d < kChaseBand) {
-      const float dt = world().time().frame_time();
-      Vec3 to = target - t.position();
-      to.y = 0.0f;
-      t.set_rotation(wb::slerp_clamped(t.rotation(), wb::look_rotation(to), 4.0f * dt));
-      t.set_position(
-          wb::lerp_clamped(t.position(), Vec3(target.x, t.position().y, target.z), 0.5f * dt));
+      turn_and_close(t, at, world().time().frame_time());
     }
   }
 
@@ -175,27 +187,16 @@ const wb::TypeInfo& StressEnemy::static_type() {
 
 // The peer's enemy: every frame it turns towards the player, moves towards it and casts its
 // ray, whatever the distance.
-class PeerEnemy : public wb::Component {
+class PeerEnemy final : public Enemy {
   WB_TYPE(PeerEnemy)
  public:
-  bool rays = true;
-  EnemyShared* shared = nullptr;
-  wb::ComponentRef<wb::Image> health;
-  wb::ObjectRef fire_point;
-
   void on_frame() override {
-    wb::Object* player = world().find_with_tag("Player");
-    if (!player) {
+    wb::Object* target = player();
+    if (!target) {
       return;
     }
-    wb::Transform& t = object().transform();
-    const Vec3 target = player->transform().position();
     const float dt = world().time().frame_time();
-    Vec3 to = target - t.position();
-    to.y = 0.0f;
-    t.set_rotation(wb::slerp_clamped(t.rotation(), wb::look_rotation(to), 4.0f * dt));
-    t.set_position(
-        wb::lerp_clamped(t.position(), Vec3(target.x, t.position().y, target.z), 0.5f * dt));
+    turn_and_close(object().transform(), target->transform().position(), dt);
     if (rays) {
       cast_bite_ray(world(), fire_point, *shared, dt);
     }

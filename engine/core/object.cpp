@@ -98,6 +98,14 @@ void Object::set_parent(Object* parent) {
   }
   Vec3 position = transform_.position();
   Quat rotation = transform_.rotation();
+  // The marks of what is mirrored in this subtree go with it to its new ancestors.
+  const std::uint32_t mirrored = transform_.mirrored_below_;
+  for (Object* p = parent_; p; p = p->parent_) {
+    p->transform_.mirrored_below_ -= mirrored;
+  }
+  for (Object* p = parent; p; p = p->parent_) {
+    p->transform_.mirrored_below_ += mirrored;
+  }
   if (parent_) {
     std::erase(parent_->children_, this);
   } else {

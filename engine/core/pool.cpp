@@ -59,7 +59,7 @@ void* Pool::take() {
   if (used_ == block_places_) {
     block_places_ = blocks_.empty() ? kFirstBlock : std::min(2 * block_places_, kLargestBlock);
     blocks_.push_back(static_cast<std::byte*>(
-        ::operator new(block_places_ * stride_, std::align_val_t(alignment_))));
+        ::operator new(block_places_* stride_, std::align_val_t(alignment_))));
     seal(blocks_.back(), block_places_ * stride_);
     used_ = 0;
   }

@@ -13,7 +13,7 @@ std::uint64_t g_transform_clock = 1;
 
 void Transform::touched() {
   own_version_ = ++g_transform_clock;
-  if (!move_listed_) {
+  if (mirrored_below_ > 0) {
     owner_.world().transform_moved(owner_);
   }
 }

@@ -41,6 +41,9 @@ class Transform {
   // Bumped whenever this transform or one of its ancestors changes; engine systems
   // compare it to see whether a body or a mesh must follow (many times a frame, so it is
   // inlined).
+  // Whether this object, or one below it, is mirrored (World::mirror).
+  bool mirrored() const { return mirrored_below_ > 0; }
+
   std::uint64_t version() const {
     std::uint64_t v = own_version_;
     for (const Transform* p = parent_; p; p = p->parent_) {
@@ -56,7 +59,8 @@ class Transform {
 
   Object& owner_;
   const Transform* parent_ = nullptr;  // the parent object's, kept by Object and World
-  bool move_listed_ = false;           // in the world's list of moves (World::take_moves)
+  // Marks of World::mirror on this object and below it: its moves are heard while above 0.
+  std::uint32_t mirrored_below_ = 0;
   Vec3 local_position_{0.0f};
   Quat local_rotation_ = identity_rotation();
   Vec3 local_scale_{1.0f};

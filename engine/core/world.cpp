@@ -424,6 +424,9 @@ void World::destroy_tree(Object& object) {
   // 3. Unhook and free.
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
+    for (Object* p = object.parent_; p; p = p->parent_) {
+      p->transform_.mirrored_below_ -= object.transform_.mirrored_below_;
+    }
     object.parent_ = nullptr;
     object.transform_.parent_ = nullptr;
   } else {
@@ -561,20 +564,20 @@ void World::set_system_of_type(const std::type_info& type, System* system) {
 }
 
 void World::transform_moved(Object& o) {
-  if (recording_moves_) {
-    o.transform_.move_listed_ = true;
-    moves_.push_back(o.ref());
+  if (move_listener_) {
+    move_listener_->on_moved(o);
   }
 }
 
-void World::take_moves(std::vector<ObjectRef>& into) {
-  recording_moves_ = true;
-  into.clear();
-  into.swap(moves_);
-  for (const ObjectRef& ref : into) {
-    if (Object* o = ref.get()) {
-      o->transform_.move_listed_ = false;
-    }
+void World::mirror(Object& object) {
+  for (Object* o = &object; o; o = o->parent_) {
+    ++o->transform_.mirrored_below_;
+  }
+}
+
+void World::stop_mirroring(Object& object) {
+  for (Object* o = &object; o; o = o->parent_) {
+    --o->transform_.mirrored_below_;
   }
 }
 

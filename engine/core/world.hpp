@@ -96,13 +96,21 @@ class World {
   const Object* find_path(std::string_view path) const { return mutable_self().find_path(path); }
 
   // --- moves -------------------------------------------------------------------------
-  // The objects whose own transform was set since the last call, each listed once, handed
-  // over in `into` (its old contents are dropped, its memory reused). For the one system
-  // that mirrors transforms into a world of its own (physics), so that bringing it up to
-  // date costs what moved rather than what exists. Children of a listed object moved with
-  // it without being listed themselves; entries may name objects removed since. Nothing is
-  // recorded until the first call.
-  void take_moves(std::vector<ObjectRef>& into);
+  // For the one system that mirrors transforms into a world of its own (physics), so that
+  // bringing it up to date costs what it mirrors and moved, rather than what exists or what
+  // moved: it marks the objects it mirrors (mirror), and its listener hears at once of
+  // every setting of the transform of a marked object or of one with a marked object below
+  // it (whose children moved with it). Marks are counted (an object may be mirrored for
+  // several reasons) and go with an object to another parent. Main thread only; on_moved
+  // must not change the world.
+  class MoveListener {
+   public:
+    virtual ~MoveListener() = default;
+    virtual void on_moved(Object& object) = 0;
+  };
+  void set_move_listener(MoveListener* listener) { move_listener_ = listener; }
+  void mirror(Object& object);
+  void stop_mirroring(Object& object);
 
   // --- find --------------------------------------------------------------------------
   // Each find has a const form for readers of a const World (the draw): it hands out the
@@ -411,8 +419,7 @@ class World {
   std::vector<RunningRoutine> routines_;
   std::uint64_t next_sequence_ = 1;
   std::vector<PendingRemoval> removals_;
-  std::vector<ObjectRef> moves_;
-  bool recording_moves_ = false;
+  MoveListener* move_listener_ = nullptr;
 
   std::vector<std::unique_ptr<System>> systems_;  // by stage
   struct SystemOfType {

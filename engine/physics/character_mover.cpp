@@ -154,6 +154,9 @@ void PhysicsWorld::Impl::move_character(CharacterMover& m, const Vec3& delta) {
   // Slides the capsule along `motion`. Along the ground (`horizontal`) a surface steeper than
   // the slope limit acts as an upright wall, so it cannot be climbed; a walkable slope lifts
   // the capsule along itself. When `stop_on_ground`, meeting walkable ground ends the motion.
+  // Set when a slide that stops on ground ended on walkable ground: it stands at most a skin
+  // above it, where the probe for ground below would meet that very ground.
+  bool landed = false;
   auto slide = [&](Vec3 motion, bool horizontal, bool stop_on_ground) {
     Vec3 previous_normal(0.0f);
     for (int i = 0; i < kSlideIterations; ++i) {
@@ -170,6 +173,7 @@ void PhysicsWorld::Impl::move_character(CharacterMover& m, const Vec3& delta) {
       float travel = std::max(0.0f, hit.fraction * length - kSkin);
       p += dir * travel;
       if (stop_on_ground && hit.normal.y >= walkable) {
+        landed = true;
         break;
       }
       Vec3 n = hit.normal;
@@ -239,7 +243,7 @@ void PhysicsWorld::Impl::move_character(CharacterMover& m, const Vec3& delta) {
     }
   }
   // Walkable ground right below? (An edge the capsule leans on does not count.)
-  m.grounded_ = sweep(m, p, p - Vec3(0.0f, kGroundProbe, 0.0f), walkable).hit;
+  m.grounded_ = landed || sweep(m, p, p - Vec3(0.0f, kGroundProbe, 0.0f), walkable).hit;
 
   t.set_position(p - offset);
   place(e);

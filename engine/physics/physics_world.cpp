@@ -392,7 +392,7 @@ void PhysicsWorld::Impl::refresh_gravity(Body& b) {
 void PhysicsWorld::Impl::meet(World& w) {
   if (!world) {
     world = &w;
-    world->take_moves(moves);  // starts the list; nothing stands in Bullet yet
+    world->set_move_listener(this);
   }
 }
 
@@ -565,14 +565,17 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
   } else {
     dynamics.removeCollisionObject(e->bt.get());
   }
-  for (Entry** link = &placed_on[e->on_index]; *link; link = &(*link)->next_on) {
+  for (Entry** link = &placed_on[e->on_id.index]; *link; link = &(*link)->next_on) {
     if (*link == e) {
       *link = e->next_on;
       break;
     }
   }
-  if (e->nested) {
-    --nested_entries;
+  if (e->moved_at != physics_detail::kNotMoved) {
+    moved_entries[e->moved_at] = nullptr;
+  }
+  if (world && world->resolve(e->on_id) == e->on) {
+    world->stop_mirroring(*e->on);
   }
   delete e;
   e = nullptr;
@@ -580,21 +583,15 @@ void PhysicsWorld::Impl::destroy(Entry*& e) {
 
 void PhysicsWorld::Impl::stand(Entry& e) {
   e.on = &e.object();
-  e.on_index = e.on->id().index;
-  const std::size_t at = e.on_index;
+  e.on_id = e.on->id();
+  const std::size_t at = e.on_id.index;
   if (at >= placed_on.size()) {
     placed_on.resize(std::max<std::size_t>(at + 1, 2 * placed_on.size()), nullptr);
   }
   e.next_on = placed_on[at];
   placed_on[at] = &e;
-  refresh_nested(e);
-}
-
-void PhysicsWorld::Impl::refresh_nested(Entry& e) {
-  const bool nested = e.on->parent() != nullptr;
-  if (nested != e.nested) {
-    e.nested = nested;
-    nested_entries += nested ? 1 : std::size_t(-1);
+  if (world) {
+    world->mirror(*e.on);
   }
 }
 
@@ -777,40 +774,45 @@ void PhysicsWorld::Impl::follow(Entry& e) {
   place(e);
 }
 
-void PhysicsWorld::Impl::place_moved() {
-  if (world) {
-    // Only what moved since the last query: each listed object and what lies under it.
-    world->take_moves(moves);
-    for (const ObjectRef& ref : moves) {
-      Object* moved = ref.get();
-      if (!moved) {
-        continue;
-      }
-      const std::size_t at = moved->id().index;
-      for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
-        if (e->on == moved) {
-          refresh_nested(*e);  // it may have got or lost a parent since
-          follow(*e);
-        }
-      }
-      if (nested_entries == 0) {
-        continue;
-      }
-      subtree.clear();
-      subtree.insert(subtree.end(), moved->children().begin(), moved->children().end());
-      while (!subtree.empty()) {
-        Object* o = subtree.back();
-        subtree.pop_back();
-        const std::size_t index = o->id().index;
-        for (Entry* e = index < placed_on.size() ? placed_on[index] : nullptr; e; e = e->next_on) {
-          if (e->on == o) {
-            follow(*e);
-          }
-        }
-        subtree.insert(subtree.end(), o->children().begin(), o->children().end());
+void PhysicsWorld::Impl::list_moved(Object& o) {
+  const std::size_t at = o.id().index;
+  for (Entry* e = at < placed_on.size() ? placed_on[at] : nullptr; e; e = e->next_on) {
+    if (e->on == &o && e->moved_at == physics_detail::kNotMoved) {
+      e->moved_at = static_cast<std::uint32_t>(moved_entries.size());
+      moved_entries.push_back(e);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::on_moved(Object& object) {
+  list_moved(object);
+  // What stands under it moved with it: only the mirrored part of its subtree is walked.
+  subtree.clear();
+  for (Object* child : object.children()) {
+    if (child->transform().mirrored()) {
+      subtree.push_back(child);
+    }
+  }
+  while (!subtree.empty()) {
+    Object* o = subtree.back();
+    subtree.pop_back();
+    list_moved(*o);
+    for (Object* child : o->children()) {
+      if (child->transform().mirrored()) {
+        subtree.push_back(child);
       }
     }
   }
+}
+
+void PhysicsWorld::Impl::place_moved() {
+  for (Entry* e : moved_entries) {
+    if (e) {
+      e->moved_at = physics_detail::kNotMoved;
+      follow(*e);
+    }
+  }
+  moved_entries.clear();
   reconcile();
 }
 

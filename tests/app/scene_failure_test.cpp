@@ -47,7 +47,7 @@ class ForgedRecord : public ::testing::Test {
   void SetUp() override {
 #if defined(__EMSCRIPTEN__)
     GTEST_SKIP() << "a WebAssembly program keeps no record of a clean check (it has no file of "
-                    "its own to name): there is none to forge";
+                    "its own to name)";
 #endif
     write(content() / "build.yaml",
           "scenes:\n  - {build: 0, name: Menu, file: scenes/menu.yaml}\n"

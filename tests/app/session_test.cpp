@@ -131,6 +131,14 @@ TEST(Session, RefusesAContentFolderWithAnyBrokenFile) {
   }
 }
 
+// A WebAssembly program keeps no record of a clean check (it has no file of its own to name
+// in it), so its cache folder holds the walkable meshes alone.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kRecordKept = false;
+#else
+constexpr bool kRecordKept = true;
+#endif
+
 // Progress and caches live apart: the data folder holds the preference store alone, the
 // cache folder the record of the content check, its forms and the walkable meshes. So the
 // caches can never take the room that progress needs.
@@ -151,20 +159,16 @@ TEST(Session, KeepsTheCachesInTheCacheFolderAndProgressAlone) {
   for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
     EXPECT_EQ(entry.path().filename().string().rfind("prefs.db", 0), 0u) << entry.path();
   }
-#if !defined(__EMSCRIPTEN__)  // a WebAssembly program keeps no record of a clean check
-  EXPECT_TRUE(std::filesystem::exists(caches.path() / "content-check/checked-content.txt"));
-  EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "content-check/forms"));
-#endif
+  if (kRecordKept) {
+    EXPECT_TRUE(std::filesystem::exists(caches.path() / "content-check/checked-content.txt"));
+    EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "content-check/forms"));
+  }
   EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "walkable"));
 }
 
 // A cache folder that cannot be written costs one line per cache, and nothing else: the
 // game starts, plays and saves its progress.
 TEST(Session, PlaysOnWhenTheCacheFolderCannotBeWritten) {
-#if defined(__EMSCRIPTEN__)
-  GTEST_SKIP() << "a WebAssembly program keeps no record of a clean check (it has no file of its "
-                  "own to name), so only one cache could warn";
-#endif
   if (source_dir().empty()) {
     GTEST_SKIP() << "WB_SOURCE_DIR is not set";
   }
@@ -185,9 +189,12 @@ TEST(Session, PlaysOnWhenTheCacheFolderCannotBeWritten) {
       warnings.push_back(line.text);
     }
   }
-  ASSERT_EQ(warnings.size(), 2u) << "one for the checked content, one for the meshes";
-  EXPECT_NE(warnings[0].find("the record and forms of the content check"), std::string::npos);
-  EXPECT_NE(warnings[1].find("the walkable meshes"), std::string::npos);
+  ASSERT_EQ(warnings.size(), kRecordKept ? 2u : 1u)
+      << "one for the checked content, one for the meshes";
+  if (kRecordKept) {
+    EXPECT_NE(warnings[0].find("the record and forms of the content check"), std::string::npos);
+  }
+  EXPECT_NE(warnings.back().find("the walkable meshes"), std::string::npos);
 }
 
 TEST(FindContentDir, TakesTheEnvironmentFirstThenSearchesUpFromTheProgram) {

@@ -23,6 +23,8 @@ namespace wb::physics_detail {
 
 enum class EntryKind { collider, body, mover };
 
+inline constexpr std::uint32_t kNotMoved = UINT32_MAX;
+
 // One Bullet collision object standing in the world, for a lone collider, a body (with the
 // colliders that make its shape) or a character mover.
 struct Entry {
@@ -39,13 +41,13 @@ struct Entry {
   std::vector<Collider*> part_colliders;                 // by compound child index
   std::unique_ptr<btTriangleMesh> mesh;
 
-  const Object* on = nullptr;        // the object it stands for (see Impl::placed_on)
-  std::uint32_t on_index = 0;        // its object's index, kept should the object go first
-  Entry* next_on = nullptr;          // the next entry standing for an object of its index
-  bool nested = false;               // its object had a parent when last looked at
-  Vec3 scale{1.0f};                  // object scale baked into the shape
-  Vec3 center{0.0f};                 // a lone collider's center (a change rebuilds the entry)
-  std::uint64_t placed_version = 0;  // Transform::version() when last placed
+  Object* on = nullptr;                // the object it stands for (see Impl::placed_on)
+  ObjectId on_id;                      // its handle, kept should the object go first
+  Entry* next_on = nullptr;            // the next entry standing for an object of its index
+  std::uint32_t moved_at = kNotMoved;  // its place in Impl::moved_entries, while listed
+  Vec3 scale{1.0f};                    // object scale baked into the shape
+  Vec3 center{0.0f};                   // a lone collider's center (a change rebuilds the entry)
+  std::uint64_t placed_version = 0;    // Transform::version() when last placed
 
   Object& object() const { return component->object(); }
   // The object of a compound child (for a body) or the entry's own object.
@@ -84,7 +86,7 @@ struct SweepHit {
 
 namespace wb {
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : World::MoveListener {
   Impl();
   ~Impl();
 
@@ -112,23 +114,18 @@ struct PhysicsWorld::Impl {
   // Scratch lists reused from step to step.
   std::vector<physics_detail::Entry*> candidates;
   std::vector<int> parts;
-  // The world whose objects the entries stand for (that of the first component registered):
-  // it lists what moved, so bringing Bullet up to date costs what moved, not what exists.
+  // The world whose objects the entries stand for. Each entry's object is mirrored there
+  // (World::mirror), and the world tells of every move of it or of an object above it
+  // (on_moved): the entries that moved are listed as they move, each once, so bringing
+  // Bullet up to date costs what stands in it and moved, not what exists or moved.
   World* world = nullptr;
-  std::vector<ObjectRef> moves;  // scratch: the objects listed since the last query
-  std::vector<Object*> subtree;  // scratch: a moved object and everything under it
-  // Entries by the object they stand for.
+  std::vector<physics_detail::Entry*> moved_entries;  // a removed entry leaves a blank
+  std::vector<Object*> subtree;  // scratch: the objects under a moved one that are mirrored
+  void on_moved(Object& object) override;
+  void list_moved(Object& o);
   // Entries by the index of the object they stand for: the first of a chain linked through
-  // Entry::next_on (a moved object's entries are found without hashing, a frame's many
-  // moves cost a lookup each).
+  // Entry::next_on (a moved object's entries are found without hashing).
   std::vector<physics_detail::Entry*> placed_on;
-  // Entries whose object has a parent. While there are none, a moved object's subtree holds
-  // nothing to place but the object itself, and the walk below it is skipped: an object
-  // that gets a parent is listed as moved (set_parent keeps its world pose), so its entries
-  // are looked at again then.
-  std::size_t nested_entries = 0;
-  // Counts `e` as nested or not, by its object's parent now.
-  void refresh_nested(physics_detail::Entry& e);
   std::vector<ObjectId> inside;
   // Recovery's scratch: the bodies a capsule's bounds touch, and an object that stands in
   // for one part of a body at a time (Bullet's test against a whole compound shape
@@ -154,7 +151,7 @@ struct PhysicsWorld::Impl {
   void reconcile();
   void place_moved();
   void follow(physics_detail::Entry& e);
-  // Remembers the world on the first registration and starts its list of moves.
+  // Remembers the world it is added to and listens to the moves of what it mirrors there.
   void meet(World& w);
 
   void step(float dt);

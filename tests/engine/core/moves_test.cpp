@@ -1,3 +1,6 @@
+// The moves a mirroring system hears: every setting of the transform of an object it
+// mirrors, or of one above such an object, and nothing else; the marks are counted and go
+// with an object to another parent or away with it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,48 +10,64 @@
 namespace wb::test {
 namespace {
 
-std::vector<Object*> take(World& world) {
-  std::vector<ObjectRef> moves;
-  world.take_moves(moves);
-  std::vector<Object*> out;
-  for (const ObjectRef& ref : moves) {
-    out.push_back(ref.get());
+struct MoveLog : World::MoveListener {
+  std::vector<Object*> heard;
+  void on_moved(Object& object) override { heard.push_back(&object); }
+  std::vector<Object*> take() {
+    std::vector<Object*> out;
+    out.swap(heard);
+    return out;
   }
-  return out;
-}
+};
 
-TEST(Moves, EachMovedObjectIsListedOnceUntilTaken) {
+TEST(Moves, OnlyMirroredObjectsAndThoseAboveThemAreHeard) {
   World world;
+  MoveLog log;
+  world.set_move_listener(&log);
   Object& a = world.create_object("a");
   Object& child = world.create_object("child", &a);
   Object& b = world.create_object("b");
   world.awaken(a);
   world.awaken(b);
   a.transform().set_position({1, 0, 0});
-  EXPECT_TRUE(take(world).empty()) << "nothing is recorded before the first take";
-
-  a.transform().set_position({2, 0, 0});
-  b.transform().set_local_scale(Vec3(2));
-  a.transform().set_rotation(euler_degrees({0, 90, 0}));
-  // The child moved with its parent but is not listed: a reader walks the subtree.
-  EXPECT_EQ(take(world), (std::vector<Object*>{&a, &b}));
-  EXPECT_TRUE(take(world).empty());
-
   child.transform().set_local_position({0, 1, 0});
-  EXPECT_EQ(take(world), (std::vector<Object*>{&child}));
+  EXPECT_TRUE(log.take().empty()) << "nothing is mirrored";
+
+  world.mirror(child);
+  a.transform().set_position({2, 0, 0});  // the child moves with it
+  b.transform().set_local_scale(Vec3(2));
+  child.transform().set_local_rotation(euler_degrees({0, 90, 0}));
+  EXPECT_EQ(log.take(), (std::vector<Object*>{&a, &child}));
+
+  world.mirror(child);  // a second mark
+  world.stop_mirroring(child);
+  a.transform().set_position({3, 0, 0});
+  EXPECT_EQ(log.take(), (std::vector<Object*>{&a})) << "one mark is left";
+  world.stop_mirroring(child);
+  a.transform().set_position({4, 0, 0});
+  EXPECT_TRUE(log.take().empty());
 }
 
-TEST(Moves, AnObjectRemovedAfterMovingReadsAsGone) {
+TEST(Moves, MarksGoWithAnObjectToAnotherParentAndAwayWithIt) {
   World world;
-  EXPECT_TRUE(take(world).empty());
-  Object& a = world.create_object("a");
-  world.awaken(a);
-  a.transform().set_position({1, 0, 0});
-  world.remove(a);
+  MoveLog log;
+  world.set_move_listener(&log);
+  Object& first = world.create_object("first");
+  Object& second = world.create_object("second");
+  Object& item = world.create_object("item", &first);
+  world.awaken(first);
+  world.awaken(second);
+  world.mirror(item);
+  item.set_parent(&second);  // keeps its world pose: a move of its own
+  log.take();
+  first.transform().set_position({1, 0, 0});
+  second.transform().set_position({1, 0, 0});
+  EXPECT_EQ(log.take(), (std::vector<Object*>{&second}));
+
+  world.remove(item);
   world.frame(kDt);
-  Object& reused = world.create_object("reused");  // may take the freed slot
-  world.awaken(reused);
-  EXPECT_EQ(take(world), (std::vector<Object*>{nullptr}));
+  second.transform().set_position({2, 0, 0});
+  EXPECT_TRUE(log.take().empty()) << "what was mirrored below it has gone";
 }
 
 }  // namespace

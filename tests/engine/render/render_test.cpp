@@ -293,6 +293,10 @@ TEST_F(PortraitAd, ALongBodyWrapsInsideTheCard) {
   ads.show_full_screen(
       {"Vexa", "Test interstitial", "Placement Interstitial_Android (test mode)", false}, {});
   painter_->begin(w, h);
+  // A black frame under the ad: the back buffer keeps whatever an earlier test drew, and
+  // the ad's backdrop lets a little of it through.
+  painter_->rect({0.0f, 0.0f}, {static_cast<float>(w), static_cast<float>(h)},
+                 {0.0f, 0.0f, 0.0f, 1.0f});
   wb::draw_ads(ads, *painter_, w, h);
   painter_->flush();
   Picture picture(wb::Renderer::read_pixels(w, h), w, h);

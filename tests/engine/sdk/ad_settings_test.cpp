@@ -9,6 +9,7 @@
 #include "engine/sdk/ad_settings.hpp"
 #include "engine/sdk/admob/network.hpp"
 #include "engine/sdk/vexa/network.hpp"
+#include "tests/engine/platform/temp_dir.hpp"
 
 namespace wb {
 namespace {
@@ -97,8 +98,8 @@ TEST_F(AdSettings, AFileAppliesItsLinesAndNamesTheLineThatFails) {
 }
 
 TEST_F(AdSettings, AFileIsReadWithinBoundsAndNeitherAFolderNorADeviceIsRead) {
-  auto dir = std::filesystem::temp_directory_path() / "wb_ad_settings_bounds_test";
-  std::filesystem::create_directories(dir);
+  test::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::string reason;
   EXPECT_FALSE(apply_ad_settings_file(world, dir, reason));
   EXPECT_EQ(reason, dir.string() + ": cannot read the ad settings file: it is a folder");
@@ -112,7 +113,6 @@ TEST_F(AdSettings, AFileIsReadWithinBoundsAndNeitherAFolderNorADeviceIsRead) {
   EXPECT_FALSE(apply_ad_settings_file(world, file, reason));
   EXPECT_EQ(reason, file.string() + ":2: line is longer than 65536 bytes");
   EXPECT_DOUBLE_EQ(vexa->settings().fill, 1.0);  // nothing after the fault is applied
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
