@@ -67,7 +67,6 @@ void register_all_assets(wb::AssetKinds& kinds, const wb::TypeRegistry& types) {
   wb::register_input_assets(kinds, types);
 }
 
-// Each system runs at the stage it names (engine/core/stage.hpp), not in the order below.
 std::filesystem::path EngineOptions::cache_root() const {
   if (memory_store) {
     return {};
@@ -75,12 +74,49 @@ std::filesystem::path EngineOptions::cache_root() const {
   return cache_dir.empty() ? wb::default_cache_dir() : cache_dir;
 }
 
+namespace {
+
+// Earlier versions kept the content check's record and the walkable meshes beside saved
+// progress; both live in the cache folder now. What is left of them in the data folder goes
+// at start, so it never takes the room that progress needs: never while another copy of the
+// game owns the folder, nor when the cache folder is the data folder itself.
+void remove_caches_beside_progress(const wb::Preferences& prefs,
+                                   const std::filesystem::path& cache_root) {
+  if (prefs.file_path().empty() || prefs.read_only()) {
+    return;
+  }
+  const std::filesystem::path data = prefs.file_path().parent_path();
+  std::error_code ec;
+  if (!cache_root.empty() && std::filesystem::equivalent(data, cache_root, ec)) {
+    return;
+  }
+  for (const char* name : {"content-check", "walkable"}) {
+    const std::filesystem::path former = data / name;
+    // A link in its place is not ours to follow.
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(former, ec))) {
+      continue;
+    }
+    std::filesystem::remove_all(former, ec);
+    if (ec) {
+      wb::log_warning("cannot remove {}, a cache an earlier version kept beside saved progress: {}",
+                      former.string(), ec.message());
+    } else {
+      wb::log_info("removed {}, a cache an earlier version kept beside saved progress",
+                   former.string());
+    }
+  }
+}
+
+}  // namespace
+
+// Each system runs at the stage it names (engine/core/stage.hpp), not in the order below.
 void install_engine_systems(wb::World& world, const EngineOptions& options) {
   world.random().reseed(options.seed);
 
   // Platform: the preference store and the device services.
-  world.add_system(options.memory_store ? wb::Preferences::open_in_memory()
-                                        : wb::Preferences::open(options.data_dir));
+  auto& prefs = world.add_system(options.memory_store ? wb::Preferences::open_in_memory()
+                                                      : wb::Preferences::open(options.data_dir));
+  remove_caches_beside_progress(prefs, options.cache_root());
   std::optional<wb::RunningPlatform> platform = wb::parse_running_platform(options.platform);
   if (!platform) {
     wb::log_warning("unknown platform \"{}\"; running as android", options.platform);

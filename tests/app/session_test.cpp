@@ -166,6 +166,50 @@ TEST(Session, KeepsTheCachesInTheCacheFolderAndProgressAlone) {
   EXPECT_FALSE(std::filesystem::is_empty(caches.path() / "walkable"));
 }
 
+// An earlier version kept its caches in the data folder. They go at the next start, and
+// the saved progress beside them stays; a cache folder that is the data folder itself keeps
+// them, as they are its caches then.
+TEST(Session, RemovesTheCachesAnEarlierVersionKeptBesideProgress) {
+  if (source_dir().empty()) {
+    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
+  }
+  auto leave_former_caches = [](const std::filesystem::path& data) {
+    for (const char* file : {"content-check/forms/a.form", "walkable/Level4.mesh"}) {
+      std::filesystem::create_directories((data / file).parent_path());
+      std::ofstream(data / file) << "cached";
+    }
+  };
+  {
+    TempDir data;
+    TempDir caches;
+    Options o = test::real_game_options(data.path());
+    o.cache_dir = caches.path();
+    {
+      Session first;
+      std::string reason;
+      ASSERT_TRUE(first.open(o, reason)) << reason;
+      ASSERT_TRUE(first.world().system<wb::Preferences>()->set_int("coins", 700));
+    }
+    leave_former_caches(data.path());
+    Session session;
+    std::string reason;
+    ASSERT_TRUE(session.open(o, reason)) << reason;
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "content-check"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "walkable"));
+    EXPECT_EQ(session.world().system<wb::Preferences>()->get_int("coins"), 700);
+  }
+  {
+    TempDir data;
+    Options o = test::real_game_options(data.path());
+    o.cache_dir = data.path();
+    leave_former_caches(data.path());
+    Session session;
+    std::string reason;
+    ASSERT_TRUE(session.open(o, reason)) << reason;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "walkable/Level4.mesh"));
+  }
+}
+
 // A cache folder that cannot be written costs one line per cache, and nothing else: the
 // game starts, plays and saves its progress.
 TEST(Session, PlaysOnWhenTheCacheFolderCannotBeWritten) {
