@@ -297,6 +297,36 @@ TEST_F(ScreenShapes, ShownButtonsStayClearOfTheBanners) {
   }
 }
 
+// The intro's SKIP stands clear of the bottom banner on every shape, the browser's phone
+// (390 x 844 at twice the pixels) among them: held upright the banner spans most of the
+// width, and SKIP in the bottom corner lay half under it.
+TEST_F(ScreenShapes, TheIntrosSkipStaysClearOfTheBanner) {
+  Options o = test::real_game_options(data_.path());
+  Session session;
+  std::string reason;
+  ASSERT_TRUE(session.open(o, reason)) << reason;  // a first start: the menu opens the intro
+  wb::World& world = session.world();
+  auto skip_button = [&world]() { return world.find_path("/Canvas/Skip"); };
+  for (int i = 0; i < 600 && !(skip_button() && skip_button()->active_in_hierarchy()); ++i) {
+    world.frame(1.0 / 60.0);
+  }
+  ASSERT_NE(skip_button(), nullptr) << "the intro did not open";
+  run_until_banners_show(world);
+  ASSERT_EQ(banners_on(world, kShapes[0]).size(), 1u) << "the standard banner shows";
+  auto* ui = world.system<wb::UiSystem>();
+  std::vector<Shape> shapes(std::begin(kShapes), std::end(kShapes));
+  shapes.push_back({780, 1688});
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    ui->set_screen_size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+    const wb::Rect skip = wb::screen_rect_of(*skip_button());
+    EXPECT_TRUE(inside(skip, shape));
+    for (const ShownBanner& banner : banners_on(world, shape)) {
+      EXPECT_FALSE(overlap(skip, banner.area)) << "SKIP lies under \"" << banner.label << "\"";
+    }
+  }
+}
+
 // The notices the ads put up (loading, reward, no internet, no video) and the menu's own
 // stand at the scene's notice spot, which lies clear of every shown button and banner: the
 // reward notice once lay half under the bottom banner and over EXIT, the loading notice
