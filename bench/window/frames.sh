@@ -20,14 +20,17 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 # A second start: the intro has been seen, so the menu opens on itself.
-echo "pref IntoCut 1" | "$game" --headless --script - --content content --data-dir "$data" >/dev/null
+echo "pref IntoCut 1" |
+  "$game" --headless --script - --content content --data-dir "$data" --cache-dir "$data/cache" >/dev/null
 run() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --content content --data-dir "$data" \
+    --cache-dir "$data/cache" \
     --scene "$1" --frames "$frames" 2>/dev/null | grep '^frame time:'
 }
 for scene in Menu Level1 Level2 Level3 Level4 Level5 Level6 Level7; do
   # A headless start first keeps the level's walkable mesh on disk, out of the figures.
-  "$game" --headless --content content --data-dir "$data" --scene "$scene" --frames 1 >/dev/null
+  "$game" --headless --content content --data-dir "$data" --cache-dir "$data/cache" \
+    --scene "$scene" --frames 1 >/dev/null
   printf '%-7s %-16s %s\n' "$scene" "as drawn" "$(run "$scene")"
   printf '%-7s %-16s %s\n' "$scene" "one-by-one" "$(WB_INSTANCING=0 run "$scene")"
   printf '%-7s %-16s %s\n' "$scene" "4x-msaa" "$(WB_MULTISAMPLE=1 run "$scene")"
