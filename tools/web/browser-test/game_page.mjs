@@ -1,6 +1,6 @@
 // The served game in headless Chromium, driven through its DevTools protocol (playwright-core
 // with the chromium found on PATH, never a browser of its own): shared by the browser test
-// (browser_test.mjs) and the start benchmark (bench/web/start.mjs).
+// (browser_test.mjs) and the page's benchmark (bench/web/budgets.mjs).
 //
 // The game is read and steered as a player and a developer would: fingers through the
 // DevTools protocol's touch events, answers through the page's command hook
