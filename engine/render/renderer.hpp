@@ -83,7 +83,6 @@ class Renderer {
   // The scale the scene is drawn at: fixed at 1 unless set. A following scale is fed the
   // time between draw_scene calls (one per presented frame).
   void set_resolution(ResolutionScale resolution) { resolution_ = resolution; }
-  const ResolutionScale& resolution() const { return resolution_; }
   const RenderStats& stats() const { return stats_; }
   // Batches repeated parts into instanced draws (on when the context has instancing, as
   // OpenGL 3.3 and OpenGL ES 3.0 do). Off: one draw call per part and per shadow.

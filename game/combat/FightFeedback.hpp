@@ -58,9 +58,6 @@ class FightFeedback : public wb::Component {
   void on_start() override;
   void on_frame() override;
 
-  // Game time of the latest warning of a bite (negative: none yet).
-  double last_warning() const { return last_warning_; }
-
  private:
   struct Watched {
     wb::ObjectRef enemy;
@@ -82,8 +79,8 @@ class FightFeedback : public wb::Component {
   void place(wb::Image& picture, const wb::Vec2* at, float alpha);
 
   float last_fill_ = 1.0f;
-  double last_warning_ = -1.0;
-  double bite_ends_ = -1.0;  // a drop within this time is the same bite going on
+  double last_warning_ = -1.0;  // game time of the latest warning of a bite (negative: none)
+  double bite_ends_ = -1.0;     // a drop within this time is the same bite going on
   wb::Vec2 bar_rest_{0.0f};
   std::vector<Watched> watched_;
   std::vector<Shown> shown_;
