@@ -73,7 +73,8 @@ class FightFeedback : public wb::Component {
   void warn_of_bites(double now);
   void mark_threats(double now);
   void show_hits(double now);
-  // Where a world point shows, in screen pixels; nullopt behind the camera.
+  // Where a world point shows, in screen pixels; false behind the camera, or with no camera
+  // or UI.
   bool to_screen(const wb::Vec3& world, wb::Vec2& out) const;
   // Puts a picture's centre at a screen pixel, or hides it.
   void place(wb::Image& picture, const wb::Vec2* at, float alpha);
