@@ -109,9 +109,13 @@ class Renderer {
   // axis each flat face lies on, or blended over three.
   enum class Pattern { none = 0, one_plane = 1, three_planes = 3 };
   static Pattern pattern_for(const GpuMesh& mesh, const Material& material);
+  // A pattern's place in the tables kept by Pattern (none, one_plane, three_planes): its
+  // value is the shader's count of projections, not an index.
+  static std::size_t slot(Pattern pattern) {
+    return pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern);
+  }
   unsigned& object_program(Matrices matrices, Pattern pattern) {
-    return object_programs_[static_cast<std::size_t>(
-        matrices)][pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern)];
+    return object_programs_[static_cast<std::size_t>(matrices)][slot(pattern)];
   }
   struct MeshKey {
     int shape;
