@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/members.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/platform/preferences.hpp"
 
 namespace app {
 
@@ -57,13 +61,16 @@ void add_object(Hasher& h, const wb::Object& object) {
 
 }  // namespace
 
-std::uint64_t world_digest(const wb::World& world, const SavedKeys& saved_keys) {
+std::uint64_t world_digest(const wb::World& world) {
   Hasher h;
   h.add(std::to_string(world.active_scene().build_number));
   for (const wb::Object* root : world.roots()) {
     add_object(h, *root);
   }
-  SavedKeys keys = saved_keys;
+  std::vector<std::pair<std::string, std::string>> keys;
+  if (const auto* prefs = world.system<wb::Preferences>()) {
+    keys = prefs->listing();
+  }
   std::sort(keys.begin(), keys.end());
   for (const auto& [key, value] : keys) {
     h.add(key);

@@ -764,7 +764,7 @@ Renderer::Pattern Renderer::pattern_for(const GpuMesh& mesh, const Material& m) 
 
 void Renderer::use_object_program(const Look& look, Matrices matrices, Pattern pattern) {
   const auto m = static_cast<std::size_t>(matrices);
-  const std::size_t p = pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern);
+  const std::size_t p = slot(pattern);
   const unsigned program = object_program(matrices, pattern);
   if (program == program_in_use_) {
     return;

@@ -29,14 +29,6 @@ using test::TempDir;
 
 constexpr double kDt = 1.0 / 60.0;
 
-std::uint64_t digest_of(wb::World& world) {
-  SavedKeys keys;
-  if (auto* prefs = world.system<wb::Preferences>()) {
-    keys = prefs->listing();
-  }
-  return world_digest(world, keys);
-}
-
 // Plays a tape into a fresh game, as --replay does; the digest at its end.
 std::uint64_t replay(const InputTape& tape) {
   FreshGame game(tape.seed);
@@ -139,7 +131,7 @@ TEST(AutoplayInTheWindow, LeavesTheAdsThatWaitForItAndItsTapeReplaysHeadlessAlik
   ASSERT_TRUE(window) << reason;
   ASSERT_TRUE(window->world().system<wb::AdSurface>()->waits_for_player());
   ASSERT_EQ(run_to_end(window->driver()), 0);
-  const std::uint64_t played = digest_of(window->world());
+  const std::uint64_t played = world_digest(window->world());
 
   std::optional<InputTape> tape = load_tape(o.record, reason);
   ASSERT_TRUE(tape) << reason;
@@ -154,7 +146,7 @@ TEST(AutoplayInTheWindow, LeavesTheAdsThatWaitForItAndItsTapeReplaysHeadlessAlik
   ASSERT_TRUE(replayed) << reason;
   EXPECT_TRUE(replayed->world().system<wb::AdSurface>()->waits_for_player());
   ASSERT_EQ(run_to_end(replayed->driver()), 0);
-  EXPECT_EQ(digest_of(replayed->world()), played);
+  EXPECT_EQ(world_digest(replayed->world()), played);
 }
 
 TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
