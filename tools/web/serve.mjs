@@ -29,10 +29,15 @@ export function serve(folder, { port = 8080, lan = false } = {}) {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
     }
-    let name;
+    let name = null;
     try {
       name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     } catch {
+      // not a path: refused below
+    }
+    // A path that does not decode, or one no file can have (a NUL byte, which the file
+    // system calls throw on), is refused.
+    if (name === null || name.includes('\0')) {
       response.writeHead(400).end();
       return;
     }

@@ -196,3 +196,10 @@ test('IndexedDB holds the progress alone: the caches stay in the page\'s memory,
     await context.close();
   }
 });
+
+test('the server refuses a path no file can have (a NUL byte) and goes on serving', { timeout: 10000 }, async () => {
+  const refused = await fetch(`${served.url}wildbite%00.html`);
+  assert.equal(refused.status, 400);
+  const page = await fetch(served.url);
+  assert.equal(page.status, 200);
+});
