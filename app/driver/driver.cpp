@@ -6,7 +6,6 @@
 #include "app/commands.hpp"
 #include "app/digest.hpp"
 #include "engine/platform/platform_services.hpp"
-#include "engine/platform/preferences.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace app {
@@ -84,11 +83,7 @@ void Driver::finish() {
     code = source->finish(*this, code);
   }
   if (report_digest_) {
-    SavedKeys keys;
-    if (auto* prefs = world_.system<wb::Preferences>()) {
-      keys = prefs->listing();
-    }
-    print_to_stdout(digest_line(world_digest(world_, keys)));
+    print_to_stdout(digest_line(world_digest(world_)));
   }
   if (input_.recording()) {
     tape_.frames = input_.frame();

@@ -1,6 +1,6 @@
 #pragma once
-// The one loop of every face: the headless runner, the window and (next) the browser drive
-// the world through a Driver, one turn at a time.
+// The one loop of every face: the headless runner, the window and the browser drive the
+// world through a Driver, one turn at a time.
 //
 // A turn: every input source gives the inputs of the frame about to run (a script's next
 // commands, the autoplayer's taps, a tape's records, the monkey's presses, a window's
