@@ -35,6 +35,8 @@ class Driver;
 struct RunStats {
   std::int64_t frames = 0;    // world frames run
   double update_seconds = 0;  // real time spent inside them
+  // When the first turn began: the run's start-up (the content, the window, the renderer)
+  // is no part of its frames.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
