@@ -599,13 +599,10 @@ Renderer::Look Renderer::choose_view(const World& world, int width, int height) 
   look.camera = &kDefaultCamera;
   Vec3 eye(0.0f, 6.0f, -10.0f);
   Vec3 forward = safe_normal(Vec3(0.0f) - eye, kForward);
-  for (const Component* c : world.find_all<Camera>()) {
-    if (c && c->live()) {
-      look.camera = static_cast<const Camera*>(c);
-      eye = c->object().transform().position();
-      forward = safe_normal(c->object().transform().forward(), kForward);
-      break;
-    }
+  if (const Camera* live = live_camera(world)) {
+    look.camera = live;
+    eye = live->object().transform().position();
+    forward = safe_normal(live->object().transform().forward(), kForward);
   }
   const Camera& camera = *look.camera;
   Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
