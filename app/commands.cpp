@@ -679,11 +679,7 @@ bool CommandInterpreter::cmd_digest(const CommandLine& c, std::string& reason) {
   if (!expect_args(c, 0, 0, "digest", reason)) {
     return false;
   }
-  SavedKeys keys;
-  if (auto* prefs = world_.system<wb::Preferences>()) {
-    keys = prefs->listing();
-  }
-  print(digest_line(world_digest(world_, keys)));
+  print(digest_line(world_digest(world_)));
   return true;
 }
 

@@ -3,29 +3,32 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/members.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/fnv1a.hpp"
 #include "engine/core/object.hpp"
+#include "engine/platform/preferences.hpp"
 
 namespace app {
 
 namespace {
 
-// FNV-1a over 64 bits: stable across runs, builds and machines.
+// The engine's FNV-1a over every field in turn: stable across runs, builds and machines.
 class Hasher {
  public:
   void add(std::string_view text) {
-    for (unsigned char c : text) {
-      hash_ = (hash_ ^ c) * 0x100000001b3ull;
-    }
+    hash_ = wb::fnv1a(text, hash_);
     // A separator, so that "ab" + "c" differs from "a" + "bc".
-    hash_ = (hash_ ^ 0xffu) * 0x100000001b3ull;
+    hash_ = wb::fnv1a("\xff", hash_);
   }
   std::uint64_t value() const { return hash_; }
 
  private:
-  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+  std::uint64_t hash_ = wb::kFnv1aStart;
 };
 
 std::string vector_text(const wb::Vec3& v) {
@@ -57,13 +60,16 @@ void add_object(Hasher& h, const wb::Object& object) {
 
 }  // namespace
 
-std::uint64_t world_digest(const wb::World& world, const SavedKeys& saved_keys) {
+std::uint64_t world_digest(const wb::World& world) {
   Hasher h;
   h.add(std::to_string(world.active_scene().build_number));
   for (const wb::Object* root : world.roots()) {
     add_object(h, *root);
   }
-  SavedKeys keys = saved_keys;
+  std::vector<std::pair<std::string, std::string>> keys;
+  if (const auto* prefs = world.system<wb::Preferences>()) {
+    keys = prefs->listing();
+  }
   std::sort(keys.begin(), keys.end());
   for (const auto& [key, value] : keys) {
     h.add(key);

@@ -58,7 +58,6 @@ void register_all_types(wb::TypeRegistry& registry) {
 
 void register_all_assets(wb::AssetKinds& kinds, const wb::TypeRegistry& types) {
   // Templates come with wb::AssetKinds; each module adds its asset kinds below.
-  (void)kinds;
   // Materials (content/materials) and model files (content/models).
   wb::register_visual_assets(kinds);
   // Animation clips (content/clips).

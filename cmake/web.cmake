@@ -16,6 +16,7 @@ add_link_options(-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
 
 if(WB_WEB_HOST STREQUAL "browser")
   # The program is a page: its canvas is the display.
+  set(WB_PAGE ON)
   add_compile_definitions(WB_PAGE)
 endif()
 if(WB_WEB_HOST STREQUAL "node")

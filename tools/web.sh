@@ -100,10 +100,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 ensure_deb_src
 
-# emcc's JavaScript passes need Debian's node modules (acorn), which a node from elsewhere
-# does not look in.
-export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-
 bash tools/web/deps.sh "$PWD/build/web-deps/prefix"
 
 preset=web

@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <type_traits>
-
-#include "engine/core/real_text.hpp"
 
 #include "app/commands.hpp"
 #include "app/options.hpp"
 #include "app/script_parser.hpp"
+#include "engine/core/real_text.hpp"
 #include "engine/files/text_lines.hpp"
 
 namespace app {
@@ -22,12 +20,6 @@ static_assert(kMaxTapeFrames == CommandInterpreter::kMaxFrames,
 namespace {
 
 constexpr const char* kMagic = "wildbite-input";
-
-// The shortest text that reads back as the same number, on every platform.
-template <typename Real>
-std::string real(Real value) {
-  return wb::shortest_text(value);
-}
 
 const char* kind_word(InputEvent::Kind kind) {
   switch (kind) {
@@ -66,15 +58,12 @@ void split_line(const std::string& line, std::vector<std::string>& words) {
   }
 }
 
+// A whole number, all of `text` (the tape's reals go through parse_real).
 template <typename T>
 bool number(const std::string& text, T& out) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return wb::read_real(text, out);
-  } else {
-    const char* end = text.data() + text.size();
-    auto [at, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && at == end;
-  }
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && at == end;
 }
 
 bool up_or_down(const std::string& how) {
@@ -87,7 +76,7 @@ std::string write_tape(const InputTape& tape) {
   std::string out;
   out += std::string(kMagic) + " " + std::to_string(kInputTapeVersion) + "\n";
   out += "seed " + std::to_string(tape.seed) + "\n";
-  out += "dt " + real(tape.dt) + "\n";
+  out += "dt " + wb::shortest_text(tape.dt) + "\n";
   out += "screen " + std::to_string(tape.screen_width) + " " + std::to_string(tape.screen_height) +
          "\n";
   out += "platform " + tape.platform + "\n";
@@ -102,12 +91,13 @@ std::string write_tape(const InputTape& tape) {
     switch (e.kind) {
       case InputEvent::Kind::axis:
       case InputEvent::Kind::stick:
-        out += " " + e.name + " " + real(e.x);
+        out += " " + e.name + " " + wb::shortest_text(e.x);
         break;
       case InputEvent::Kind::pointer_down:
       case InputEvent::Kind::pointer_move:
       case InputEvent::Kind::pointer_up:
-        out += " " + real(e.x) + " " + real(e.y) + " " + std::to_string(e.pointer);
+        out += " " + wb::shortest_text(e.x) + " " + wb::shortest_text(e.y) + " " +
+               std::to_string(e.pointer);
         break;
       case InputEvent::Kind::action:
       case InputEvent::Kind::key:

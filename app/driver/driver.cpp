@@ -6,7 +6,6 @@
 #include "app/commands.hpp"
 #include "app/digest.hpp"
 #include "engine/platform/platform_services.hpp"
-#include "engine/platform/preferences.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace app {
@@ -50,6 +49,9 @@ bool Driver::turn() {
   if (ended_) {
     return false;
   }
+  if (stats_.frames == 0) {
+    stats_.started = std::chrono::steady_clock::now();
+  }
   for (InputSource* source : sources_) {
     if (end_asked_) {
       break;
@@ -84,11 +86,7 @@ void Driver::finish() {
     code = source->finish(*this, code);
   }
   if (report_digest_) {
-    SavedKeys keys;
-    if (auto* prefs = world_.system<wb::Preferences>()) {
-      keys = prefs->listing();
-    }
-    print_to_stdout(digest_line(world_digest(world_, keys)));
+    print_to_stdout(digest_line(world_digest(world_)));
   }
   if (input_.recording()) {
     tape_.frames = input_.frame();

@@ -98,9 +98,7 @@ bool Run::start(Face face, std::string& reason) {
     const auto at_end = face == Face::headless || !o.screenshot.empty()
                             ? ScriptSource::AtEnd::end_run
                             : ScriptSource::AtEnd::go_on;
-    auto script = std::make_unique<ScriptSource>(*script_commands_, *script_in_, at_end);
-    script_ = script.get();
-    lead_ = std::move(script);
+    lead_ = std::make_unique<ScriptSource>(*script_commands_, *script_in_, at_end);
   } else if (o.autoplay) {
     lead_ = std::make_unique<AutoplaySource>(
         driver, o.autoplay_levels, o.human ? std::optional<std::uint64_t>(o.seed) : std::nullopt);

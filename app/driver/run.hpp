@@ -66,7 +66,7 @@ class Run {
   // The tape being replayed, if any.
   const InputTape* replay() const { return replay_ ? &*replay_ : nullptr; }
   // A script leads the run.
-  bool scripted() const { return script_ != nullptr; }
+  bool scripted() const { return script_in_ != nullptr; }
   // A window's run that ends by itself and is looked at by a program, not a player
   // (--frames, --screenshot): no vsync, no sound, nothing opened in the browser.
   bool automated() const { return options_.frames.has_value() || !options_.screenshot.empty(); }
@@ -84,7 +84,6 @@ class Run {
   std::unique_ptr<CommandInterpreter> script_commands_;
   std::unique_ptr<InputSource> lead_;
   std::unique_ptr<InputSource> scene_failure_;
-  ScriptSource* script_ = nullptr;
 };
 
 }  // namespace app

@@ -16,15 +16,14 @@
 namespace app {
 
 // The autoplayer plays levels 1 to `last_level` (with a person's handicaps drawn from
-// `human`, when given); the run ends when it is done. At the end it
-// prints its summary, and a run it did not finish or a level it could not clear ends with
-// exit code 1 and the reason on standard error.
+// `human`, when given); the run ends when it is done. At the end it prints its summary, and
+// a run it did not finish or a level it could not clear ends with exit code 1 and the
+// reason on standard error.
 class AutoplaySource final : public InputSource {
  public:
   AutoplaySource(Driver& driver, int last_level, std::optional<std::uint64_t> human);
   bool feed(Driver& driver) override;
   int finish(Driver& driver, int code) override;
-  const Autoplayer& player() const { return player_; }
 
  private:
   Autoplayer player_;

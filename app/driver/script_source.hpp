@@ -42,10 +42,6 @@ class ScriptSource final : public InputSource {
   bool feed(Driver& driver) override;
   int finish(Driver& driver, int code) override;
 
-  bool ended() const { return ended_; }
-  // 0, or 2 after a line that could not run.
-  int code() const { return code_; }
-
  private:
   // Runs lines until one asks for frames or the script ends.
   void run_lines();
@@ -57,7 +53,7 @@ class ScriptSource final : public InputSource {
   std::int64_t frames_;  // frames to run before the next line
   int line_number_ = 0;
   bool ended_ = false;
-  int code_ = 0;
+  int code_ = 0;  // 0, or 2 after a line that could not run
 };
 
 }  // namespace app

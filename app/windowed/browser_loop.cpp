@@ -1,7 +1,8 @@
 // In a browser the page owns the loop: the driver takes one turn per display frame, called
 // back by the browser after run_windowed has given up its stack (hence everything on the
-// heap), until the run ends. The page (page/page.js) hears of the first frame and of each
-// write the preference store acknowledged, which it copies back into IndexedDB.
+// heap), until the run ends. The page hears of the first frame (page/page.js) and of each
+// write the preference store acknowledged, which it copies back into IndexedDB
+// (page/saved_progress.js).
 #include <emscripten/emscripten.h>
 
 #include <functional>

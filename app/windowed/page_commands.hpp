@@ -2,7 +2,7 @@
 // The page's command hook: in a browser, `Module.wbCommand(LINE)` runs one runner command
 // (app/commands.hpp) on the game that is playing, prints what it answers on the page's
 // console and returns the same lines, joined by newlines. The browser test reads the game
-// through it (`get tag:Player Transform.position`, `pref coins 500`); a developer types the
+// through it (`get tag:Player CharacterMover.position`, `pref coins 500`); a developer types the
 // same at the browser's console. As in the in-game console, the game runs on: `frames` and
 // `wait` ask for nothing.
 //

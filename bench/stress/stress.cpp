@@ -53,7 +53,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -691,25 +690,20 @@ class DetourChase {
   float angle_ = 0.0f;
 };
 
-// The thread's own processor time: on a machine shared with builds, the wall clock also
-// counts the time the benchmark waited for a core.
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
+// Timed in the thread's own processor time, the clock the world measures its phases with
+// (wb::frame_phase_clock): on a machine shared with builds, the wall clock also counts the
+// time the benchmark waited for a core.
 template <typename Frame>
 double us_per_frame(int frames, Frame&& frame) {
   // A few frames first, so the first-use costs are out of the figure.
   for (int i = 0; i < 10; ++i) {
     frame();
   }
-  const double start = thread_seconds();
+  const double start = wb::frame_phase_clock();
   for (int i = 0; i < frames; ++i) {
     frame();
   }
-  return 1e6 * (thread_seconds() - start) / frames;
+  return 1e6 * (wb::frame_phase_clock() - start) / frames;
 }
 
 // µs per frame of each scene, timed side by side: after a few frames each, the scenes take
@@ -728,11 +722,11 @@ std::vector<double> us_per_frame_side_by_side(int frames,
   for (int done = 0; done < frames;) {
     const int block = std::min(frames - done, std::max(1, frames / kRounds));
     for (std::size_t s = 0; s < scenes.size(); ++s) {
-      const double start = thread_seconds();
+      const double start = wb::frame_phase_clock();
       for (int i = 0; i < block; ++i) {
         scenes[s]();
       }
-      seconds[s] += thread_seconds() - start;
+      seconds[s] += wb::frame_phase_clock() - start;
     }
     done += block;
   }
@@ -742,17 +736,24 @@ std::vector<double> us_per_frame_side_by_side(int frames,
   return seconds;
 }
 
-std::vector<int> parse_counts(std::string_view text) {
-  std::vector<int> counts;
+std::vector<std::string> split_at_commas(std::string_view text) {
+  std::vector<std::string> items;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = text.find(',', start);
-    const std::string item(text.substr(start, comma - start));
-    counts.push_back(std::atoi(item.c_str()));
+    items.emplace_back(text.substr(start, comma - start));
     if (comma == std::string_view::npos) {
       break;
     }
     start = comma + 1;
+  }
+  return items;
+}
+
+std::vector<int> parse_counts(std::string_view text) {
+  std::vector<int> counts;
+  for (const std::string& item : split_at_commas(text)) {
+    counts.push_back(std::atoi(item.c_str()));
   }
   return counts;
 }
@@ -793,8 +794,6 @@ void print_phases(const char* name, int n, const std::array<double, wb::kFramePh
   std::printf("\n");
 }
 
-// How the cost per enemy grows from each N to the next, over windows of `frames` frames,
-// beside how its limit's grows.
 // The cost per enemy at one N: the engine's and its limit's, and for the cases with rays
 // the same without them (0: not measured).
 struct PerEnemy {
@@ -803,6 +802,8 @@ struct PerEnemy {
   double engine_without_rays = 0.0;
   double limit_without_rays = 0.0;
 };
+// How the cost per enemy grows from each N to the next, over windows of `frames` frames,
+// beside how its limit's grows.
 void print_growth(const char* name, const std::map<int, PerEnemy>& per_enemy, int frames) {
   const auto ratio = [](double to, double from) { return from > 0.0 ? to / from : 0.0; };
   for (auto it = per_enemy.begin(); it != per_enemy.end(); ++it) {
@@ -883,20 +884,6 @@ void run_enemies(const char* name, const std::vector<int>& counts, int frames) {
   print_growth(name, growth, frames);
 }
 
-std::vector<std::string> parse_names(std::string_view text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t comma = text.find(',', start);
-    names.emplace_back(text.substr(start, comma - start));
-    if (comma == std::string_view::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  return names;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -910,7 +897,7 @@ int main(int argc, char** argv) {
     } else if (option == "--counts") {
       counts = parse_counts(argv[i + 1]);
     } else if (option == "--cases") {
-      cases = parse_names(argv[i + 1]);
+      cases = split_at_commas(argv[i + 1]);
     } else {
       std::fprintf(stderr,
                    "stress: unknown option %s (--frames N, --counts A,B,..., --cases "

@@ -14,8 +14,9 @@ double wave_at(Wave wave, double phase) {
   const double x = phase - std::floor(phase);
   switch (wave) {
     case Wave::sine:
-    case Wave::noise:
       return std::sin(2.0 * std::numbers::pi * x);
+    case Wave::noise:
+      return 0.0;  // a noise note is filtered noise (Track::noise), never an oscillator's
     case Wave::triangle:
       return 4.0 * std::abs(x - 0.5) - 1.0;
     case Wave::square: {

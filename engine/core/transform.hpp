@@ -38,12 +38,12 @@ class Transform {
   // Moves along the object's own axes: translate(v) adds rotation() * v to the position.
   void translate_local(const Vec3& v);
 
-  // Bumped whenever this transform or one of its ancestors changes; engine systems
-  // compare it to see whether a body or a mesh must follow (many times a frame, so it is
-  // inlined).
   // Whether this object, or one below it, is mirrored (World::mirror).
   bool mirrored() const { return mirrored_below_ > 0; }
 
+  // Bumped whenever this transform or one of its ancestors changes; engine systems
+  // compare it to see whether a body or a mesh must follow (many times a frame, so it is
+  // inlined).
   std::uint64_t version() const {
     std::uint64_t v = own_version_;
     for (const Transform* p = parent_; p; p = p->parent_) {

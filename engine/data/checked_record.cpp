@@ -3,7 +3,6 @@
 #include <charconv>
 #include <vector>
 
-
 namespace wb {
 namespace {
 
@@ -42,14 +41,6 @@ std::string body_of(const CheckedRecord& record) {
 }
 
 }  // namespace
-
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = seed;
-  for (unsigned char byte : bytes) {
-    h = (h ^ byte) * 1099511628211ull;
-  }
-  return h;
-}
 
 std::uint64_t CheckedRecord::folder_hash() const {
   std::uint64_t h = fnv1a(hex(program));

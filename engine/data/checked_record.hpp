@@ -15,10 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace wb {
+#include "engine/core/fnv1a.hpp"
 
-// 64-bit FNV-1a of `bytes`, continuing from `seed`.
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed = 14695981039346656037ull);
+namespace wb {
 
 struct CheckedRecord {
   std::uint64_t program = 0;                   // hash of the checking program's stamp

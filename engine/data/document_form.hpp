@@ -5,9 +5,9 @@
 //
 // The form keeps what the readers of a document use: each node's kind, the scalars and
 // whether each was written plain, the order of sequence items and mapping entries (aliases
-// written out in full). It does not keep
-// positions: a document rebuilt from its form has no marks, so errors found in one must be
-// looked for again in the parsed text (engine/data/content.cpp does).
+// written out in full). It does not keep positions: a document rebuilt from its form has no
+// marks, so errors found in one must be looked for again in the parsed text
+// (engine/data/content.cpp does).
 //
 // A form names the text it was made from (hash and size) and the program that made it, and
 // carries a checksum of its whole self, header and body; decoding one that disagrees with

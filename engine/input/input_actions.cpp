@@ -112,21 +112,19 @@ bool InputActions::command(std::string_view action, Command what) {
 }
 
 void InputActions::pointer_down(Vec2 point, int pointer) {
-  Queued q{Queued::Kind::pointer_down};
-  q.point = point;
-  q.pointer = pointer;
-  queue_.push_back(q);
+  queue_pointer(Queued::Kind::pointer_down, point, pointer);
 }
 
 void InputActions::pointer_move(Vec2 point, int pointer) {
-  Queued q{Queued::Kind::pointer_move};
-  q.point = point;
-  q.pointer = pointer;
-  queue_.push_back(q);
+  queue_pointer(Queued::Kind::pointer_move, point, pointer);
 }
 
 void InputActions::pointer_up(Vec2 point, int pointer) {
-  Queued q{Queued::Kind::pointer_up};
+  queue_pointer(Queued::Kind::pointer_up, point, pointer);
+}
+
+void InputActions::queue_pointer(Queued::Kind kind, Vec2 point, int pointer) {
+  Queued q{kind};
   q.point = point;
   q.pointer = pointer;
   queue_.push_back(q);

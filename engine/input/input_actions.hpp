@@ -134,6 +134,7 @@ class InputActions : public System {
     Vec2 point{0.0f};
     int pointer = 0;
   };
+  void queue_pointer(Queued::Kind kind, Vec2 point, int pointer);
   void run(const Queued& input);
   void apply_key(Key key, bool down);
   void apply_pad_button(PadButton button, bool down);

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
+#include "engine/core/fnv1a.hpp"
 #include "engine/core/saturate.hpp"
 #include "engine/nav/walkable.hpp"
 
@@ -41,13 +43,12 @@ void MeshInput::add(const std::vector<Vec3>& triangles, int area, bool two_sided
 
 namespace {
 
+// FNV-1a over the build's input, value by value, from a start value of its own (the mesh
+// files kept on disk are named by it).
 struct Fnv {
   std::uint64_t h = 1469598103934665603ull;
   void bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      h = (h ^ p[i]) * 1099511628211ull;
-    }
+    h = fnv1a(std::string_view(static_cast<const char*>(data), n), h);
   }
   template <typename T>
   void value(const T& v) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/fnv1a.hpp"
+
 namespace wb {
 namespace {
 
@@ -21,18 +23,11 @@ struct Header {
 };
 static_assert(sizeof(Header) == 40, "the file's header has no padding");
 
-std::uint64_t fnv1a(const unsigned char* bytes, std::size_t size, std::uint64_t h) {
-  for (std::size_t i = 0; i < size; ++i) {
-    h = (h ^ bytes[i]) * 1099511628211ull;
-  }
-  return h;
-}
-
 std::uint64_t checksum_of(Header header, const unsigned char* data, std::size_t size) {
   header.checksum = 0;
-  const std::uint64_t h = fnv1a(reinterpret_cast<const unsigned char*>(&header), sizeof header,
-                                14695981039346656037ull);
-  return fnv1a(data, size, h);
+  const std::uint64_t h =
+      fnv1a(std::string_view(reinterpret_cast<const char*>(&header), sizeof header));
+  return fnv1a(std::string_view(reinterpret_cast<const char*>(data), size), h);
 }
 
 // --- the structure of a Detour tile ---------------------------------------------------------

@@ -478,49 +478,7 @@ btTransform PhysicsWorld::Impl::pose_of(const Object& o, const Vec3& center,
   return btTransform(to_bt(r), to_bt(p));
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::make_shape(
-    const Collider& c, const Vec3& scale, std::unique_ptr<btTriangleMesh>* mesh) const {
-  Vec3 s = abs_vec(scale);
-  switch (c.shape()) {
-    case Collider::Shape::box: {
-      const auto& box = static_cast<const BoxCollider&>(c);
-      Vec3 half = glm::max(box.size() * s * 0.5f, Vec3(kMinExtent));
-      auto shape = std::make_unique<btBoxShape>(to_bt(half));
-      float smallest = std::min({half.x, half.y, half.z});
-      shape->setMargin(std::min(kDefaultMargin, smallest * 0.5f));
-      return shape;
-    }
-    case Collider::Shape::sphere: {
-      const auto& sphere = static_cast<const SphereCollider&>(c);
-      float radius = std::max(sphere.radius() * std::max({s.x, s.y, s.z}), kMinExtent);
-      return std::make_unique<btSphereShape>(radius);
-    }
-    case Collider::Shape::capsule: {
-      const auto& capsule = static_cast<const CapsuleCollider&>(c);
-      float radius = std::max(capsule.radius() * std::max(s.x, s.z), kMinExtent);
-      float height = capsule.height() * s.y;
-      return std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
-    }
-    case Collider::Shape::mesh: {
-      const auto& m = static_cast<const MeshCollider&>(c);
-      const std::vector<Vec3>& corners = m.triangles();
-      if (corners.size() < 3 || !mesh) {
-        return std::make_unique<btEmptyShape>();
-      }
-      *mesh = std::make_unique<btTriangleMesh>();
-      for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-        (*mesh)->addTriangle(to_bt(corners[i] * scale), to_bt(corners[i + 1] * scale),
-                             to_bt(corners[i + 2] * scale));
-      }
-      return std::make_unique<btBvhTriangleMeshShape>(mesh->get(), true);
-    }
-  }
-  return std::make_unique<btEmptyShape>();
-}
-
-std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_shape(
-    const Collider& c, const Vec3& scale, std::unique_ptr<btTriangleMesh>* mesh) {
-  // The sizes make_shape hands to Bullet, by the same arithmetic.
+PhysicsWorld::Impl::ShapeKey PhysicsWorld::Impl::shape_key(const Collider& c, const Vec3& scale) {
   const Vec3 s = abs_vec(scale);
   ShapeKey key{static_cast<int>(c.shape()), 0.0f, 0.0f, 0.0f};
   switch (c.shape()) {
@@ -541,8 +499,48 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_shape(
       break;
     }
     case Collider::Shape::mesh:
-      return make_shape(c, scale, mesh);
+      break;
   }
+  return key;
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::make_shape(
+    const Collider& c, const Vec3& scale, std::unique_ptr<btTriangleMesh>* mesh) const {
+  const ShapeKey key = shape_key(c, scale);
+  switch (c.shape()) {
+    case Collider::Shape::box: {
+      auto shape = std::make_unique<btBoxShape>(btVector3(key.a, key.b, key.c));
+      const float smallest = std::min({key.a, key.b, key.c});
+      shape->setMargin(std::min(kDefaultMargin, smallest * 0.5f));
+      return shape;
+    }
+    case Collider::Shape::sphere:
+      return std::make_unique<btSphereShape>(key.a);
+    case Collider::Shape::capsule:
+      return std::make_unique<btCapsuleShape>(key.a, std::max(0.0f, key.b - 2.0f * key.a));
+    case Collider::Shape::mesh: {
+      const auto& m = static_cast<const MeshCollider&>(c);
+      const std::vector<Vec3>& corners = m.triangles();
+      if (corners.size() < 3 || !mesh) {
+        return std::make_unique<btEmptyShape>();
+      }
+      *mesh = std::make_unique<btTriangleMesh>();
+      for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        (*mesh)->addTriangle(to_bt(corners[i] * scale), to_bt(corners[i + 1] * scale),
+                             to_bt(corners[i + 2] * scale));
+      }
+      return std::make_unique<btBvhTriangleMeshShape>(mesh->get(), true);
+    }
+  }
+  return std::make_unique<btEmptyShape>();
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shared_shape(
+    const Collider& c, const Vec3& scale, std::unique_ptr<btTriangleMesh>* mesh) {
+  if (c.shape() == Collider::Shape::mesh) {
+    return make_shape(c, scale, mesh);
+  }
+  const ShapeKey key = shape_key(c, scale);
   std::weak_ptr<btCollisionShape>& slot = shared_shapes[key];
   if (std::shared_ptr<btCollisionShape> shape = slot.lock()) {
     return shape;

@@ -83,7 +83,6 @@ class Renderer {
   // The scale the scene is drawn at: fixed at 1 unless set. A following scale is fed the
   // time between draw_scene calls (one per presented frame).
   void set_resolution(ResolutionScale resolution) { resolution_ = resolution; }
-  const ResolutionScale& resolution() const { return resolution_; }
   const RenderStats& stats() const { return stats_; }
   // Batches repeated parts into instanced draws (on when the context has instancing, as
   // OpenGL 3.3 and OpenGL ES 3.0 do). Off: one draw call per part and per shadow.
@@ -110,9 +109,13 @@ class Renderer {
   // axis each flat face lies on, or blended over three.
   enum class Pattern { none = 0, one_plane = 1, three_planes = 3 };
   static Pattern pattern_for(const GpuMesh& mesh, const Material& material);
+  // A pattern's place in the tables kept by Pattern (none, one_plane, three_planes): its
+  // value is the shader's count of projections, not an index.
+  static std::size_t slot(Pattern pattern) {
+    return pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern);
+  }
   unsigned& object_program(Matrices matrices, Pattern pattern) {
-    return object_programs_[static_cast<std::size_t>(
-        matrices)][pattern == Pattern::three_planes ? 2 : static_cast<std::size_t>(pattern)];
+    return object_programs_[static_cast<std::size_t>(matrices)][slot(pattern)];
   }
   struct MeshKey {
     int shape;

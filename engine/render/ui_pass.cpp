@@ -552,7 +552,7 @@ Placement place_canvas(const Object* canvas, int width, int height, const View* 
   p.canvas = canvas;
   p.centre = Vec2(static_cast<float>(width), static_cast<float>(height)) * 0.5f;
   p.at = p.centre;
-  if (!canvas || !canvas->parent()) {
+  if (!canvas || !drawn_in_world(*canvas)) {
     return p;
   }
   if (!view) {
@@ -607,7 +607,7 @@ void draw_ui(const World& world, Painter& painter, int width, int height, const 
     const Object* canvas = root_canvas_of(*object);
     if (canvas != placement.canvas) {
       placement = place_canvas(canvas, width, height, view);
-      if (!free_controls_drawn && !(canvas && canvas->parent())) {
+      if (!free_controls_drawn && !(canvas && drawn_in_world(*canvas))) {
         draw_free_controls();
       }
     }

@@ -1,7 +1,6 @@
 #include "engine/sdk/ad_settings.hpp"
 
 #include <fmt/format.h>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -35,10 +34,6 @@ std::string describe(const SimulatedNetworkSettings& s) {
   add(s.fail_show, "show");
   return fmt::format("fill {:g} latency {:g} fail {} viewer {}", s.fill, s.latency,
                      fails.empty() ? "none" : fails, to_string(s.viewer));
-}
-
-bool parse_real(const std::string& text, double& out) {
-  return read_real(text, out);
 }
 
 }  // namespace
@@ -112,14 +107,14 @@ bool run_ad_command(World& world, const std::vector<std::string>& words,
   if (what == "fill") {
     double rate = 0.0;
     // Written so that not-a-number, which the parse accepts, is refused too.
-    if (!parse_real(value, rate) || !(rate >= 0.0 && rate <= 1.0)) {
+    if (!read_real(value, rate) || !(rate >= 0.0 && rate <= 1.0)) {
       reason = "expected a fill rate from 0 to 1, found '" + value + "'";
       return false;
     }
     apply = [rate](SimulatedNetworkSettings& s) { s.fill = rate; };
   } else if (what == "latency") {
     double seconds = 0.0;
-    if (!parse_real(value, seconds) || !(seconds >= 0.0 && seconds <= 3600.0)) {
+    if (!read_real(value, seconds) || !(seconds >= 0.0 && seconds <= 3600.0)) {
       reason = "expected a latency in seconds from 0 to 3600, found '" + value + "'";
       return false;
     }

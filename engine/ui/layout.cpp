@@ -74,6 +74,10 @@ const Object* root_canvas_of(const Object& object) {
   return root;
 }
 
+bool drawn_in_world(const Object& root_canvas) {
+  return root_canvas.parent() != nullptr;
+}
+
 Rect corner_square(Vec2 screen, bool left, bool top, float fraction, float margin) {
   float shorter = std::min(screen.x, screen.y);
   float side = shorter * fraction;

@@ -77,6 +77,10 @@ Canvas* canvas_of(const Object& object);
 // The object of the canvas whose tree an object is drawn in (the outermost Canvas on it or
 // above it; a canvas inside another's tree is drawn with it), or nullptr.
 const Object* root_canvas_of(const Object& object);
+// True for a root canvas (as root_canvas_of finds) that sits below a scene object: its tree
+// is drawn in the world, the way health bars float over creatures, not where its layout
+// puts it on the screen.
+bool drawn_in_world(const Object& root_canvas);
 
 // A square in a corner of a screen of `screen` pixels: its side is `fraction` of the
 // screen's shorter side, `margin` (a fraction too) away from both edges. For the controls

@@ -26,11 +26,8 @@ class Notice : public Component {
   void on_enable() override;
   void on_frame() override;
 
-  // Real seconds it has been shown.
-  float shown_for() const { return shown_for_; }
-
  private:
-  float shown_for_ = 0.0f;
+  float shown_for_ = 0.0f;  // real seconds since it last showed
 };
 
 // "NoticeSpot": where the scene's notices stand: the UiRect of its object, which sits on a

@@ -4,7 +4,6 @@
 // its own texts with the same rule.
 
 #include <string_view>
-#include <vector>
 
 namespace wb {
 
@@ -53,13 +52,6 @@ void for_each_line(std::string_view text, float size, float room, const TextMeas
     }
     rest = rest.substr(nl + 1);
   }
-}
-
-// The same lines, appended to `out`.
-inline void wrap_text(std::string_view text, float size, float room, const TextMeasure* measure,
-                      std::vector<std::string_view>& out) {
-  for_each_line(text, size, room, measure,
-                [&out](std::string_view piece) { out.push_back(piece); });
 }
 
 }  // namespace wb

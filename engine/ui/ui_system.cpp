@@ -31,11 +31,6 @@ bool takes_pointer(const Object& o) {
   return image && image->live() && image->catch_pointer;
 }
 
-// A root canvas below a scene object is drawn in the world.
-bool placed_in_world(const Object& root) {
-  return root.parent() != nullptr;
-}
-
 bool receives_pointer(const Object& o) {
   const Button* b = o.get<Button>();
   const PointerEvents* p = o.get<PointerEvents>();
@@ -55,8 +50,8 @@ const std::vector<Object*>& UiSystem::draw_list() const {
   }
   // Stable, and in place: a few canvases, sorted without the buffer std::stable_sort takes.
   auto before = [](const Component* a, const Component* b) {
-    const bool a_world = placed_in_world(a->object());
-    const bool b_world = placed_in_world(b->object());
+    const bool a_world = drawn_in_world(a->object());
+    const bool b_world = drawn_in_world(b->object());
     if (a_world != b_world) {
       return a_world;
     }
@@ -80,7 +75,7 @@ Object* UiSystem::top_element(const Vec2& point) const {
     if (takes_pointer(**it) && screen_rect_of(**it).contains(point)) {
       // The world's canvases are drawn first: from here down nothing is where it is laid out.
       const Object* root = root_canvas_of(**it);
-      return root && placed_in_world(*root) ? nullptr : *it;
+      return root && drawn_in_world(*root) ? nullptr : *it;
     }
   }
   return nullptr;

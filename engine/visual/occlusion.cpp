@@ -15,21 +15,16 @@ bool blocks_view(const Bounds& bounds, const Vec3& eye, const Vec3& focus) {
 }
 
 std::optional<SightLine> follow_sight_line(const World& world) {
-  for (const Component* c : world.find_all<Camera>()) {
-    if (!c || !c->live()) {
-      continue;
-    }
-    // The renderer draws from the first live camera; only its line of sight counts.
-    auto* follow = c->object().get<FollowCamera>();
-    Object* target = follow && follow->live() ? follow->target.get() : nullptr;
-    if (!target) {
-      return std::nullopt;
-    }
-    const Vec3 eye = c->object().transform().position();
-    const Vec3 focus = target->transform().position() + Vec3(0.0f, follow->look_height, 0.0f);
-    return SightLine{eye, focus, target, Segment::between(eye, focus)};
+  // The renderer draws from the first live camera; only its line of sight counts.
+  const Camera* camera = live_camera(world);
+  const auto* follow = camera ? camera->object().get<FollowCamera>() : nullptr;
+  const Object* target = follow && follow->live() ? follow->target.get() : nullptr;
+  if (!target) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const Vec3 eye = camera->object().transform().position();
+  const Vec3 focus = target->transform().position() + Vec3(0.0f, follow->look_height, 0.0f);
+  return SightLine{eye, focus, target, Segment::between(eye, focus)};
 }
 
 bool is_part_of(const Object& object, const Object& target) {

@@ -2,12 +2,12 @@
 // Keeping the player in sight: which props stand between the eye and the followed target.
 //
 // A prop blocks the view when its world bounds (Model::world_bounds, kept while it stands
-// still) cross the line from the eye to the point a FollowCamera looks at. Bounds that hold that
-// point (the ground under the player, a cage the player stands in) never block, and neither do the
-// target's own parts, creatures (models with animated children: they stay solid so a fight reads)
-// or props smaller than `kSmallProp` (a coin or a flower hides nothing). The ViewFade system fades
-// blocking props (view_fade.hpp), so a pine between the camera and the snake no longer fills the
-// screen.
+// still) cross the line from the eye to the point a FollowCamera looks at. Bounds that hold
+// that point (the ground under the player, a cage the player stands in) never block, and
+// neither do the target's own parts, creatures (models with animated children: they stay
+// solid so a fight reads) or props smaller than `kSmallProp` (a coin or a flower hides
+// nothing). The ViewFade system fades blocking props (view_fade.hpp), so a pine between the
+// camera and the snake no longer fills the screen.
 
 #include <optional>
 #include <vector>

@@ -58,9 +58,6 @@ class FightFeedback : public wb::Component {
   void on_start() override;
   void on_frame() override;
 
-  // Game time of the latest warning of a bite (negative: none yet).
-  double last_warning() const { return last_warning_; }
-
  private:
   struct Watched {
     wb::ObjectRef enemy;
@@ -76,14 +73,15 @@ class FightFeedback : public wb::Component {
   void warn_of_bites(double now);
   void mark_threats(double now);
   void show_hits(double now);
-  // Where a world point shows, in screen pixels; nullopt behind the camera.
+  // Where a world point shows, in screen pixels; false behind the camera, or with no camera
+  // or UI.
   bool to_screen(const wb::Vec3& world, wb::Vec2& out) const;
   // Puts a picture's centre at a screen pixel, or hides it.
   void place(wb::Image& picture, const wb::Vec2* at, float alpha);
 
   float last_fill_ = 1.0f;
-  double last_warning_ = -1.0;
-  double bite_ends_ = -1.0;  // a drop within this time is the same bite going on
+  double last_warning_ = -1.0;  // game time of the latest warning of a bite (negative: none)
+  double bite_ends_ = -1.0;     // a drop within this time is the same bite going on
   wb::Vec2 bar_rest_{0.0f};
   std::vector<Watched> watched_;
   std::vector<Shown> shown_;

@@ -8,7 +8,6 @@
 #include "engine/ui/elements.hpp"
 #include "game/combat/gameplay_ATTACK.hpp"
 #include "game/play/gameplay.hpp"
-#include "game/state/keys.hpp"
 #include "game/state/progress.hpp"
 
 namespace game {
@@ -82,8 +81,7 @@ bool player_defeated(const wb::World& world) {
 
 void raise_clear(wb::Component& script, double empty_after, double clear_after) {
   wb::World& world = script.world();
-  change_balance(world, keys::coins, kClearReward);
-  record_cleared_level(world);
+  clear_event(world);
   script.call_later("emptyscreen", empty_after);
   script.call_later("clearscreen", clear_after);
 }

@@ -63,9 +63,9 @@ const gameplay* level_controller(const wb::World& world);
 // The player health bar is exactly 0.
 bool player_defeated(const wb::World& world);
 
-// Clear event of a script: +50 "coins", the level stored as cleared (record_cleared_level),
-// then `emptyscreen` after `empty_after` and `clearscreen` after `clear_after` seconds of
-// scaled time, both called by name on `script`.
+// Clear event of a script: the level's clear event (clear_event: +50 "coins", the level
+// stored as cleared), then `emptyscreen` after `empty_after` and `clearscreen` after
+// `clear_after` seconds of scaled time, both called by name on `script`.
 void raise_clear(wb::Component& script, double empty_after, double clear_after);
 
 // What `emptyscreen` does: the empty panel (6), unless the clear panel has already opened

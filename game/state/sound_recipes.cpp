@@ -1,5 +1,6 @@
 #include "game/state/sound_recipes.hpp"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -44,23 +45,27 @@ Note pitched(double start, double length, double note, double volume, Wave wave,
               vibrato);
 }
 
+// A run of notes one after another from the start, each `step` long.
+void phrase(std::vector<Note>& notes, std::initializer_list<int> melody, double step, Wave wave,
+            double attack, double decay) {
+  int i = 0;
+  for (int note : melody) {
+    notes.push_back(pitched(i * step, step, note, 0.3, wave, attack, decay));
+    ++i;
+  }
+}
+
 SoundRecipe purchase() {
   std::vector<Note> notes;
-  const int melody[] = {72, 76, 79, 84};
-  for (int i = 0; i < 4; ++i) {
-    notes.push_back(
-        pitched(i * 0.09, i == 3 ? 0.33 : 0.09, melody[i], 0.3, Wave::triangle, 0.003, 0.25));
-  }
+  phrase(notes, {72, 76, 79, 84}, 0.09, Wave::triangle, 0.003, 0.25);
+  notes.back().length = 0.33;  // the top note rings on
   notes.push_back(pitched(0.27, 0.33, 88, 0.12, Wave::sine, 0.003, 0.15));
   return recipe(0.6, 0.62, std::move(notes));
 }
 
 SoundRecipe clear() {
   std::vector<Note> notes;
-  const int melody[] = {72, 76, 79};
-  for (int i = 0; i < 3; ++i) {
-    notes.push_back(pitched(i * 0.14, 0.14, melody[i], 0.3, Wave::square, 0.004, 0.4));
-  }
+  phrase(notes, {72, 76, 79}, 0.14, Wave::square, 0.004, 0.4);
   for (int n : {72, 76, 79, 84}) {
     notes.push_back(pitched(0.42, 0.85, n, 0.18, Wave::triangle, 0.01, 0.6, 0.004));
   }
@@ -71,10 +76,7 @@ SoundRecipe clear() {
 
 SoundRecipe fail() {
   std::vector<Note> notes;
-  const int melody[] = {67, 66, 65};
-  for (int i = 0; i < 3; ++i) {
-    notes.push_back(pitched(i * 0.22, 0.22, melody[i], 0.3, Wave::triangle, 0.01, 0.5));
-  }
+  phrase(notes, {67, 66, 65}, 0.22, Wave::triangle, 0.01, 0.5);
   notes.push_back(
       tone(0.66, 0.52, midi_pitch(64), midi_pitch(60), 0.3, Wave::triangle, 0.01, 0.5, 0.012));
   notes.push_back(tone(0.66, 0.52, midi_pitch(52), midi_pitch(48), 0.22, Wave::square, 0.01, 0.5));
@@ -124,7 +126,8 @@ SoundRecipe level_music() {
     }
     for (int e = 0; e < 8; ++e) {
       const int n = roots[b] + 12 + (e % 4 == 3 ? 12 : 0);
-      notes.push_back(pitched(at + e * beat * 0.5, beat * 0.45, n, 0.24, Wave::square, 0.003, 0.15));
+      notes.push_back(
+          pitched(at + e * beat * 0.5, beat * 0.45, n, 0.24, Wave::square, 0.003, 0.15));
     }
     notes.push_back(pitched(at + beat * 2.5, beat * 0.5, lead[b], 0.1, Wave::square, 0.004, 0.2));
     notes.push_back(

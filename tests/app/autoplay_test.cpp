@@ -29,14 +29,6 @@ using test::TempDir;
 
 constexpr double kDt = 1.0 / 60.0;
 
-std::uint64_t digest_of(wb::World& world) {
-  SavedKeys keys;
-  if (auto* prefs = world.system<wb::Preferences>()) {
-    keys = prefs->listing();
-  }
-  return world_digest(world, keys);
-}
-
 // Plays a tape into a fresh game, as --replay does; the digest at its end.
 std::uint64_t replay(const InputTape& tape) {
   FreshGame game(tape.seed);
@@ -139,7 +131,7 @@ TEST(AutoplayInTheWindow, LeavesTheAdsThatWaitForItAndItsTapeReplaysHeadlessAlik
   ASSERT_TRUE(window) << reason;
   ASSERT_TRUE(window->world().system<wb::AdSurface>()->waits_for_player());
   ASSERT_EQ(run_to_end(window->driver()), 0);
-  const std::uint64_t played = digest_of(window->world());
+  const std::uint64_t played = world_digest(window->world());
 
   std::optional<InputTape> tape = load_tape(o.record, reason);
   ASSERT_TRUE(tape) << reason;
@@ -154,7 +146,7 @@ TEST(AutoplayInTheWindow, LeavesTheAdsThatWaitForItAndItsTapeReplaysHeadlessAlik
   ASSERT_TRUE(replayed) << reason;
   EXPECT_TRUE(replayed->world().system<wb::AdSurface>()->waits_for_player());
   ASSERT_EQ(run_to_end(replayed->driver()), 0);
-  EXPECT_EQ(digest_of(replayed->world()), played);
+  EXPECT_EQ(world_digest(replayed->world()), played);
 }
 
 TEST(InputTape, TextThatIsNotATapeOfThisVersionIsRefusedWithItsLine) {
@@ -231,6 +223,27 @@ TEST(InputTape, IsReadWithinBoundsWhateverItHolds) {
   TempDir dir;
   EXPECT_FALSE(load_tape(dir.path(), error));
   EXPECT_EQ(error, "cannot read the input tape " + dir.path().string() + ": it is a folder");
+}
+
+// The window reports each of a gamepad's six axes every frame. Written down each time, a
+// recorded window run with a gamepad plugged in passed the tape's bound of events within
+// the hour, and its replay was refused; only the changes are written.
+TEST(InputTape, AGamepadAtRestAddsNothingAfterItsFirstReport) {
+  wb::World world;
+  InputTape tape;
+  InputPort port(world);
+  port.record_into(&tape);
+  for (int frame = 0; frame < 600; ++frame) {
+    for (std::size_t a = 0; a < static_cast<std::size_t>(wb::PadAxis::count); ++a) {
+      const auto axis = static_cast<wb::PadAxis>(a);
+      port.pad_axis(axis, axis == wb::PadAxis::left_x && frame >= 300 ? 0.5f : 0.0f);
+    }
+    port.frame_done();
+  }
+  ASSERT_EQ(tape.events.size(), 7u) << "each axis once, then the one change";
+  EXPECT_EQ(tape.events.back().frame, 300);
+  EXPECT_EQ(tape.events.back().name, "left_x");
+  EXPECT_FLOAT_EQ(tape.events.back().x, 0.5f);
 }
 
 TEST(InputTape, EveryKindOfEventComesBackAsWritten) {

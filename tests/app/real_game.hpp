@@ -65,13 +65,7 @@ class FreshGame {
     }
   }
   // The state digest of the runner's `digest`, over the world and the saved keys.
-  std::uint64_t digest() {
-    SavedKeys keys;
-    if (auto* prefs = world().system<wb::Preferences>()) {
-      keys = prefs->listing();
-    }
-    return world_digest(world(), keys);
-  }
+  std::uint64_t digest() { return world_digest(world()); }
 
  private:
   TempDir data_;

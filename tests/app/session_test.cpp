@@ -28,9 +28,7 @@ Options options_for(const std::filesystem::path& content, const TempDir& data) {
 }
 
 TEST(Session, StartsWithTheChosenSceneInTheFirstFrame) {
-  if (source_dir().empty()) {
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-  }
+  SKIP_WITHOUT_SOURCE();
   TempDir data;
   Options o = options_for(source_dir() / "content", data);
   o.scene = "Sample";
@@ -143,9 +141,7 @@ constexpr bool kRecordKept = true;
 // cache folder the record of the content check, its forms and the walkable meshes. So the
 // caches can never take the room that progress needs.
 TEST(Session, KeepsTheCachesInTheCacheFolderAndProgressAlone) {
-  if (source_dir().empty()) {
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-  }
+  SKIP_WITHOUT_SOURCE();
   TempDir data;
   TempDir caches;
   Options o = test::real_game_options(data.path());
@@ -170,9 +166,7 @@ TEST(Session, KeepsTheCachesInTheCacheFolderAndProgressAlone) {
 // the saved progress beside them stays; a cache folder that is the data folder itself keeps
 // them, as they are its caches then.
 TEST(Session, RemovesTheCachesAnEarlierVersionKeptBesideProgress) {
-  if (source_dir().empty()) {
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-  }
+  SKIP_WITHOUT_SOURCE();
   auto leave_former_caches = [](const std::filesystem::path& data) {
     for (const char* file : {"content-check/forms/a.form", "walkable/Level4.mesh"}) {
       std::filesystem::create_directories((data / file).parent_path());
@@ -213,9 +207,7 @@ TEST(Session, RemovesTheCachesAnEarlierVersionKeptBesideProgress) {
 // A cache folder that cannot be written costs one line per cache, and nothing else: the
 // game starts, plays and saves its progress.
 TEST(Session, PlaysOnWhenTheCacheFolderCannotBeWritten) {
-  if (source_dir().empty()) {
-    GTEST_SKIP() << "WB_SOURCE_DIR is not set";
-  }
+  SKIP_WITHOUT_SOURCE();
   TempDir data;
   Options o = test::real_game_options(data.path());
   o.cache_dir = data.path() / "caches";

@@ -20,7 +20,7 @@ const types = {
   '.json': 'application/json',
 };
 
-// Serves `root` on `port` (0: any free one), on every address with `lan`; resolves to the
+// Serves `folder` on `port` (0: any free one), on every address with `lan`; resolves to the
 // listening server once it listens.
 export function serve(folder, { port = 8080, lan = false } = {}) {
   const root = path.resolve(folder);

@@ -180,6 +180,15 @@ struct PhysicsWorld::Impl : World::MoveListener {
   // A registered Body on `o` or above it, or a registered CharacterMover on `o`.
   bool carries_body_or_mover(const Object& o) const;
   btTransform pose_of(const Object& o, const Vec3& center, const Vec3& scale) const;
+  // The sizes a box, sphere or capsule collider hands to Bullet at `scale`: a box's half
+  // extents (a, b, c), a sphere's radius (a), a capsule's radius (a) and full height (b).
+  // Colliders of equal keys have equal shapes; a mesh collider's key says only its shape.
+  struct ShapeKey {
+    int shape;
+    float a, b, c;
+    auto operator<=>(const ShapeKey&) const = default;
+  };
+  static ShapeKey shape_key(const Collider& c, const Vec3& scale);
   std::unique_ptr<btCollisionShape> make_shape(const Collider& c, const Vec3& scale,
                                                std::unique_ptr<btTriangleMesh>* mesh) const;
   // The shape of a lone box, sphere or capsule collider, shared with every other of the same
@@ -187,11 +196,6 @@ struct PhysicsWorld::Impl : World::MoveListener {
   // when its boxes are refitted, not one each. Mesh colliders get a shape of their own.
   std::shared_ptr<btCollisionShape> shared_shape(const Collider& c, const Vec3& scale,
                                                  std::unique_ptr<btTriangleMesh>* mesh);
-  struct ShapeKey {
-    int shape;
-    float a, b, c;  // the sizes handed to Bullet
-    auto operator<=>(const ShapeKey&) const = default;
-  };
   std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shared_shapes;
   std::size_t shared_shapes_purge_at = 64;  // forgets the shapes no collider uses past this
 };

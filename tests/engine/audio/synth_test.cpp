@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/engine/audio/spectrum.hpp"
+#include "tests/engine/audio/frequency_energy.hpp"
 
 namespace wb {
 namespace {
@@ -55,10 +55,10 @@ TEST(Synth, PlaysARecipeToItsLengthAndPeakTheSameEveryTime) {
 
 TEST(Synth, TheBandLimitsTakeAwayWhatLiesBeyondThem) {
   SoundRecipe recipe = hum_and_whistle();
-  const test::Spectrum open(synthesise("open", recipe).samples, kSynthRate);
+  const test::FrequencyEnergy open(synthesise("open", recipe).samples, kSynthRate);
   recipe.low_cut = 300.0;
   recipe.high_cut = 4000.0;
-  const test::Spectrum limited(synthesise("limited", recipe).samples, kSynthRate);
+  const test::FrequencyEnergy limited(synthesise("limited", recipe).samples, kSynthRate);
   EXPECT_GT(open.share(0, 300), 0.5) << "the hum is most of the open sound";
   EXPECT_GT(open.share(4000, 22050), 0.1);
   EXPECT_LT(limited.share(0, 300), 0.05);

@@ -20,6 +20,13 @@ class EvenFont final : public TextMeasure {
   }
 };
 
+// The lines for_each_line gives, appended to `out`.
+void wrap_text(std::string_view text, float size, float room, const TextMeasure* measure,
+               std::vector<std::string_view>& out) {
+  for_each_line(text, size, room, measure,
+                [&out](std::string_view piece) { out.push_back(piece); });
+}
+
 TEST(WrapText, SplitsAtLineBreaksAndWrapsAtSpacesWithinTheRoom) {
   const EvenFont font;
   struct Case {

@@ -1,6 +1,6 @@
 // The game's sounds are voiced for a phone's small speaker, which plays little under about
 // 300 Hz: most of each sound's energy lies between 300 Hz and 4 kHz (the music's once lay
-// 74% under 150 Hz), each as loud as it was before. Measured on the spectrum: shares of the
+// 74% under 150 Hz), each as loud as it was before. Measured by frequency: shares of the
 // energy, not timings. The figures print.
 
 #include "game/state/sound_recipes.hpp"
@@ -14,7 +14,7 @@
 
 #include "engine/audio/synth.hpp"
 #include "game/state/sounds.hpp"
-#include "tests/engine/audio/spectrum.hpp"
+#include "tests/engine/audio/frequency_energy.hpp"
 
 namespace game {
 namespace {
@@ -38,12 +38,12 @@ TEST(SoundVoicing, MostOfEverySoundLiesWhereASmallSpeakerPlays) {
   for (std::string_view name : book.names()) {
     SCOPED_TRACE(std::string(name));
     const wb::Sound s = wb::synthesise(name, *book.find(name));
-    const wb::test::Spectrum spectrum(s.samples, wb::kSynthRate);
-    const double band = spectrum.share(300, 4000);
+    const wb::test::FrequencyEnergy energy(s.samples, wb::kSynthRate);
+    const double band = energy.share(300, 4000);
     std::printf("%-12s %3.0f%% of the energy between 300 Hz and 4 kHz, %2.0f%% under 300 Hz\n",
-                std::string(name).c_str(), band * 100.0, spectrum.share(0, 300) * 100.0);
+                std::string(name).c_str(), band * 100.0, energy.share(0, 300) * 100.0);
     EXPECT_GE(band, 0.85);
-    EXPECT_LT(spectrum.share(0, 150), 0.05);
+    EXPECT_LT(energy.share(0, 150), 0.05);
     EXPECT_LE(peak(s), 0.9f) << "room left: it never clips";
     if (s.loop) {
       EXPECT_GT(s.samples.size(), static_cast<std::size_t>(5 * wb::kSynthRate));

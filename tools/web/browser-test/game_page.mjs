@@ -1,6 +1,6 @@
 // The served game in headless Chromium, driven through its DevTools protocol (playwright-core
 // with the chromium found on PATH, never a browser of its own): shared by the browser test
-// (browser_test.mjs) and the start benchmark (bench/web/start.mjs).
+// (browser_test.mjs) and the page's benchmark (bench/web/budgets.mjs).
 //
 // The game is read and steered as a player and a developer would: fingers through the
 // DevTools protocol's touch events, answers through the page's command hook
@@ -84,13 +84,10 @@ export class GamePage {
     this.page = page;
     this.cdp = cdp;
     this.touch = device.hasTouch;  // fingers, else the mouse
-    this.console = [];  // {type, text}, every line the page's console got
-    this.errors = [];   // what went wrong in the page: console errors, uncaught exceptions
+    this.errors = [];  // what went wrong in the page: console errors, uncaught exceptions
     page.on('console', (message) => {
-      const line = { type: message.type(), text: message.text() };
-      this.console.push(line);
-      if (line.type === 'error') {
-        this.errors.push(line.text);
+      if (message.type() === 'error') {
+        this.errors.push(message.text());
       }
     });
     page.on('pageerror', (error) => this.errors.push(`uncaught: ${error.message}`));

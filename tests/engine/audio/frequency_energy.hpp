@@ -1,5 +1,5 @@
 #pragma once
-// How a sound's energy spreads over frequency, measured the way a spectrum analyser does:
+// How a sound's energy spreads over frequency, measured the way an audio analyser does:
 // Hann-windowed frames of 4096 samples, half overlapping, through a fast Fourier
 // transform, their powers summed per frequency bin. For the voicing tests of the sounds.
 
@@ -11,11 +11,12 @@
 
 namespace wb::test {
 
-class Spectrum {
+class FrequencyEnergy {
  public:
   static constexpr std::size_t kFrame = 4096;
 
-  Spectrum(const std::vector<float>& samples, int rate) : rate_(rate), power_(kFrame / 2, 0.0) {
+  FrequencyEnergy(const std::vector<float>& samples, int rate)
+      : rate_(rate), power_(kFrame / 2, 0.0) {
     std::vector<float> padded = samples;
     if (padded.size() < kFrame) {
       padded.resize(kFrame, 0.0f);  // a short effect: one frame, the rest silence
