@@ -9,6 +9,7 @@
 
 #include "app/members.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/fnv1a.hpp"
 #include "engine/core/object.hpp"
 #include "engine/platform/preferences.hpp"
 
@@ -16,20 +17,18 @@ namespace app {
 
 namespace {
 
-// FNV-1a over 64 bits: stable across runs, builds and machines.
+// The engine's FNV-1a over every field in turn: stable across runs, builds and machines.
 class Hasher {
  public:
   void add(std::string_view text) {
-    for (unsigned char c : text) {
-      hash_ = (hash_ ^ c) * 0x100000001b3ull;
-    }
+    hash_ = wb::fnv1a(text, hash_);
     // A separator, so that "ab" + "c" differs from "a" + "bc".
-    hash_ = (hash_ ^ 0xffu) * 0x100000001b3ull;
+    hash_ = wb::fnv1a("\xff", hash_);
   }
   std::uint64_t value() const { return hash_; }
 
  private:
-  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+  std::uint64_t hash_ = wb::kFnv1aStart;
 };
 
 std::string vector_text(const wb::Vec3& v) {

@@ -2,12 +2,12 @@
 // The monkey: a seeded stand-in for a careless player that presses whatever is on screen.
 // Each frame it may tap a random shown button (pointer down and, a few frames later, up,
 // through the controls' routing and the UI's own hit testing, so it presses only what a
-// finger could), tap a random
-// point of the screen, hold random joystick axes or let go of them, press, hold or let go of
-// a random action of the controls (content/input/bindings.yaml: steering, run, attack, fire,
-// back), open a panel by tapping a shown button and close it again with the back action, or
-// load a random scene of the build list. Its own random numbers are apart from the world's, so the
-// game's behaviour under a given seed does not depend on what the monkey chose.
+// finger could), tap a random point of the screen, hold random joystick axes or let go of
+// them, press, hold or let go of a random action of the controls
+// (content/input/bindings.yaml: steering, run, attack, fire, back), open a panel by tapping
+// a shown button and close it again with the back action, or load a random scene of the
+// build list. Its own random numbers are apart from the world's, so the game's behaviour
+// under a given seed does not depend on what the monkey chose.
 //
 // Main thread only; call step() before each frame of the world it plays.
 

@@ -114,6 +114,17 @@ void InputPort::pad_axis(wb::PadAxis axis, float value) {
   if (auto* input = world_.system<wb::InputActions>()) {
     input->pad_axis(axis, value);
   }
+  // The actions take an axis's value only when it changes: a report of the same value
+  // again is nothing to replay, and at six axes a frame it would fill a tape's bound of
+  // events within the hour.
+  if (axis >= wb::PadAxis::count) {
+    return;
+  }
+  std::optional<float>& written = pad_axes_[static_cast<std::size_t>(axis)];
+  if (written == value) {
+    return;
+  }
+  written = value;
   write_device(InputEvent::Kind::stick, wb::pad_axis_name(axis), "", value);
 }
 

@@ -8,7 +8,10 @@
 //
 // Main thread only. The world must outlive the port.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +43,8 @@ class InputPort {
   void pointer_up(wb::Vec2 point, int pointer);
   // A command to an action of the controls; false when the map has no such action.
   bool action(std::string_view name, std::string_view how);
-  // The window's devices.
+  // The window's devices. A gamepad's axes are reported every frame; the tape keeps only
+  // the values that changed, so a gamepad at rest adds nothing to a recording.
   void key(wb::Key key, bool down);
   void pad_button(wb::PadButton button, bool down);
   void pad_axis(wb::PadAxis axis, float value);
@@ -58,6 +62,8 @@ class InputPort {
   wb::World& world_;
   InputTape* tape_ = nullptr;
   std::int64_t frame_ = 0;
+  // The value of each gamepad axis last written down, none before the first.
+  std::array<std::optional<float>, static_cast<std::size_t>(wb::PadAxis::count)> pad_axes_;
 };
 
 }  // namespace app

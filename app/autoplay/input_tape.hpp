@@ -18,6 +18,7 @@
 //   F key NAME down|up                before frame F, a key of the window's keyboard
 //   F pad NAME down|up                before frame F, a gamepad button
 //   F stick NAME VALUE                before frame F, a gamepad axis as the device reports it
+//                                     (written when its value changes)
 //   end FRAMES                        the run's length; always the last record
 //
 // Frames count from 0 (the frame that loads the start scene); event lines come in frame

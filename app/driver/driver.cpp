@@ -49,6 +49,9 @@ bool Driver::turn() {
   if (ended_) {
     return false;
   }
+  if (stats_.frames == 0) {
+    stats_.started = std::chrono::steady_clock::now();
+  }
   for (InputSource* source : sources_) {
     if (end_asked_) {
       break;

@@ -1,6 +1,6 @@
 #pragma once
-// The one loop of every face: the headless runner, the window and (next) the browser drive
-// the world through a Driver, one turn at a time.
+// The one loop of every face: the headless runner, the window and the browser drive the
+// world through a Driver, one turn at a time.
 //
 // A turn: every input source gives the inputs of the frame about to run (a script's next
 // commands, the autoplayer's taps, a tape's records, the monkey's presses, a window's
@@ -35,6 +35,8 @@ class Driver;
 struct RunStats {
   std::int64_t frames = 0;    // world frames run
   double update_seconds = 0;  // real time spent inside them
+  // When the first turn began: the run's start-up (the content, the window, the renderer)
+  // is no part of its frames.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

@@ -705,9 +705,10 @@ void World::perform_scene_load() {
   const std::size_t first_new = roots_.size();
   scene_errors_.clear();
   if (entry->build && !entry->build(*this)) {
-    log_error("scene {} '{}' could not be built", entry->build_number, entry->name);
-    scene_errors_.push_back("scene " + std::to_string(entry->build_number) + " '" + entry->name +
-                            "' could not be built");
+    std::string line =
+        fmt::format("scene {} '{}' could not be built", entry->build_number, entry->name);
+    log_error("{}", line);
+    scene_errors_.push_back(std::move(line));
   }
   std::vector<ObjectRef> arrived;
   for (std::size_t i = first_new; i < roots_.size(); ++i) {

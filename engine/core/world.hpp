@@ -402,7 +402,7 @@ class World {
   // The entry of the tag found last: most finds by tag ask for the same one (the player)
   // again and again, and a comparison costs less than hashing. Entries of the index are never
   // erased, so the pointer stays good.
-  mutable const std::pair<const std::string, std::vector<Object*>>* last_tag_ = nullptr;
+  const std::pair<const std::string, std::vector<Object*>>* last_tag_ = nullptr;
 
   BuildList build_list_;
   std::optional<int> pending_load_;  // build number

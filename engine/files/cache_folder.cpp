@@ -65,6 +65,64 @@ std::optional<long> aside_owner(const std::string& name) {
   return pid;
 }
 
+// Writes a file whole or not at all: the bytes go to a file aside named by the process and
+// are renamed into place (making the folder if need be). False, leaving nothing aside and
+// `reason` saying why, when it cannot be written.
+bool replace_file(const std::filesystem::path& target, std::string_view bytes,
+                  std::string& reason) {
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (error) {
+    reason = error.message();
+    return false;
+  }
+  std::filesystem::path aside = target;
+  aside += std::string(kAside) + std::to_string(::getpid());
+  std::FILE* out = std::fopen(aside.c_str(), "wb");
+  if (!out) {
+    reason = errno_text(errno);
+    return false;
+  }
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+  const int write_error = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    reason = errno_text(written ? errno : write_error);
+    std::filesystem::remove(aside, error);
+    return false;
+  }
+  std::filesystem::rename(aside, target, error);
+  if (error) {
+    reason = error.message();
+    std::filesystem::remove(aside, error);
+    return false;
+  }
+  return true;
+}
+
+// Removes, anywhere under `folder`, the files aside ("NAME.part-PID", and "NAME.part" of
+// older builds) whose process no longer runs: a start that was killed while writing.
+void remove_leftover_parts(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<std::filesystem::path> leftovers;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           folder, std::filesystem::directory_options::skip_permission_denied, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code type_error;
+    if (!it->is_regular_file(type_error)) {
+      continue;
+    }
+    const std::optional<long> owner = aside_owner(it->path().filename().string());
+    if (owner && !process_runs(*owner)) {
+      leftovers.push_back(it->path());
+    }
+  }
+  for (const std::filesystem::path& path : leftovers) {
+    std::filesystem::remove(path, error);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path default_cache_dir() {
@@ -149,59 +207,6 @@ void CacheFolder::give_up(const std::string& reason) {
   given_up_ = true;
   log_warning("cache: cannot keep the {} in {} ({}); they are made again on every start", what_,
               root_.string(), lowered(reason));
-}
-
-bool replace_file(const std::filesystem::path& target, std::string_view bytes,
-                  std::string& reason) {
-  std::error_code error;
-  std::filesystem::create_directories(target.parent_path(), error);
-  if (error) {
-    reason = error.message();
-    return false;
-  }
-  std::filesystem::path aside = target;
-  aside += std::string(kAside) + std::to_string(::getpid());
-  std::FILE* out = std::fopen(aside.c_str(), "wb");
-  if (!out) {
-    reason = errno_text(errno);
-    return false;
-  }
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-  const int write_error = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    reason = errno_text(written ? errno : write_error);
-    std::filesystem::remove(aside, error);
-    return false;
-  }
-  std::filesystem::rename(aside, target, error);
-  if (error) {
-    reason = error.message();
-    std::filesystem::remove(aside, error);
-    return false;
-  }
-  return true;
-}
-
-void remove_leftover_parts(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::vector<std::filesystem::path> leftovers;
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           folder, std::filesystem::directory_options::skip_permission_denied, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    std::error_code type_error;
-    if (!it->is_regular_file(type_error)) {
-      continue;
-    }
-    const std::optional<long> owner = aside_owner(it->path().filename().string());
-    if (owner && !process_runs(*owner)) {
-      leftovers.push_back(it->path());
-    }
-  }
-  for (const std::filesystem::path& path : leftovers) {
-    std::filesystem::remove(path, error);
-  }
 }
 
 }  // namespace wb

@@ -57,13 +57,4 @@ class CacheFolder {
   bool given_up_ = false;
 };
 
-// Writes a file whole or not at all: the bytes go to a file aside named by the process and
-// are renamed into place (making the folder if need be). False, leaving nothing aside and
-// `reason` saying why, when it cannot be written.
-bool replace_file(const std::filesystem::path& target, std::string_view bytes, std::string& reason);
-
-// Removes, anywhere under `folder`, the files aside ("NAME.part-PID", and "NAME.part" of
-// older builds) whose process no longer runs: a start that was killed while writing.
-void remove_leftover_parts(const std::filesystem::path& folder);
-
 }  // namespace wb

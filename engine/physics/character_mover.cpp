@@ -151,12 +151,12 @@ void PhysicsWorld::Impl::move_character(CharacterMover& m, const Vec3& delta) {
   Vec3 p = recover(m, t.position() + offset);
   const float walkable = std::cos(glm::radians(m.slope_limit()));
 
-  // Slides the capsule along `motion`. Along the ground (`horizontal`) a surface steeper than
-  // the slope limit acts as an upright wall, so it cannot be climbed; a walkable slope lifts
-  // the capsule along itself. When `stop_on_ground`, meeting walkable ground ends the motion.
   // Set when a slide that stops on ground ended on walkable ground: it stands at most a skin
   // above it, where the probe for ground below would meet that very ground.
   bool landed = false;
+  // Slides the capsule along `motion`. Along the ground (`horizontal`) a surface steeper than
+  // the slope limit acts as an upright wall, so it cannot be climbed; a walkable slope lifts
+  // the capsule along itself. When `stop_on_ground`, meeting walkable ground ends the motion.
   auto slide = [&](Vec3 motion, bool horizontal, bool stop_on_ground) {
     Vec3 previous_normal(0.0f);
     for (int i = 0; i < kSlideIterations; ++i) {

@@ -599,30 +599,19 @@ Renderer::Look Renderer::choose_view(const World& world, int width, int height) 
   look.camera = &kDefaultCamera;
   Vec3 eye(0.0f, 6.0f, -10.0f);
   Vec3 forward = safe_normal(Vec3(0.0f) - eye, kForward);
-  for (const Component* c : world.find_all<Camera>()) {
-    if (c && c->live()) {
-      look.camera = static_cast<const Camera*>(c);
-      eye = c->object().transform().position();
-      forward = safe_normal(c->object().transform().forward(), kForward);
-      break;
-    }
+  if (const Camera* live = live_camera(world)) {
+    look.camera = live;
+    eye = live->object().transform().position();
+    forward = safe_normal(live->object().transform().forward(), kForward);
   }
   const Camera& camera = *look.camera;
   Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
-  float aspect = static_cast<float>(width) / static_cast<float>(height);
-  float near_plane = std::max(camera.near_plane, 0.01f);
-  float far_plane = std::max(camera.far_plane, near_plane + 0.1f);
   view_.eye = eye;
   view_.right = safe_normal(glm::cross(up, forward), kRight);
-  // Y up, +Z forward, +X right: a left-handed space.
-  view_.view = glm::lookAtLH(eye, eye + forward, up);
-  // The field of view spans the screen's shorter side: on a portrait screen it is the
-  // width's, so the scene keeps the framing it has in landscape rather than zooming in.
-  float fov = glm::radians(std::clamp(camera.field_of_view, 5.0f, 170.0f));
-  if (aspect < 1.0f) {
-    fov = 2.0f * std::atan(std::tan(fov * 0.5f) / aspect);
-  }
-  view_.projection = glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
+  const CameraView seen =
+      camera_view(camera, eye, forward, static_cast<float>(width) / static_cast<float>(height));
+  view_.view = seen.view;
+  view_.projection = seen.projection;
   view_.view_projection = view_.projection * view_.view;
   // Each plane from the rows of the matrix: w ± x, w ± y, w ± z of a point's clip position.
   const Mat4& m = view_.view_projection;

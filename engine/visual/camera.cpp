@@ -33,6 +33,18 @@ const Camera* live_camera(const World& world) {
   return nullptr;
 }
 
+CameraView camera_view(const Camera& camera, const Vec3& eye, const Vec3& forward, float aspect) {
+  const Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
+  float fov = glm::radians(std::clamp(camera.field_of_view, 5.0f, 170.0f));
+  if (aspect < 1.0f) {
+    fov = 2.0f * std::atan(std::tan(fov * 0.5f) / aspect);
+  }
+  const float near_plane = std::max(camera.near_plane, 0.01f);
+  const float far_plane = std::max(camera.far_plane, near_plane + 0.1f);
+  return {glm::lookAtLH(eye, eye + forward, up),
+          glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane)};
+}
+
 std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 screen) {
   if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) {
     return std::nullopt;
@@ -40,18 +52,8 @@ std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 s
   const Transform& eye = camera.object().transform();
   Vec3 forward = eye.forward();
   forward = glm::length(forward) > 1e-6f ? glm::normalize(forward) : kForward;
-  const Vec3 up = std::abs(forward.y) > 0.999f ? kForward : kWorldUp;
-  const float aspect = screen.x / screen.y;
-  float fov = glm::radians(std::clamp(camera.field_of_view, 5.0f, 170.0f));
-  if (aspect < 1.0f) {
-    fov = 2.0f * std::atan(std::tan(fov * 0.5f) / aspect);
-  }
-  const float near_plane = std::max(camera.near_plane, 0.01f);
-  const float far_plane = std::max(camera.far_plane, near_plane + 0.1f);
-  // Y up, +Z forward, +X right: a left-handed space, as the renderer's.
-  const Mat4 view = glm::lookAtLH(eye.position(), eye.position() + forward, up);
-  const Mat4 projection = glm::perspectiveLH_NO(fov, aspect, near_plane, far_plane);
-  const Vec4 clip = projection * view * Vec4(world, 1.0f);
+  const CameraView seen = camera_view(camera, eye.position(), forward, screen.x / screen.y);
+  const Vec4 clip = seen.projection * seen.view * Vec4(world, 1.0f);
   if (clip.w <= 1e-4f) {
     return std::nullopt;
   }

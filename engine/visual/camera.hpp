@@ -31,10 +31,19 @@ class World;
 // The camera the renderer draws from: the world's first live one, or nullptr.
 const Camera* live_camera(const World& world);
 
+// How a camera sees from `eye` along the unit `forward`, on a screen `aspect` times as wide
+// as it is tall: Y up, +Z forward, +X right (a left-handed space), and the field of view
+// spanning the screen's shorter side, so that a portrait screen keeps the framing it has in
+// landscape rather than zooming in. The renderer draws through it.
+struct CameraView {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+};
+CameraView camera_view(const Camera& camera, const Vec3& eye, const Vec3& forward, float aspect);
+
 // Where a world point shows on a screen of `screen` pixels (origin top left, y down) seen
-// through `camera` from its object, as the renderer draws it: the field of view spans the
-// shorter side. nullopt when the point lies behind the eye. A point off the screen gives
-// pixels outside 0..screen.
+// through `camera` from its object, as the renderer draws it (camera_view). nullopt when the
+// point lies behind the eye. A point off the screen gives pixels outside 0..screen.
 std::optional<Vec2> screen_point(const Camera& camera, const Vec3& world, Vec2 screen);
 
 class DirectionalLight : public Component {

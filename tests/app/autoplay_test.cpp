@@ -225,6 +225,27 @@ TEST(InputTape, IsReadWithinBoundsWhateverItHolds) {
   EXPECT_EQ(error, "cannot read the input tape " + dir.path().string() + ": it is a folder");
 }
 
+// The window reports each of a gamepad's six axes every frame. Written down each time, a
+// recorded window run with a gamepad plugged in passed the tape's bound of events within
+// the hour, and its replay was refused; only the changes are written.
+TEST(InputTape, AGamepadAtRestAddsNothingAfterItsFirstReport) {
+  wb::World world;
+  InputTape tape;
+  InputPort port(world);
+  port.record_into(&tape);
+  for (int frame = 0; frame < 600; ++frame) {
+    for (std::size_t a = 0; a < static_cast<std::size_t>(wb::PadAxis::count); ++a) {
+      const auto axis = static_cast<wb::PadAxis>(a);
+      port.pad_axis(axis, axis == wb::PadAxis::left_x && frame >= 300 ? 0.5f : 0.0f);
+    }
+    port.frame_done();
+  }
+  ASSERT_EQ(tape.events.size(), 7u) << "each axis once, then the one change";
+  EXPECT_EQ(tape.events.back().frame, 300);
+  EXPECT_EQ(tape.events.back().name, "left_x");
+  EXPECT_FLOAT_EQ(tape.events.back().x, 0.5f);
+}
+
 TEST(InputTape, EveryKindOfEventComesBackAsWritten) {
   const std::string text =
       "wildbite-input 1\nseed 9\ndt 0.02\nscreen 800 600\nplatform ios\nscene Level3\n"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,21 @@ TEST(Driver, TheFrameLimitAndAGameThatQuitsEndTheRun) {
   services.quit();
   EXPECT_FALSE(quitting.turn());
   EXPECT_EQ(quitting.stats().frames, 1);
+}
+
+// The window's frame-time line divides the time since the run started by its frames: what
+// came before the first turn (opening the window, compiling the renderer's shaders) once
+// counted as frame time.
+TEST(Driver, TheRunsFramesAreCountedFromItsFirstTurn) {
+  wb::World world;
+  Driver driver(world, FrameClock::fixed(0.1));
+  driver.set_frame_limit(2);
+  const auto made = driver.stats().started;
+  while (std::chrono::steady_clock::now() <= made) {
+  }
+  const auto before_first_turn = std::chrono::steady_clock::now();
+  EXPECT_EQ(run_to_end(driver), 0);
+  EXPECT_GE(driver.stats().started, before_first_turn);
 }
 
 TEST(Driver, ARecordedRunWritesItsInputsUnderTheFramesTheyCameBefore) {

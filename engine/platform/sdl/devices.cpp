@@ -101,7 +101,8 @@ std::optional<PadButton> pad_button_of(int game_controller_button) {
 }
 
 Devices::Devices() {
-  // Opened by the window already, which comes first.
+  // SDL opens once, for whichever part asks first: the windowed face makes its devices
+  // before it opens the window.
   if (std::string error; !open_library(error)) {
     log_warning("input: no gamepads ({})", error);
   } else if (SDL_InitSubSystem(kParts) != 0) {
