@@ -559,6 +559,8 @@ Placement place_canvas(const Object* canvas, int width, int height, const View* 
     p.shown = false;
     return p;
   }
+  const Vec2 layout = canvas->get<Canvas>()->screen_size();
+  p.centre = layout * 0.5f;
   Vec3 where = canvas->transform().position();
   Vec2 screen, edge;
   if (!view->to_screen(where, width, height, screen) ||
@@ -567,7 +569,7 @@ Placement place_canvas(const Object* canvas, int width, int height, const View* 
     return p;
   }
   p.at = screen;
-  p.scale = glm::length(edge - screen) / static_cast<float>(std::max(width, 1));
+  p.scale = glm::length(edge - screen) / std::max(layout.x, 1.0f);
   p.shown = p.scale > 1e-3f;
   return p;
 }

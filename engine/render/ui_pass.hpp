@@ -33,10 +33,11 @@ namespace wb {
 class World;
 
 // A canvas placed below a scene object (not at the root, and not inside another canvas) is
-// drawn in the world when a view is given: its layout, made for the screen, shrinks to a
-// panel kWorldCanvasWidth metres wide centred on the canvas object's position and facing
-// the eye, the way health bars float over enemies, under every screen canvas (the
-// UiSystem's draw order). Without a view it is skipped. It takes no pointer input.
+// drawn in the world when a view is given: its layout, made at the canvas's reference size
+// whatever the screen's shape, shrinks to a panel kWorldCanvasWidth metres wide centred on the
+// canvas object's position and facing the eye, the way health bars float over enemies, under every
+// screen canvas (the UiSystem's draw order). Without a view it is skipped. It takes no pointer
+// input.
 inline constexpr float kWorldCanvasWidth = 2.0f;
 
 // Draws the world's UI as the frame left it: the UiSystem's screen size and canvas fit

@@ -38,6 +38,11 @@ const TypeInfo& UiRect::static_type() {
 }
 
 Vec2 Canvas::screen_size() const {
+  const Object* root = root_canvas_of(object());
+  if (root && drawn_in_world(*root)) {
+    const Canvas* tree = root->get<Canvas>();
+    return Vec2(tree->reference_width, tree->reference_height);
+  }
   if (const UiSystem* ui = world().system<UiSystem>()) {
     return ui->screen_size();
   }

@@ -28,7 +28,9 @@ class Canvas final : public Component {
   std::int32_t sort_order = 0;  // canvases with a higher order are drawn over lower ones
 
   // The screen size of the world's UiSystem; the reference resolution when the world has
-  // none.
+  // none, and in a tree drawn in the world its root's reference resolution: that tree is
+  // sized in metres, and laid out for the screen its panels would grow on a screen held
+  // upright.
   Vec2 screen_size() const;
   // Screen pixels per reference pixel: 2^lerp(log2(sw/rw), log2(sh/rh), match).
   float scale() const;

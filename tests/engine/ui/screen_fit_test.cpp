@@ -1,9 +1,11 @@
 // Screen canvases fit the screen the UiSystem is told of: a layout made for a landscape
 // reference follows the width on a portrait screen and the height on a wide one; canvases
-// in the world keep their own rule; a canvas that shows up during a frame is fitted by the
-// frame, before anything draws or hit tests.
+// in the world are laid out at their reference size whatever the screen; a canvas that shows
+// up during a frame is fitted by the frame, before anything draws or hit tests.
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -39,6 +41,29 @@ TEST(FitCanvases, TheReferenceLayoutStaysInsideTheScreen) {
     EXPECT_LE(1920.0f * screen.scale(), static_cast<float>(c.width) + 0.5f);
     EXPECT_LE(1080.0f * screen.scale(), static_cast<float>(c.height) + 0.5f);
     EXPECT_FLOAT_EQ(in_world.match, 0.5f) << "a canvas in the world keeps its own match";
+  }
+}
+
+// A health bar over an animal is sized in metres: laid out for the screen, it came out nearly
+// twice as wide over the same animal on a phone held upright.
+TEST(FitCanvases, ACanvasInTheWorldIsLaidOutAtItsReferenceSizeOnEveryScreen) {
+  wb::World world;
+  auto& ui = static_cast<wb::UiSystem&>(world.add_system(std::make_unique<wb::UiSystem>(world)));
+  wb::Object& enemy = world.create_object("Enemy");
+  wb::Object& over = world.create_object("Over", &enemy);
+  over.add<wb::Canvas>();  // 1920 × 1080
+  wb::Object& bar = world.create_object("Bar", &over);
+  auto& rect = bar.add<wb::UiRect>();
+  rect.size = {1500, 120};  // centred in the canvas
+  world.awaken(enemy);
+
+  for (auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {390, 844}, {2340, 1080}}) {
+    ui.set_screen_size(static_cast<float>(width), static_cast<float>(height));
+    world.frame(1.0 / 60.0);
+    const wb::Rect r = rect.screen_rect();
+    EXPECT_FLOAT_EQ(r.size().x, 1500.0f) << width << "x" << height;
+    EXPECT_FLOAT_EQ(r.size().y, 120.0f) << width << "x" << height;
+    EXPECT_FLOAT_EQ(r.min.x, 210.0f) << width << "x" << height;
   }
 }
 
